@@ -1,0 +1,20 @@
+#pragma once
+#include <functional>
+#include <string>
+
+// Diagnostic log. Lines go to stderr unless a sink is installed (tests capture them).
+class Log {
+public:
+    enum class Level { Info, Warning, Error };
+    using Sink = std::function<void(Level, const std::string&)>;
+
+    static void Info(const std::string& message);
+    static void Warning(const std::string& message);
+    static void Error(const std::string& message);
+    static void Write(Level level, const std::string& message);
+
+    // Replaces the output; an empty sink restores stderr.
+    static void SetSink(Sink sink);
+    // Info lines are printed only when verbose (errors and warnings always are).
+    static void SetVerbose(bool verbose);
+};
