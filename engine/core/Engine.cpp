@@ -1,0 +1,422 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
+
+namespace {
+Engine* currentEngine = nullptr;
+constexpr float kMaxFrameStep = 1.0f / 3.0f;
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : random(options.randomSeed), engineOptions(options),
+      activeScene(std::make_unique<Scene>("")), persistentScene(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    if (currentEngine) throw std::logic_error("only one Engine may exist at a time");
+    currentEngine = this;
+    StaticState::ResetAll();
+    clockStart = lastFrame = std::chrono::steady_clock::now();
+}
+
+Engine::~Engine() {
+    Shutdown();
+    routines.StopAll();
+    for (Scene* scene : {activeScene.get(), persistentScene.get()}) {
+        for (GameObject* root : scene->GetRootGameObjects()) DestroyNow(root);
+        for (auto& t : scene->templates) Bury(*t);
+    }
+    ReleaseGraveyard();
+    modules.clear();
+    currentEngine = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!currentEngine) throw std::logic_error("no Engine is running");
+    return *currentEngine;
+}
+
+bool Engine::Exists() { return currentEngine != nullptr; }
+
+uint32_t Engine::TickCount() const {
+    if (engineOptions.tickSeed)
+        return *engineOptions.tickSeed + static_cast<uint32_t>(static_cast<uint64_t>(time.time * 1000.0));
+    timespec ts{};
+    clock_gettime(CLOCK_BOOTTIME, &ts);
+    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::RegisterScene(const std::string& name, SceneManager::Builder builder) { builders[name] = std::move(builder); }
+
+void Engine::LoadScene(const std::string& name) {
+    if (!HasScene(name)) {
+        Log::Error("scene '" + name + "' is not registered; load ignored");
+        return;
+    }
+    pendingLoad = name;
+}
+
+void Engine::PerformSceneLoad() {
+    std::string name = *pendingLoad;
+    pendingLoad.reset();
+    for (auto& m : modules) m->SceneLoading();
+    for (GameObject* root : activeScene->GetRootGameObjects()) DestroyNow(root);
+    for (auto& t : activeScene->templates) Bury(*t);
+    // The old scene's objects now all sit in the graveyard; the shell can go.
+    activeScene = std::make_unique<Scene>(name);
+
+    buildingScene = activeScene.get();
+    builders.at(name)(*activeScene);
+    buildingScene = nullptr;
+
+    std::vector<GameObject*> built;
+    for (const auto& go : activeScene->objects) built.push_back(go.get());
+    for (GameObject* go : built)
+        if (go->IsAlive()) Deliver(*go);
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Engine::AdvanceClock() {
+    float step = engineOptions.fixedFrameStep;
+    float real = step;
+    if (!engineOptions.fixedClock) {
+        auto now = std::chrono::steady_clock::now();
+        real = std::chrono::duration<float>(now - lastFrame).count();
+        lastFrame = now;
+        step = std::min(real, kMaxFrameStep);
+    }
+    time.unscaledDeltaTime = step;
+    time.deltaTime = step;
+    time.time += step;
+    time.realtimeSinceStartup = engineOptions.fixedClock
+                                    ? time.realtimeSinceStartup + real
+                                    : std::chrono::duration<double>(std::chrono::steady_clock::now() - clockStart).count();
+    ++time.frameCount;
+}
+
+void Engine::ResyncClock() { lastFrame = std::chrono::steady_clock::now(); }
+
+template <class Call>
+void Engine::ForEachRunning(Call call) {
+    // Index loop: behaviours created during the pass are appended and are not started yet.
+    for (size_t i = 0; i < behaviours.size(); ++i) {
+        Behaviour* b = behaviours[i];
+        if (b->started && b->IsAlive() && b->isActiveAndEnabled()) call(*b);
+    }
+}
+
+void Engine::RunFrame() {
+    AdvanceClock();                                                           // 1
+    if (pendingLoad) PerformSceneLoad();                                      // 2
+    RunStarts();                                                              // 3
+    RunFixedSteps();                                                          // 4
+    for (auto& m : modules) m->SampleInput();                                 // 5
+    ForEachRunning([](Behaviour& b) { b.Update(); });                         // 6
+    routines.ResumeFrameWaits(time.frameCount, time.time, time.realtimeSinceStartup);  // 7
+    ForEachRunning([](Behaviour& b) { b.LateUpdate(); });                     // 8
+    RunDeferredDestroys();
+    for (auto& m : modules) m->Render();                                      // 9
+    routines.ResumeEndOfFrame();                                              // 10
+    for (auto& m : modules) m->Present();                                     // 11
+    ReleaseGraveyard();
+}
+
+void Engine::RunStarts() {
+    std::vector<Behaviour*> batch;
+    batch.swap(pendingStart);
+    for (Behaviour* b : batch) {
+        if (!b->IsAlive()) continue;
+        if (!b->isActiveAndEnabled()) {
+            pendingStart.push_back(b);
+            continue;
+        }
+        b->started = true;
+        b->Start();
+    }
+}
+
+void Engine::RunFixedSteps() {
+    while (time.fixedTime + time.fixedDeltaTime <= time.time + 1e-9) {
+        time.fixedTime += time.fixedDeltaTime;
+        time.inFixedStep = true;
+        ForEachRunning([](Behaviour& b) { b.FixedUpdate(); });
+        for (auto& m : modules) m->FixedStep(time.fixedDeltaTime);
+        time.inFixedStep = false;
+        routines.ResumeFixedStep();
+    }
+}
+
+void Engine::Shutdown() {
+    if (shutDown) return;
+    shutDown = true;
+    for (size_t i = 0; i < behaviours.size(); ++i)
+        if (behaviours[i]->IsAlive() && behaviours[i]->awoken) behaviours[i]->OnApplicationQuit();
+    for (auto& m : modules) m->Quitting();
+}
+
+size_t Engine::BehaviourCount() const {
+    return static_cast<size_t>(std::count_if(behaviours.begin(), behaviours.end(), [](Behaviour* b) { return b->IsAlive(); }));
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Engine::DeliverComponent(Component& c, bool active) {
+    if (!c.IsAlive()) return;
+    if (active) {
+        if (!c.awoken) {
+            c.awoken = true;
+            c.Awake();
+        }
+        // Awake may have switched things off or destroyed the object.
+        bool nowActive = c.IsAlive() && c.gameObject()->activeInHierarchy() && c.IsEnabledSelf();
+        if (nowActive && !c.enabledDelivered) {
+            c.enabledDelivered = true;
+            c.OnEnable();
+        }
+        return;
+    }
+    if (c.enabledDelivered) {
+        c.enabledDelivered = false;
+        c.OnDisable();
+    }
+    if (auto* b = dynamic_cast<Behaviour*>(&c); b && !c.gameObject()->activeInHierarchy()) routines.StopOwnedBy(b);
+}
+
+void Engine::Deliver(GameObject& go) {
+    if (go.templateFlag || buildingScene) return;
+    for (size_t i = 0; i < go.components.size() && go.IsAlive(); ++i) {
+        Component& c = *go.components[i];
+        bool active = go.activeInHierarchy() && c.IsEnabledSelf();
+        DeliverComponent(c, active);
+    }
+}
+
+void Engine::RefreshActive(GameObject& go, std::vector<GameObject*>& changed) {
+    Transform* parent = go.transform()->parent();
+    bool parentActive = parent ? parent->gameObject()->activeInHierarchy() : true;
+    bool active = !go.templateFlag && go.IsAlive() && go.activeFlag && parentActive;
+    if (active != go.activeInHierarchyFlag) {
+        go.activeInHierarchyFlag = active;
+        changed.push_back(&go);
+    }
+    for (int i = 0; i < go.transform()->childCount(); ++i) RefreshActive(*go.transform()->GetChild(i)->gameObject(), changed);
+}
+
+void Engine::OnHierarchyChanged(GameObject* root) {
+    if (Transform* parent = root->transform()->parent()) {
+        GameObject* parentObject = parent->gameObject();
+        if (parentObject->owningScene != root->owningScene && !parentObject->templateFlag && !root->templateFlag)
+            MoveTree(*root, *parentObject->owningScene);
+    }
+    std::vector<GameObject*> changed;
+    RefreshActive(*root, changed);
+    for (GameObject* go : changed)
+        if (go->IsAlive()) Deliver(*go);
+}
+
+void Engine::OnEnabledChanged(Behaviour* b) {
+    if (b->gameObject()->templateFlag || buildingScene) return;
+    DeliverComponent(*b, b->gameObject()->activeInHierarchy() && b->IsEnabledSelf());
+}
+
+void Engine::ListBehaviour(Behaviour& b) {
+    if (b.listed) return;
+    b.listed = true;
+    behaviours.push_back(&b);
+    pendingStart.push_back(&b);
+}
+
+void Engine::OnComponentAdded(Component* c) {
+    GameObject& go = *c->gameObject();
+    if (go.templateFlag) return;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) ListBehaviour(*b);
+    if (!buildingScene) DeliverComponent(*c, go.activeInHierarchy() && c->IsEnabledSelf());
+}
+
+// ---------------------------------------------------------------- creation
+
+Scene* Engine::SceneForNewObject(Transform* parent, bool asTemplate, bool& isTemplate) {
+    if (parent) {
+        isTemplate = parent->gameObject()->templateFlag;
+        return parent->gameObject()->owningScene;
+    }
+    isTemplate = asTemplate;
+    return buildingScene ? buildingScene : activeScene.get();
+}
+
+GameObject* Engine::AdoptObject(std::unique_ptr<GameObject> object, Transform* parent, bool asTemplate) {
+    GameObject* go = object.get();
+    bool isTemplate = false;
+    Scene* scene = SceneForNewObject(parent, asTemplate, isTemplate);
+    go->owningScene = scene;
+    go->templateFlag = isTemplate;
+    (isTemplate ? scene->templates : scene->objects).push_back(std::move(object));
+    if (parent) go->transform()->Attach(parent);
+    std::vector<GameObject*> changed;
+    RefreshActive(*go, changed);
+    return go;
+}
+
+GameObject* Engine::CloneNode(const GameObject& source, Transform* parent, Scene* scene, bool asTemplate,
+                              RefRemapper& remap, std::unordered_map<const Object*, Object*>& mapping,
+                              std::vector<GameObject*>& created) {
+    std::unique_ptr<GameObject> copy(new GameObject(source));
+    GameObject* go = copy.get();
+    for (const auto& c : source.components) {
+        if (!c->IsAlive()) continue;
+        std::unique_ptr<Component> cc = c->cloner(*c);
+        cc->owner = go;
+        if (auto* t = dynamic_cast<Transform*>(cc.get()); t && !go->transformComponent) go->transformComponent = t;
+        remap.Add(c.get(), cc.get());
+        mapping[c.get()] = cc.get();
+        go->components.push_back(std::move(cc));
+    }
+    remap.Add(&source, go);
+    mapping[&source] = go;
+    go->owningScene = scene;
+    go->templateFlag = asTemplate;
+    (asTemplate ? scene->templates : scene->objects).push_back(std::move(copy));
+    if (parent) go->transform()->Attach(parent);
+    created.push_back(go);
+    for (int i = 0; i < source.transform()->childCount(); ++i)
+        CloneNode(*source.transform()->GetChild(i)->gameObject(), go->transform(), scene, asTemplate, remap, mapping,
+                  created);
+    return go;
+}
+
+GameObject* Engine::Clone(GameObject* original, Transform* parent, const Vector3* position, const Quaternion* rotation,
+                          std::unordered_map<const Object*, Object*>* mappingOut) {
+    bool isTemplate = false;
+    Scene* scene = SceneForNewObject(parent, false, isTemplate);
+    RefRemapper remap;
+    std::unordered_map<const Object*, Object*> localMapping;
+    auto& mapping = mappingOut ? *mappingOut : localMapping;
+    std::vector<GameObject*> created;
+    GameObject* root = CloneNode(*original, parent, scene, isTemplate, remap, mapping, created);
+    if (position) root->transform()->SetPosition(*position);
+    if (rotation) root->transform()->SetRotation(*rotation);
+    for (GameObject* go : created)
+        for (auto& c : go->components) c->RemapRefs(remap);
+    if (isTemplate) return root;
+    for (GameObject* go : created)
+        for (auto& c : go->components)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) ListBehaviour(*b);
+    std::vector<GameObject*> changed;
+    RefreshActive(*root, changed);
+    for (GameObject* go : created)
+        if (go->IsAlive()) Deliver(*go);
+    return root;
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Engine::QueueDestroy(Object* object, float delaySeconds) {
+    pendingDestroys.push_back({object->Handle(), time.time + std::max(0.0f, delaySeconds)});
+}
+
+void Engine::RunDeferredDestroys() {
+    std::vector<PendingDestroy> batch;
+    batch.swap(pendingDestroys);
+    for (auto& p : batch) {
+        if (!p.handle->object) continue;
+        if (p.due <= time.time + 1e-9) DestroyNow(p.handle->object);
+        else pendingDestroys.push_back(std::move(p));
+    }
+}
+
+void Engine::DestroyNow(Object* object) {
+    if (!object || !object->IsAlive()) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        DestroyGameObject(*go);
+        return;
+    }
+    auto* c = static_cast<Component*>(object);
+    if (dynamic_cast<Transform*>(c)) {
+        DestroyGameObject(*c->gameObject());
+        return;
+    }
+    DestroyComponent(*c);
+}
+
+void Engine::DestroyComponent(Component& c) {
+    DeliverComponent(c, false);
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) routines.StopOwnedBy(b);
+    if (c.awoken) c.OnDestroy();
+    c.MarkDestroyed();
+    componentsToCompact = true;
+}
+
+void Engine::DestroyGameObject(GameObject& root) {
+    std::vector<GameObject*> tree;
+    root.VisitTree([&](GameObject& go) { tree.push_back(&go); }, true);
+    // Switch the whole tree off first, so OnDisable sees a consistent hierarchy.
+    for (GameObject* go : tree) {
+        bool wasActive = go->activeInHierarchyFlag;
+        go->activeInHierarchyFlag = false;
+        if (wasActive)
+            for (auto& c : go->components) DeliverComponent(*c, false);
+    }
+    for (GameObject* go : tree)
+        for (auto& c : go->components) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines.StopOwnedBy(b);
+            if (c->IsAlive() && c->awoken) c->OnDestroy();
+        }
+    root.transform()->Attach(nullptr);
+    for (GameObject* go : tree) Bury(*go);
+}
+
+void Engine::Bury(GameObject& go) {
+    for (auto& c : go.components) c->MarkDestroyed();
+    go.MarkDestroyed();
+    auto* list = ListHolding(go);
+    if (!list) return;
+    auto it = std::find_if(list->begin(), list->end(), [&](const auto& p) { return p.get() == &go; });
+    if (it == list->end()) return;
+    graveyard.push_back(std::move(*it));
+    list->erase(it);
+}
+
+std::vector<std::unique_ptr<GameObject>>* Engine::ListHolding(GameObject& go) {
+    if (!go.owningScene) return nullptr;
+    return go.templateFlag ? &go.owningScene->templates : &go.owningScene->objects;
+}
+
+void Engine::ReleaseGraveyard() {
+    auto dead = [](Behaviour* b) { return !b->IsAlive(); };
+    behaviours.erase(std::remove_if(behaviours.begin(), behaviours.end(), dead), behaviours.end());
+    pendingStart.erase(std::remove_if(pendingStart.begin(), pendingStart.end(), dead), pendingStart.end());
+    if (componentsToCompact) {
+        componentsToCompact = false;
+        for (Scene* scene : {activeScene.get(), persistentScene.get()})
+            for (auto& go : scene->objects) {
+                auto& cs = go->components;
+                cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return !c->IsAlive(); }), cs.end());
+            }
+    }
+    graveyard.clear();
+}
+
+void Engine::MoveTree(GameObject& root, Scene& to) {
+    std::vector<GameObject*> tree;
+    root.VisitTree([&](GameObject& go) { tree.push_back(&go); }, true);
+    for (GameObject* go : tree) {
+        auto* list = ListHolding(*go);
+        auto it = std::find_if(list->begin(), list->end(), [&](const auto& p) { return p.get() == go; });
+        if (it == list->end()) continue;
+        to.objects.push_back(std::move(*it));
+        list->erase(it);
+        go->owningScene = &to;
+    }
+}
+
+void Engine::MakePersistent(Object* object) {
+    GameObject* go = dynamic_cast<GameObject*>(object);
+    if (!go) go = static_cast<Component*>(object)->gameObject();
+    if (go->templateFlag) return;
+    GameObject* root = go->transform()->root()->gameObject();
+    if (root->owningScene != persistentScene.get()) MoveTree(*root, *persistentScene);
+}

@@ -1,0 +1,196 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/EngineModule.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RandomGenerator.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/math/Quaternion.h"
+
+struct EngineOptions {
+    // Fixed-step clock (headless runs and tests) instead of the real elapsed time.
+    bool fixedClock = true;
+    float fixedFrameStep = 1.0f / 60.0f;
+    // When set, TickCount() is derived from game time so that runs replay exactly.
+    std::optional<uint32_t> tickSeed;
+    uint32_t randomSeed = 0x2545F491u;
+};
+
+// One run of the application: owns the scenes, the clock, the shared random generator, the
+// routines and the modules, and plays one frame per RunFrame() in the order the architecture
+// fixes. Exactly one Engine exists at a time; static facades (Time, Random, SceneManager,
+// Object::Destroy, ...) reach it through Engine::Current().
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool Exists();
+
+    // --- scenes
+    void RegisterScene(const std::string& name, SceneManager::Builder builder);
+    bool HasScene(const std::string& name) const { return builders.count(name) != 0; }
+    // Carried out at the start of the next frame.
+    void LoadScene(const std::string& name);
+    Scene& ActiveScene() { return *activeScene; }
+    Scene& PersistentScene() { return *persistentScene; }
+
+    // --- the frame
+    void RunFrame();
+    // Calls OnApplicationQuit and the modules' Quitting once; the destructor does it too.
+    void Shutdown();
+    void Quit() { quitRequested = true; }
+    bool QuitRequested() const { return quitRequested; }
+    // After a pause (a minimised window) the real clock restarts from now: no jump in time.
+    void ResyncClock();
+
+    // --- modules
+    template <class M> M* AddModule(std::unique_ptr<M> module);
+    template <class M> M* GetModule() const;
+
+    // --- shared state
+    TimeState time;
+    RandomGenerator random;
+    RoutineScheduler routines;
+    const EngineOptions& options() const { return engineOptions; }
+    uint32_t TickCount() const;
+
+    // --- objects
+    template <class T> T* FindObjectOfType(bool includeInactive = false);
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+    GameObject* Clone(GameObject* original, Transform* parent, const Vector3* position, const Quaternion* rotation,
+                      std::unordered_map<const Object*, Object*>* mapping);
+    // Number of live behaviours (benchmarks and tests).
+    size_t BehaviourCount() const;
+
+    // Called by the object model (GameObject, Transform, Behaviour, Object).
+    GameObject* AdoptObject(std::unique_ptr<GameObject> object, Transform* parent, bool asTemplate);
+    void OnComponentAdded(Component* component);
+    void OnHierarchyChanged(GameObject* root);
+    void OnEnabledChanged(Behaviour* behaviour);
+    void QueueDestroy(Object* object, float delaySeconds);
+    void DestroyNow(Object* object);
+    void MakePersistent(Object* object);
+
+private:
+    struct PendingDestroy {
+        std::shared_ptr<ObjectHandle> handle;
+        double due;
+    };
+
+    void AdvanceClock();
+    void PerformSceneLoad();
+    void RunStarts();
+    void RunFixedSteps();
+    template <class Call> void ForEachRunning(Call call);
+    void RunDeferredDestroys();
+    void ReleaseGraveyard();
+
+    void Deliver(GameObject& object);
+    void DeliverComponent(Component& component, bool active);
+    void RefreshActive(GameObject& root, std::vector<GameObject*>& changed);
+    void DestroyGameObject(GameObject& object);
+    void DestroyComponent(Component& component);
+    void Bury(GameObject& object);
+    Scene* SceneForNewObject(Transform* parent, bool asTemplate, bool& isTemplate);
+    std::vector<std::unique_ptr<GameObject>>* ListHolding(GameObject& object);
+    void MoveTree(GameObject& root, Scene& to);
+    void ListBehaviour(Behaviour& b);
+    GameObject* CloneNode(const GameObject& source, Transform* parent, Scene* scene, bool asTemplate,
+                          RefRemapper& remap, std::unordered_map<const Object*, Object*>& mapping,
+                          std::vector<GameObject*>& created);
+
+    EngineOptions engineOptions;
+    std::map<std::string, SceneManager::Builder> builders;
+    std::unique_ptr<Scene> activeScene;
+    std::unique_ptr<Scene> persistentScene;
+    std::optional<std::string> pendingLoad;
+    Scene* buildingScene = nullptr;  // set while a builder runs: lifecycle calls wait for its end
+
+    std::vector<Behaviour*> behaviours;    // creation order
+    std::vector<Behaviour*> pendingStart;  // creation order
+    std::vector<PendingDestroy> pendingDestroys;
+    std::vector<std::unique_ptr<GameObject>> graveyard;
+    bool componentsToCompact = false;
+
+    std::vector<std::unique_ptr<EngineModule>> modules;
+    std::chrono::steady_clock::time_point clockStart;
+    std::chrono::steady_clock::time_point lastFrame;
+    bool quitRequested = false;
+    bool shutDown = false;
+};
+
+template <class M>
+M* Engine::AddModule(std::unique_ptr<M> module) {
+    M* raw = module.get();
+    modules.push_back(std::move(module));
+    return raw;
+}
+
+template <class M>
+M* Engine::GetModule() const {
+    for (const auto& m : modules)
+        if (auto* typed = dynamic_cast<M*>(m.get())) return typed;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> found;
+    for (Scene* scene : {activeScene.get(), persistentScene.get()})
+        for (const auto& go : scene->objects)
+            if (go->IsAlive() && (includeInactive || go->activeInHierarchy()))
+                for (T* c : go->template GetComponents<T>()) found.push_back(c);
+    return found;
+}
+
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) {
+    for (Scene* scene : {activeScene.get(), persistentScene.get()})
+        for (const auto& go : scene->objects)
+            if (go->IsAlive() && (includeInactive || go->activeInHierarchy()))
+                if (T* c = go->template GetComponent<T>()) return c;
+    return nullptr;
+}
+
+// Clones `original` (a game object or a component of one) with its whole hierarchy; every Ref
+// that pointed inside the original points into the copy. Returns the matching part of the copy.
+template <class T>
+T* Instantiate(T* original, Transform* parent = nullptr) {
+    GameObject* source = nullptr;
+    if constexpr (std::is_base_of_v<GameObject, T>) source = original;
+    else source = original->gameObject();
+    std::unordered_map<const Object*, Object*> mapping;
+    Engine::Current().Clone(source, parent, nullptr, nullptr, &mapping);
+    return static_cast<T*>(mapping.at(original));
+}
+
+template <class T>
+T* Instantiate(T* original, Vector3 position, Quaternion rotation, Transform* parent = nullptr) {
+    GameObject* source = nullptr;
+    if constexpr (std::is_base_of_v<GameObject, T>) source = original;
+    else source = original->gameObject();
+    std::unordered_map<const Object*, Object*> mapping;
+    Engine::Current().Clone(source, parent, &position, &rotation, &mapping);
+    return static_cast<T*>(mapping.at(original));
+}
+
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return Engine::Current().FindObjectOfType<T>(includeInactive);
+}
