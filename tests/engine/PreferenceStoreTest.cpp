@@ -429,20 +429,32 @@ TEST_F(PreferenceStoreTest, KilledInTheMiddleOfSavingLeavesTheOldOrTheNewValues)
     int sawNew = 0;
     const int iterations = 300;
     for (int iteration = 0; iteration < iterations; ++iteration) {
+        // The delay counts from the child's first save, so slow forks (sanitizers) still
+        // have the kills land among the saves.
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a crashed test run
+            ::close(ready[0]);
             PreferenceStore store(folder);
+            const char started = 1;
+            if (::write(ready[1], &started, 1) != 1) ::_exit(1);
             for (int round = 1;; ++round) {
                 Apply(store, sets[round % 2], sets[(round + 1) % 2]);
                 store.Save();
             }
         }
+        ::close(ready[1]);
+        char started = 0;
+        const ssize_t got = ::read(ready[0], &started, 1);
+        ::close(ready[0]);
         ::usleep(static_cast<useconds_t>(delayMicroseconds(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
+        ASSERT_EQ(got, 1) << "the child ended before saving";
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child should only stop when killed";
 
         PreferenceStore reader(folder);
