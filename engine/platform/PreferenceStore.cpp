@@ -236,7 +236,8 @@ fs::path PreferenceStore::SetAsidePath() const {
     const std::string base = FilePath().string() + damagedSuffix + LocalTimeStamp();
     fs::path candidate = base;
     std::error_code error;
-    for (int number = 1; fs::symlink_status(candidate, error).type() != fs::file_type::not_found; ++number) {
+    // An error reads as "not there", so an unsearchable folder cannot loop forever here.
+    for (int number = 1; fs::exists(fs::symlink_status(candidate, error)); ++number) {
         candidate = base + "-" + std::to_string(number);
     }
     return candidate;
