@@ -1,0 +1,28 @@
+#include "engine/platform/StopSignal.h"
+
+#include <csignal>
+
+namespace {
+// Only a lock-free flag may be touched from a signal handler.
+volatile std::sig_atomic_t stopRequested = 0;
+
+void OnStopSignal(int) { stopRequested = 1; }
+
+void Handle(int signalNumber) {
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    // Restart interrupted calls, so a save in progress is not cut short by EINTR.
+    action.sa_flags = SA_RESTART;
+    sigaction(signalNumber, &action, nullptr);
+}
+}  // namespace
+
+void StopSignal::Install() {
+    Handle(SIGINT);
+    Handle(SIGTERM);
+}
+
+bool StopSignal::Requested() { return stopRequested != 0; }
+
+void StopSignal::Reset() { stopRequested = 0; }

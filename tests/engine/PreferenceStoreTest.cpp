@@ -1,0 +1,492 @@
+#include "engine/core/Log.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/StopSignal.h"
+
+#include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class PreferenceStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->name());
+        for (char& c : name) {
+            if (c == '/') c = '_';
+        }
+        folder = fs::temp_directory_path() / ("knife-prefs-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(folder);
+        Log::SetSink([this](Log::Level level, const std::string& message) {
+            if (level == Log::Level::Warning) warnings.push_back(message);
+        });
+    }
+    void TearDown() override {
+        Log::SetSink({});
+        std::error_code ignored;
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(folder, ignored);
+    }
+
+    fs::path PrefsFile() const { return folder / "prefs.json"; }
+
+    std::vector<fs::path> SetAsideFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().filename().string().rfind("prefs.json.damaged-", 0) == 0) found.push_back(entry.path());
+        }
+        return found;
+    }
+
+    std::string AllWarnings() const {
+        std::string joined;
+        for (const auto& warning : warnings) joined += warning + "\n";
+        return joined;
+    }
+
+    fs::path folder;
+    std::vector<std::string> warnings;
+};
+
+TEST_F(PreferenceStoreTest, TextsAndIntegersRoundTripExactlyThroughTheFile) {
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"plain", "hello"},
+        {"empty text", ""},
+        {"", "empty key"},
+        {"line breaks", "one\ntwo\r\nthree\n"},
+        {"quotes", "say \"hi\" and 'bye'"},
+        {"backslashes", "C:\\dir\\file \\u0041"},
+        {"control bytes", std::string("a\0b\x01\x1f\t", 6)},
+        {"utf-8 ключ 鍵 🔪", "ножи 🍎 Ünïcödé ∑"},
+        {"json-looking", "{\"knife_COINS\": 5}"},
+        {"knifeGAMES_DAILY_REWARD_TIME", "638412345678901234"},
+    };
+    const std::vector<std::pair<std::string, int>> integers = {
+        {"zero", 0}, {"one", 1}, {"negative", -7}, {"largest", INT_MAX}, {"smallest", INT_MIN}, {"knife_COINS", 123456},
+    };
+    {
+        PreferenceStore store(folder);
+        for (const auto& [key, text] : texts) store.SetString(key, text);
+        for (const auto& [key, number] : integers) store.SetInt(key, number);
+        ASSERT_TRUE(store.Save());
+    }
+    PreferenceStore reloaded(folder);
+    for (const auto& [key, text] : texts) EXPECT_EQ(reloaded.GetString(key, "default"), text) << "key " << key;
+    for (const auto& [key, number] : integers) EXPECT_EQ(reloaded.GetInt(key, 99), number) << "key " << key;
+    EXPECT_FALSE(reloaded.IsDirty());
+    EXPECT_TRUE(warnings.empty()) << AllWarnings();
+}
+
+TEST_F(PreferenceStoreTest, InvalidUtf8ReadsTheSameBeforeAndAfterAReload) {
+    const std::vector<std::string> invalid = {
+        "\xff",                      // never valid
+        "tail \xc3",                 // cut-off sequence
+        "\xc0\xaf",                  // overlong '/'
+        "\xed\xa0\x80",              // lone surrogate
+        "\xf4\x90\x80\x80",          // above U+10FFFF
+        "ok \xe2\x82\xac bad \x80",  // valid euro sign, then a stray continuation byte
+    };
+    const std::string replacement = "\xef\xbf\xbd";
+    for (size_t i = 0; i < invalid.size(); ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        fs::remove_all(folder);
+        std::string textInMemory, keyInMemory;
+        {
+            PreferenceStore store(folder);
+            store.SetString("text", invalid[i]);
+            store.SetInt(invalid[i], 5);
+            textInMemory = store.GetString("text");
+            EXPECT_NE(textInMemory.find(replacement), std::string::npos);
+            EXPECT_EQ(store.GetInt(invalid[i]), 5) << "the key reads back under the name it was set with";
+            ASSERT_TRUE(store.Save());
+        }
+        PreferenceStore reloaded(folder);
+        EXPECT_EQ(reloaded.GetString("text"), textInMemory);
+        EXPECT_EQ(reloaded.GetInt(invalid[i]), 5);
+    }
+    EXPECT_TRUE(warnings.empty()) << AllWarnings();
+}
+
+TEST_F(PreferenceStoreTest, AbsentKeysAndKeysOfTheOtherTypeReadAsTheDefault) {
+    PreferenceStore store(folder);
+    store.SetInt("number", 3);
+    store.SetString("text", "3");
+
+    EXPECT_EQ(store.GetInt("absent", 1), 1);
+    EXPECT_EQ(store.GetString("absent", "on"), "on");
+    EXPECT_EQ(store.GetInt("absent"), 0);
+    EXPECT_EQ(store.GetString("absent"), "");
+    EXPECT_EQ(store.GetString("number", "fallback"), "fallback");
+    EXPECT_EQ(store.GetInt("text", -1), -1);
+
+    store.SetString("number", "now a text");  // a set of the other type replaces the value
+    EXPECT_EQ(store.GetInt("number", -2), -2);
+    EXPECT_EQ(store.GetString("number"), "now a text");
+}
+
+TEST_F(PreferenceStoreTest, DeletedKeysStayDeletedAfterAReload) {
+    {
+        PreferenceStore store(folder);
+        store.SetInt("keep", 1);
+        store.SetInt("drop", 2);
+        store.SetString("dropText", "x");
+        ASSERT_TRUE(store.Save());
+    }
+    {
+        PreferenceStore store(folder);
+        EXPECT_TRUE(store.HasKey("drop"));
+        store.DeleteKey("drop");
+        store.DeleteKey("dropText");
+        store.DeleteKey("never there");
+        EXPECT_FALSE(store.HasKey("drop"));
+        EXPECT_TRUE(store.HasKey("keep"));
+        ASSERT_TRUE(store.SaveIfDirty());
+    }
+    PreferenceStore reloaded(folder);
+    EXPECT_FALSE(reloaded.HasKey("drop"));
+    EXPECT_FALSE(reloaded.HasKey("dropText"));
+    EXPECT_EQ(reloaded.GetInt("keep"), 1);
+
+    reloaded.DeleteAll();
+    ASSERT_TRUE(reloaded.SaveIfDirty());
+    EXPECT_FALSE(PreferenceStore(folder).HasKey("keep"));
+}
+
+TEST_F(PreferenceStoreTest, OnlyRealChangesMakeTheStoreDirty) {
+    PreferenceStore store(folder);
+    EXPECT_FALSE(store.IsDirty());
+    store.DeleteKey("absent");
+    store.DeleteAll();
+    EXPECT_FALSE(store.IsDirty()) << "deleting nothing changes nothing";
+
+    store.SetInt("coins", 10);
+    EXPECT_TRUE(store.IsDirty());
+    ASSERT_TRUE(store.SaveIfDirty());
+    EXPECT_FALSE(store.IsDirty());
+
+    store.SetInt("coins", 10);
+    EXPECT_FALSE(store.IsDirty()) << "setting the stored value again";
+
+    // A clean store does not write; Save() writes regardless.
+    fs::remove(PrefsFile());
+    EXPECT_TRUE(store.SaveIfDirty());
+    EXPECT_FALSE(fs::exists(PrefsFile()));
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(PreferenceStore(folder).GetInt("coins"), 10);
+}
+
+TEST_F(PreferenceStoreTest, MissingFolderIsCreatedWithItsParents) {
+    const fs::path nested = folder / "a" / "b" / "knifegame";
+    PreferenceStore store(nested);
+    EXPECT_TRUE(fs::is_directory(nested));
+    store.SetInt("x", 1);
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(fs::exists(nested / "prefs.json"));
+    EXPECT_TRUE(warnings.empty()) << AllWarnings();
+}
+
+TEST_F(PreferenceStoreTest, FolderRemovedWhileRunningIsRecreatedOnSave) {
+    PreferenceStore store(folder);
+    fs::remove_all(folder);
+    store.SetInt("x", 4);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(PreferenceStore(folder).GetInt("x"), 4);
+}
+
+// Ways to make a save fail. Root ignores permission bits, so the folder case runs only for
+// other users; a folder in the temporary file's place stops everyone.
+struct SaveBlocker {
+    const char* name;
+    bool needsNonRoot;
+    void (*block)(const fs::path& folder);
+    void (*unblock)(const fs::path& folder);
+};
+
+const SaveBlocker saveBlockers[] = {
+    {"temporary file path is taken by a folder", false,
+     [](const fs::path& folder) { fs::create_directory(folder / "prefs.json.tmp"); },
+     [](const fs::path& folder) { fs::remove(folder / "prefs.json.tmp"); }},
+    {"folder is read-only", true,
+     [](const fs::path& folder) { fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec); },
+     [](const fs::path& folder) { fs::permissions(folder, fs::perms::owner_all); }},
+};
+
+TEST_F(PreferenceStoreTest, FailedSaveKeepsTheOldFileAndTheValuesAndWarnsOnce) {
+    for (const SaveBlocker& blocker : saveBlockers) {
+        SCOPED_TRACE(blocker.name);
+        if (blocker.needsNonRoot && ::geteuid() == 0) {
+            std::cout << "[   INFO   ] skipped \"" << blocker.name << "\": root ignores permission bits\n";
+            continue;
+        }
+        fs::remove_all(folder);
+        warnings.clear();
+        PreferenceStore store(folder);
+        store.SetInt("knife_COINS", 100);
+        store.SetString("MusicVolume", "False");
+        ASSERT_TRUE(store.Save());
+        const std::string oldBytes = ReadBytes(PrefsFile());
+
+        blocker.block(folder);
+        store.SetInt("knife_COINS", 250);
+        store.SetString("MusicVolume", "True");
+        EXPECT_FALSE(store.Save());
+        EXPECT_FALSE(store.SaveIfDirty());
+        EXPECT_EQ(ReadBytes(PrefsFile()), oldBytes);
+        EXPECT_TRUE(store.IsDirty());
+        EXPECT_EQ(store.GetInt("knife_COINS"), 250);
+        ASSERT_EQ(warnings.size(), 1u) << AllWarnings();
+        EXPECT_NE(warnings[0].find(PrefsFile().string()), std::string::npos) << warnings[0];
+
+        blocker.unblock(folder);
+        EXPECT_TRUE(store.SaveIfDirty());
+        EXPECT_FALSE(store.IsDirty());
+        PreferenceStore reloaded(folder);
+        EXPECT_EQ(reloaded.GetInt("knife_COINS"), 250);
+        EXPECT_EQ(reloaded.GetString("MusicVolume"), "True");
+
+        // A new failing streak is reported again.
+        blocker.block(folder);
+        store.SetInt("knife_COINS", 300);
+        EXPECT_FALSE(store.Save());
+        EXPECT_EQ(warnings.size(), 2u) << AllWarnings();
+        blocker.unblock(folder);
+    }
+}
+
+TEST_F(PreferenceStoreTest, DamagedFileIsSetAsideUntouchedAndDefaultsAreRead) {
+    const std::vector<std::pair<const char*, std::string>> damaged = {
+        {"empty file", ""},
+        {"not JSON", "knife_COINS=5"},
+        {"cut off", "{\"knife_COINS\": 5, \"HIGH"},
+        {"array", "[1, 2, 3]"},
+        {"number", "42"},
+        {"string", "\"knife_COINS\""},
+        {"null", "null"},
+        {"invalid UTF-8 inside a string", "{\"a\": \"\xff\"}"},
+        {"trailing garbage", "{\"a\": 1} x"},
+        {"binary", std::string("\0\x01\x02\xff", 4)},
+    };
+    for (const auto& [name, bytes] : damaged) {
+        SCOPED_TRACE(name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        warnings.clear();
+        WriteBytes(PrefsFile(), bytes);
+
+        PreferenceStore store(folder);
+        EXPECT_FALSE(store.HasKey("knife_COINS"));
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_EQ(store.GetInt("knife_COINS", 77), 77);
+        EXPECT_FALSE(fs::exists(PrefsFile()));
+        const auto aside = SetAsideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadBytes(aside[0]), bytes);
+        ASSERT_EQ(warnings.size(), 1u) << AllWarnings();
+        EXPECT_NE(warnings[0].find(PrefsFile().string()), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(aside[0].string()), std::string::npos) << warnings[0];
+
+        store.SetInt("knife_COINS", 1);
+        EXPECT_TRUE(store.Save());
+        EXPECT_EQ(ReadBytes(aside[0]), bytes) << "saving leaves the set-aside file alone";
+    }
+}
+
+TEST_F(PreferenceStoreTest, UnreadableFileIsSetAsideToo) {
+    fs::create_directories(PrefsFile() / "inner");  // a folder where the file should be
+    PreferenceStore store(folder);
+    EXPECT_EQ(SetAsideFiles().size(), 1u);
+    EXPECT_EQ(warnings.size(), 1u) << AllWarnings();
+    store.SetInt("x", 1);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(PreferenceStore(folder).GetInt("x"), 1);
+}
+
+TEST_F(PreferenceStoreTest, EarlierSetAsideFilesAreNeverOverwritten) {
+    fs::create_directories(folder);
+    const std::vector<std::string> damaged = {"first damage", "second damage", "third damage"};
+    for (const auto& bytes : damaged) {  // well within one second, so the time stamps collide
+        WriteBytes(PrefsFile(), bytes);
+        PreferenceStore store(folder);
+    }
+    std::vector<std::string> kept;
+    for (const auto& path : SetAsideFiles()) kept.push_back(ReadBytes(path));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"first damage", "second damage", "third damage"}));
+}
+
+TEST_F(PreferenceStoreTest, ValuesOfOtherTypesAreIgnoredAndTheOriginalIsKeptAside) {
+    fs::create_directories(folder);
+    const std::string bytes = R"({
+  "coins": 5, "name": "Fernhollow", "largest": 2147483647, "smallest": -2147483648,
+  "float": 1.5, "wholeFloat": 2.0, "bool": true, "array": [1], "object": {"a": 1}, "null": null,
+  "tooLarge": 2147483648, "tooSmall": -2147483649, "huge": 18446744073709551615
+})";
+    WriteBytes(PrefsFile(), bytes);
+
+    PreferenceStore store(folder);
+    EXPECT_EQ(store.GetInt("coins"), 5);
+    EXPECT_EQ(store.GetString("name"), "Fernhollow");
+    EXPECT_EQ(store.GetInt("largest"), INT_MAX);
+    EXPECT_EQ(store.GetInt("smallest"), INT_MIN);
+    const char* badKeys[] = {"float", "wholeFloat", "bool", "array", "object", "null", "tooLarge", "tooSmall", "huge"};
+    for (const char* key : badKeys) {
+        EXPECT_FALSE(store.HasKey(key)) << key;
+        EXPECT_EQ(store.GetInt(key, -9), -9) << key;
+    }
+    ASSERT_EQ(warnings.size(), 1u) << AllWarnings();
+    for (const char* key : badKeys) EXPECT_NE(warnings[0].find(std::string("\"") + key + "\""), std::string::npos) << key;
+
+    EXPECT_EQ(ReadBytes(PrefsFile()), bytes) << "the file itself stays until the next save";
+    const auto aside = SetAsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), bytes);
+    EXPECT_NE(warnings[0].find(aside[0].string()), std::string::npos) << warnings[0];
+
+    ASSERT_TRUE(store.Save());
+    warnings.clear();
+    PreferenceStore reloaded(folder);
+    EXPECT_TRUE(warnings.empty()) << "the rewritten file is clean: " << AllWarnings();
+    EXPECT_EQ(reloaded.GetInt("coins"), 5);
+    EXPECT_EQ(SetAsideFiles().size(), 1u);
+}
+
+// Two complete sets of values that differ in every key, in the type of one key and in
+// which keys exist, so a mix of old and new would show.
+using ValueSet = std::map<std::string, std::variant<int, std::string>>;
+
+ValueSet MakeValueSet(int which) {
+    ValueSet set;
+    for (int i = 0; i < 40; ++i) {
+        set["int" + std::to_string(i)] = which * 100000 + i;
+        set["text" + std::to_string(i)] = std::string(100 + i, static_cast<char>('a' + which)) + "\n\"é\"";
+    }
+    if (which == 0) set["changesType"] = 7;
+    else set["changesType"] = std::string("seven");
+    set[which == 0 ? "onlyInOld" : "onlyInNew"] = which;
+    return set;
+}
+
+void Apply(PreferenceStore& store, const ValueSet& set, const ValueSet& other) {
+    for (const auto& [key, value] : other) {
+        if (!set.count(key)) store.DeleteKey(key);
+    }
+    for (const auto& [key, value] : set) {
+        if (std::holds_alternative<int>(value)) store.SetInt(key, std::get<int>(value));
+        else store.SetString(key, std::get<std::string>(value));
+    }
+}
+
+bool Holds(const PreferenceStore& store, const ValueSet& set, const ValueSet& other) {
+    for (const auto& [key, value] : other) {
+        if (!set.count(key) && store.HasKey(key)) return false;
+    }
+    for (const auto& [key, value] : set) {
+        if (std::holds_alternative<int>(value) ? store.GetInt(key, -1) != std::get<int>(value)
+                                               : store.GetString(key, "-") != std::get<std::string>(value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(PreferenceStoreTest, KilledInTheMiddleOfSavingLeavesTheOldOrTheNewValues) {
+    const ValueSet sets[2] = {MakeValueSet(0), MakeValueSet(1)};
+    {
+        PreferenceStore store(folder);
+        Apply(store, sets[0], sets[1]);
+        ASSERT_TRUE(store.Save());
+    }
+    std::mt19937 random(20240607);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
+    int sawNew = 0;
+    const int iterations = 300;
+    for (int iteration = 0; iteration < iterations; ++iteration) {
+        // The delay counts from the child's first save, so slow forks (sanitizers) still
+        // have the kills land among the saves.
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a crashed test run
+            ::close(ready[0]);
+            PreferenceStore store(folder);
+            const char started = 1;
+            if (::write(ready[1], &started, 1) != 1) ::_exit(1);
+            for (int round = 1;; ++round) {
+                Apply(store, sets[round % 2], sets[(round + 1) % 2]);
+                store.Save();
+            }
+        }
+        ::close(ready[1]);
+        char started = 0;
+        const ssize_t got = ::read(ready[0], &started, 1);
+        ::close(ready[0]);
+        ::usleep(static_cast<useconds_t>(delayMicroseconds(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_EQ(got, 1) << "the child ended before saving";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child should only stop when killed";
+
+        PreferenceStore reader(folder);
+        ASSERT_TRUE(warnings.empty()) << "iteration " << iteration << ": " << AllWarnings();
+        const bool isOld = Holds(reader, sets[0], sets[1]);
+        const bool isNew = Holds(reader, sets[1], sets[0]);
+        ASSERT_TRUE(isOld || isNew) << "iteration " << iteration << " read a mix of old and new values";
+        if (isNew) ++sawNew;
+    }
+    EXPECT_GT(sawNew, 0) << "no child ever finished a save, so the kills proved nothing";
+    std::cout << "[   INFO   ] " << sawNew << " of " << iterations << " runs ended with the second set\n";
+}
+
+TEST(StopSignalTest, InterruptAndTerminateOnlyRaiseTheRequest) {
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signalNumber);
+        // In a child, so the test process keeps its own signal handling.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            StopSignal::Install();
+            StopSignal::Install();
+            if (StopSignal::Requested()) ::_exit(2);
+            ::raise(signalNumber);
+            if (!StopSignal::Requested()) ::_exit(3);
+            StopSignal::Reset();
+            ::_exit(StopSignal::Requested() ? 4 : 0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "the signal ended the process";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+}
+}  // namespace
