@@ -64,15 +64,16 @@ void Sequencer::ReadNote(const JsonReader& note, const Instrument& instrument, d
 void Sequencer::AddVoices(const Instrument& instrument, const std::vector<double>& frequencies, double beat,
                           double lengthInBeats, double velocity, const JsonReader& note) {
     for (const Voice::Timbre& layer : instrument) {
-        if (!layer.pitch && frequencies.empty()) {
+        // A layer with its own pitch (a drum) or no pitch at all (noise) sounds once, whatever the chord.
+        const bool ownPitch = layer.pitch || layer.wave == Oscillator::Wave::Noise;
+        if (!ownPitch && frequencies.empty()) {
             note.Fail("note", "is needed: the instrument takes its pitch from the note");
         }
-        // An instrument layer with its own pitch (a drum) sounds once, whatever the chord.
-        const std::vector<double> pitches = layer.pitch ? std::vector<double>{0.0} : frequencies;
+        const std::vector<double> pitches = ownPitch ? std::vector<double>{0.0} : frequencies;
         for (double frequency : pitches) {
             Voice::Settings voice;
             voice.timbre = layer;
-            if (!layer.pitch) {
+            if (!ownPitch) {
                 voice.timbre.pitch = Curve(frequency);
             }
             voice.timbre.gain *= velocity;
