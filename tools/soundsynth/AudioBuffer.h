@@ -10,7 +10,8 @@ class AudioBuffer {
 public:
     AudioBuffer(int channels, std::size_t frames, int sampleRate, bool looping);
 
-    // Mixes a mono sample in at a frame, panned from -1 (left) to 1 (right) with equal power.
+    // Mixes a mono sample in at a frame, panned from -1 (left) to 1 (right) with equal power
+    // (a mono buffer ignores the pan).
     void Mix(std::size_t frame, double sample, double pan);
 
     int Channels() const { return static_cast<int>(lanes.size()); }

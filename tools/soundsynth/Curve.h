@@ -10,7 +10,6 @@ class JsonReader;
 // by equal ratios per second, which is how pitch and filter sweeps sound even to the ear.
 class Curve {
 public:
-    Curve() = default;
     explicit Curve(double constant);
     Curve(std::vector<std::pair<double, double>> points, bool exponential);
 

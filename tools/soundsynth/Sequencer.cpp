@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <sstream>
 
 Sequencer::Sequencer(const JsonReader& music, std::uint64_t seed) : nextSeed(seed) {
     music.RejectUnknownFields({"tempo", "lengthBeats", "instruments", "patterns"});
@@ -53,8 +54,10 @@ void Sequencer::ReadNote(const JsonReader& note, const Instrument& instrument, d
     note.RejectUnknownFields({"note", "beat", "length", "velocity"});
     const double beat = patternBeat + note.RequiredNumber("beat", 0.0, lengthBeats);
     if (beat >= lengthBeats) {
-        note.Fail("beat", "falls at or after the end of the piece once its pattern repeats (beat " +
-                              std::to_string(beat) + " of " + std::to_string(lengthBeats) + ")");
+        std::ostringstream problem;
+        problem << "falls at or after the end of the piece once its pattern repeats (beat " << beat << " of "
+                << lengthBeats << ")";
+        note.Fail("beat", problem.str());
     }
     const double length = note.RequiredNumber("length", 0.01, lengthBeats);
     const double velocity = note.Number("velocity", 1.0, 0.0, 2.0);
