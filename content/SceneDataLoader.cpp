@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "content/JsonRecordReader.h"
@@ -151,9 +152,27 @@ std::vector<Row> ReadRows(JsonRecordReader& top, const char* field, ReadRow read
     return rows;
 }
 
+// The JSON library keeps the last of repeated keys; in hand-edited tables a repeated field is
+// a slip that would silently drop one of the values, so it is refused.
+nlohmann::json::parser_callback_t RefuseRepeatedKeys(std::vector<std::set<std::string>>& openObjects,
+                                                     const std::string& fileName) {
+    return [&openObjects, &fileName](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        if (event == nlohmann::json::parse_event_t::object_start) {
+            openObjects.emplace_back();
+        } else if (event == nlohmann::json::parse_event_t::object_end) {
+            openObjects.pop_back();
+        } else if (event == nlohmann::json::parse_event_t::key &&
+                   !openObjects.back().insert(parsed.get<std::string>()).second) {
+            throw SceneDataError(fileName, "", "field \"" + parsed.get<std::string>() + "\" appears twice in one object");
+        }
+        return true;
+    };
+}
+
 nlohmann::json Parse(const std::string& text, const std::string& fileName) {
+    std::vector<std::set<std::string>> openObjects;
     try {
-        return nlohmann::json::parse(text);
+        return nlohmann::json::parse(text, RefuseRepeatedKeys(openObjects, fileName));
     } catch (const nlohmann::json::parse_error& error) {
         // Drop the library's "[json.exception.parse_error.101] " prefix; keep line and column.
         const std::string what = error.what();

@@ -42,6 +42,25 @@ bool IsServed(const std::vector<NormalStateConfig>& rows, std::int32_t stage) {
     return std::any_of(rows.begin(), rows.end(),
                        [stage](const NormalStateConfig& row) { return row.MinState <= stage && stage < row.MaxState; });
 }
+
+// The first stage from 1 to lastStage that no row serves, or 0 when all are served. Jumps
+// from range end to range end, so a far boss stage costs no more than a near one.
+std::int32_t FirstUnservedStage(const std::vector<NormalStateConfig>& rows, std::int32_t lastStage) {
+    std::int32_t stage = 1;
+    while (stage <= lastStage) {
+        std::int32_t servedUpTo = stage;
+        for (const NormalStateConfig& row : rows) {
+            if (row.MinState <= stage && stage < row.MaxState) {
+                servedUpTo = std::max(servedUpTo, row.MaxState);
+            }
+        }
+        if (servedUpTo == stage) {
+            return stage;
+        }
+        stage = servedUpTo;
+    }
+    return 0;
+}
 }
 
 SceneDataValidator::SceneDataValidator(std::string fileName) : fileName(std::move(fileName)) {}
@@ -65,10 +84,10 @@ void SceneDataValidator::ValidateTuning(const SceneTuning& tuning) const {
     RequireColor(tuning.knifeEnableColor, "tuning.knifeEnableColor");
     RequirePositive(tuning.targetRadius, "tuning.targetRadius");
     // A segment of 0 degrees takes no time, so the target would start segments forever in one frame.
-    RequireRange(tuning.minRotatingAngle, 1, 3600, "tuning.minRotatingAngle");
+    RequireAtLeast(tuning.minRotatingAngle, 1, "tuning.minRotatingAngle");
     RequireNotAbove(tuning.minRotatingAngle, tuning.maxRotatingAngle, "tuning.minRotatingAngle", "maxRotatingAngle");
-    RequireRange(tuning.brokenPieceCount, 0, 64, "tuning.brokenPieceCount");
-    RequireRange(tuning.pageDotCount, 1, 64, "tuning.pageDotCount");
+    RequireAtLeast(tuning.brokenPieceCount, 0, "tuning.brokenPieceCount");
+    RequireAtLeast(tuning.pageDotCount, 1, "tuning.pageDotCount");
     RequireColor(tuning.curtainColor, "tuning.curtainColor");
     RequirePositive(tuning.physicsStepLength, "tuning.physicsStepLength");
 }
@@ -144,8 +163,8 @@ void SceneDataValidator::ValidateBossRow(const BossStateConfig& row, const std::
         Fail(where + ".BossName", "must not be empty");
     }
     // 0 is the stored "no boss chosen yet" value of the boss saved point.
-    RequireRange(row.FinishedState, 1, 1000000, where + ".FinishedState");
-    RequireRange(row.KnifeNumber, 1, 100, where + ".KnifeNumber");
+    RequireAtLeast(row.FinishedState, 1, where + ".FinishedState");
+    RequireAtLeast(row.KnifeNumber, 1, where + ".KnifeNumber");
     RequireRange(row.MinRotatingSpeed, 100, 400, where + ".MinRotatingSpeed");
     RequireRange(row.MaxRotatingSpeed, 100, 400, where + ".MaxRotatingSpeed");
     RequireNotAbove(row.MinRotatingSpeed, row.MaxRotatingSpeed, where + ".MinRotatingSpeed", "MaxRotatingSpeed");
@@ -163,11 +182,10 @@ void SceneDataValidator::ValidateStagesServed(const SceneData& data) const {
         Fail("normalStates", "must have at least one row");
     }
     const std::int32_t lastStage = data.bossStates.back().FinishedState;
-    for (std::int32_t stage = 1; stage <= lastStage; ++stage) {
-        if (!IsServed(data.normalStates, stage)) {
-            Fail("normalStates", "no row serves stage " + std::to_string(stage) + " (every stage from 1 to " +
-                                     std::to_string(lastStage) + " must be served)");
-        }
+    const std::int32_t unserved = FirstUnservedStage(data.normalStates, lastStage);
+    if (unserved != 0) {
+        Fail("normalStates", "no row serves stage " + std::to_string(unserved) + " (every stage from 1 to " +
+                                 std::to_string(lastStage) + " must be served)");
     }
     if (data.tuning.testingState >= 1 && !IsServed(data.normalStates, data.tuning.testingState)) {
         Fail("tuning.testingState", "no normal row serves stage " + std::to_string(data.tuning.testingState));
@@ -195,7 +213,7 @@ void SceneDataValidator::ValidateKnives(const std::vector<KnifeCatalogueEntry>& 
                 Fail(where + ".characterName", "\"" + knives[i].characterName + "\" would overwrite the saved value " + reserved);
             }
         }
-        RequireRange(knives[i].characterPrice, 0, 1000000000, where + ".characterPrice");
+        RequireAtLeast(knives[i].characterPrice, 0, where + ".characterPrice");
         RequireAssetName(knives[i].picture, where + ".picture");
     }
 }
@@ -216,11 +234,15 @@ void SceneDataValidator::ValidateSounds(const SoundEntryClips& sounds, const Sce
     RequireAssetName(sceneClips.settingsMusic, "sceneClips.settingsMusic");
 }
 
-void SceneDataValidator::RequireRange(std::int32_t value, std::int32_t low, std::int32_t high,
-                                      const std::string& where) const {
+void SceneDataValidator::RequireAtLeast(std::int32_t value, std::int32_t low, const std::string& where) const {
     if (value < low) {
         Fail(where, "must be at least " + std::to_string(low) + " (is " + std::to_string(value) + ")");
     }
+}
+
+void SceneDataValidator::RequireRange(std::int32_t value, std::int32_t low, std::int32_t high,
+                                      const std::string& where) const {
+    RequireAtLeast(value, low, where);
     if (value > high) {
         Fail(where, "must be at most " + std::to_string(high) + " (is " + std::to_string(value) + ")");
     }

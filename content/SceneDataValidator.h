@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +25,7 @@ private:
     void ValidateKnives(const std::vector<KnifeCatalogueEntry>& knives) const;
     void ValidateSounds(const SoundEntryClips& sounds, const SceneClips& sceneClips) const;
 
+    void RequireAtLeast(std::int32_t value, std::int32_t low, const std::string& where) const;
     void RequireRange(std::int32_t value, std::int32_t low, std::int32_t high, const std::string& where) const;
     void RequireRange(float value, float low, float high, const std::string& where) const;
     void RequirePositive(float value, const std::string& where) const;

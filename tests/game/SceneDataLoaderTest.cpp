@@ -154,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "data/levels.json: bossStates[1].FinishedState: must be greater than the previous row's 5 (is 5)"},
         BrokenVariant{"/bossStates/1/FinishedState", 12,
                       "data/levels.json: normalStates: no row serves stage 11 (every stage from 1 to 12 must be served)"},
+        BrokenVariant{"/bossStates/1/FinishedState", 2147483647,
+                      "data/levels.json: normalStates: no row serves stage 11 (every stage from 1 to 2147483647 must be served)"},
         BrokenVariant{"/bossStates/0/KnifeNumber", 0, "data/levels.json: bossStates[0].KnifeNumber: must be at least 1 (is 0)"},
         BrokenVariant{"/bossStates/0/MaxRotatingSpeed", 401,
                       "data/levels.json: bossStates[0].MaxRotatingSpeed: must be at most 400 (is 401)"},
@@ -192,6 +194,8 @@ TEST(SceneDataLoaderTest, MalformedJsonNamesTheFileAndThePlace) {
     EXPECT_NE(message.find("line 2"), std::string::npos) << message;
     EXPECT_EQ(LoadError("", "empty.json").rfind("empty.json: not valid JSON: ", 0), 0u);
     EXPECT_EQ(LoadError("[1, 2]", "list.json"), "list.json: top level: must be an object (is a list)");
+    EXPECT_EQ(LoadError(R"({"tuning": {"a": 1}, "knives": [{"b": 1, "b": 2}]})", "twice.json"),
+              "twice.json: field \"b\" appears twice in one object");
 }
 
 TEST(SceneDataLoaderTest, MissingFileNamesThePath) {
