@@ -56,10 +56,10 @@ public:
 private:
     struct RawEvent {
         enum class Kind { PointerDown, PointerUp, PointerMove, Wheel, KeyDown, KeyUp };
-        Kind kind;
-        Vector2 viewport;
+        Kind kind{};
+        Vector2 viewport{};
         float wheel = 0;
-        std::string key;
+        std::string key{};
     };
 
     void QueueScriptedPresses();
