@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/PlayRecord.h"
 #include "engine/core/EngineModule.h"
@@ -43,12 +44,10 @@ public:
     void Quitting() override;
 
 private:
-    class Device;
-
     void AdvanceSilently();
 
     std::unique_ptr<AudioMixer> mixer;
-    std::unique_ptr<Device> device;
+    std::unique_ptr<AudioDevice> device;  // null on the silent device
     std::vector<AudioSource*> sources;
     double pendingFrames = 0;  // fraction of a frame carried to the next advance
 };
