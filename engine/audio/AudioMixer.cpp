@@ -118,7 +118,7 @@ void AudioMixer::Advance(size_t frames) {
 float AudioMixer::Limit(float sample) {
     float magnitude = std::fabs(sample);
     if (magnitude <= kLimiterKnee) return sample;
-    // tanh keeps the slope continuous at the knee and approaches full scale without reaching it.
+    // tanh keeps the slope continuous at the knee and approaches full scale without passing it.
     float headroom = 1.0f - kLimiterKnee;
     float bent = kLimiterKnee + headroom * std::tanh((magnitude - kLimiterKnee) / headroom);
     return std::copysign(bent, sample);

@@ -49,7 +49,7 @@ public:
     // --- any thread (the device's audio thread)
     // Adds every voice into `out` (frames x 2 floats, overwritten) and advances them.
     // The sum passes a soft limiter: below kLimiterKnee it is exact, above it bends towards
-    // +-1 and never reaches it, so loud overlaps never wrap or crackle.
+    // +-1 and never passes it, so loud overlaps never wrap or crackle.
     void Mix(float* out, size_t frames);
     // Advances every voice by `frames` without producing sound (the silent device).
     void Advance(size_t frames);
