@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/platform/AssetError.h"
@@ -83,16 +84,14 @@ float DecodeSample(const uint8_t* p, const WavFormat& f) {
 std::shared_ptr<AudioClip> DecodeWav(const std::string& path, const std::vector<uint8_t>& bytes) {
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         throw AssetError(path, "not a WAV file (no RIFF/WAVE header)");
-    const WavFormat* format = nullptr;
-    WavFormat parsed;
+    std::optional<WavFormat> format;
     size_t at = 12;
     while (at + 8 <= bytes.size()) {
         const uint8_t* chunk = bytes.data() + at;
         uint32_t size = ReadU32(chunk + 4);
         if (size > bytes.size() - at - 8) throw AssetError(path, "damaged WAV: a chunk runs past the end of the file");
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            parsed = ParseFormat(path, chunk + 8, size);
-            format = &parsed;
+            format = ParseFormat(path, chunk + 8, size);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (!format) throw AssetError(path, "damaged WAV: sample data before the format chunk");
             size_t frames = size / format->blockAlign;  // a partial last frame is ignored

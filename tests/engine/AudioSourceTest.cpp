@@ -254,4 +254,25 @@ TEST(AudioModuleDevice, MissingDeviceWarnsOnceAndRunsSilently) {
     EXPECT_NE(warnings[0].find("no audio device"), std::string::npos) << warnings[0];
 }
 
+// SDL's dummy driver runs a real audio thread that pulls from the mixer, without hardware.
+TEST(AudioModuleDevice, DeviceThreadMixesAndClosesCleanly) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        AudioTestFiles files;
+        Engine engine;
+        auto* audio = engine.AddModule(std::make_unique<AudioModule>(AudioOutput::Device));
+        ASSERT_TRUE(audio->HasDevice());
+        auto* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+        source->clip = AudioClip::Load(files.Tone("music.wav", 0.3f, 1.0));
+        source->loop = true;
+        source->Play();
+        for (int i = 0; i < 10; ++i) {
+            engine.RunFrame();
+            source->PlayOneShot(source->clip, 0.5f);
+        }
+        EXPECT_TRUE(source->isPlaying());
+    }
+    unsetenv("SDL_AUDIODRIVER");
+}
+
 }  // namespace
