@@ -1,0 +1,175 @@
+#include "game/board/DynamicKnifeController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "game/board/BoardImpulse.h"
+#include "game/audio/SoundManager.h"
+#include "game/flow/GameManagerKnife.h"
+
+using knifeByFernhollow::SoundManager;
+
+namespace {
+constexpr float failTorque = 10.0f;
+constexpr float flyOffLifetime = 2.0f;
+// A parked knife counts as "never moved" while its creation spot is still the zero vector.
+constexpr float unsetSqrMagnitude = 9.99999944e-11f;
+// Beyond a tenth of the screen past any edge the dropped knife has left the screen.
+constexpr float offScreenMargin = 0.1f;
+
+bool IsBlocking(const Collider2D* collider) { return collider && collider->CompareTag("Finish"); }
+
+Vector3 Flat(Vector2 p) { return Vector3{p.x, p.y, 0}; }
+}  // namespace
+
+void DynamicKnifeController::Start() {
+    rigid = GetComponent<Rigidbody2D>();
+    boxCollider = GetComponent<BoxCollider2D>();
+    targetControl = FindObjectOfType<TargetController>();
+}
+
+void DynamicKnifeController::OnEnable() {
+    GameManagerKnife::GameStateChanged.Subscribe(this, &DynamicKnifeController::OnGameStateChanged);
+}
+
+void DynamicKnifeController::OnDisable() {
+    GameManagerKnife::GameStateChanged.Unsubscribe(this, &DynamicKnifeController::OnGameStateChanged);
+}
+
+void DynamicKnifeController::OnGameStateChanged(GameState state) {
+    if (state == GameState::FinishState) FlyOffTarget();
+}
+
+Vector2 DynamicKnifeController::ColliderWorldSize() const {
+    if (!boxCollider) return {};
+    Vector3 scale = transform()->lossyScale();
+    Vector2 size = boxCollider->size();
+    return {size.x * std::fabs(scale.x), size.y * std::fabs(scale.y)};
+}
+
+void DynamicKnifeController::MoveToPosition(Vector2 pos, float time) {
+    if (originalPos.sqrMagnitude() < unsetSqrMagnitude) originalPos = transform()->position();
+    StartRoutine(MovingToPos(pos, time), "MovingToPos");
+}
+
+Routine DynamicKnifeController::MovingToPos(Vector2 pos, float time) {
+    Vector2 startPos = transform()->position();
+    float t = 0;
+    while (t < time) {
+        t += Time::fixedDeltaTime();
+        transform()->SetPosition(Flat(Vector2::Lerp(startPos, pos, t / time)));
+        co_await NextFrame{};
+    }
+}
+
+void DynamicKnifeController::MoveUp(float speed) { StartRoutine(MovingUp(speed, CastThrowRays()), "MovingUp"); }
+
+// A blocking object under either edge of the knife wins over what lies above its centre.
+DynamicKnifeController::KeptHit DynamicKnifeController::CastThrowRays() const {
+    float h = ColliderWorldSize().x * 0.5f;
+    Vector2 p = transform()->position();
+    RaycastHit2D hit = Physics2D::Raycast({p.x - h, p.y}, Vector2::up(), rayLength);
+    if (!IsBlocking(hit.collider)) hit = Physics2D::Raycast({p.x + h, p.y}, Vector2::up(), rayLength);
+    if (!IsBlocking(hit.collider)) hit = Physics2D::Raycast(p, Vector2::up(), rayLength);
+    if (!hit) return KeptHit{nullptr, p + Vector2{0, rayLength}};
+    return KeptHit{hit.collider, hit.point};
+}
+
+// With no hit at all the knife flies the rays' full reach and fails there.
+Routine DynamicKnifeController::MovingUp(float speed, KeptHit hit) {
+    Vector2 startPos = transform()->position();
+    Vector2 endPos = hit.point - Vector2{0, ColliderWorldSize().y * 0.5f};
+    float movingTime = Vector3::Distance(transform()->position(), Flat(endPos)) / speed;
+    float t = 0;
+    while (t < movingTime) {
+        t += Time::fixedDeltaTime();
+        transform()->SetPosition(Flat(Vector2::Lerp(startPos, endPos, t / movingTime)));
+        co_await NextFrame{};
+    }
+    Collider2D* reached = hit.collider.get();
+    bool reachedTarget = reached && reached->GetComponent<CircleCollider2D>();
+    if (IsBlocking(reached) || oneTimeGameOver || !reachedTarget) Fail();
+    else Stick(*reached);
+}
+
+void DynamicKnifeController::Fail() {
+    oneTimeGameOver = false;
+    GameManagerKnife::Instance()->disableTouch = true;
+    SoundManager* sound = SoundManager::Instance();
+    sound->PlaySound(sound->gameOver, true, 1.0f);
+    boxCollider->SetEnabled(false);
+    // It drops, spinning, from where it stopped.
+    rigid->SetBodyType(RigidbodyType2D::Dynamic);
+    rigid->AddTorque(failTorque, ForceMode2D::Impulse);
+    StartRoutine(DisableObject(), "DisableObject");
+}
+
+Routine DynamicKnifeController::DisableObject() {
+    while (gameObject()->activeInHierarchy()) {
+        Vector3 v = Camera::main()->WorldToViewportPoint(transform()->position());
+        bool leftScreen = v.y >= 1 + offScreenMargin || v.y <= -offScreenMargin || v.x >= 1 + offScreenMargin ||
+                          v.x <= -offScreenMargin;
+        if (leftScreen) {
+            // Parked below the screen, ready for a continue to bring it back.
+            rigid->SetBodyType(RigidbodyType2D::Static);
+            transform()->SetPosition(Flat(originalPos));
+            transform()->SetEulerAngles(Vector3::zero());
+            boxCollider->SetEnabled(true);
+            gameObject()->SetActive(false);
+            GameManagerKnife::Instance()->GameOver();
+            co_return;
+        }
+        co_await NextFrame{};
+    }
+}
+
+// Whatever x the ray had, the knife sticks at the lowest point of the target circle.
+void DynamicKnifeController::Stick(Collider2D& targetBody) {
+    SoundManager* sound = SoundManager::Instance();
+    sound->PlaySound(sound->hitTarget, true, 1.0f);
+    Transform* target = targetBody.transform();
+    auto* circle = targetBody.GetComponent<CircleCollider2D>();
+    Vector3 scale = target->lossyScale();
+    float r = circle->radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
+    Vector3 centre = target->position();
+    transform()->SetPosition(Vector3{centre.x, centre.y - r, 0});
+    transform()->SetParent(target, true);
+    if (auto* bouncing = target->GetComponent<TargetController>()) bouncing->BounceTarget();
+
+    GameManagerKnife* manager = GameManagerKnife::Instance();
+    manager->PlayHitTargetParticle(transform()->position());
+    if (manager->IsOutOfKnifeCount()) {
+        // Set before the finish is announced: this knife reacts to it at once.
+        forceUp = lastKnifeForceUp;
+        torque = lastKnideTorque;
+        manager->FinishState();
+    } else {
+        manager->MoveKnifeToKnifePosition();
+        forceUp = normalKnifeForceUp;
+        torque = normalKnifeTorque;
+    }
+}
+
+void DynamicKnifeController::OnTriggerEnter2D(Collider2D* other) {
+    if (oneTimeCall || oneTimeGameOver) return;
+    respawnTag = !other->CompareTag("Respawn");
+    if (other->CompareTag("Finish") && respawnTag) {
+        oneTimeGameOver = true;
+        Vector2 p = transform()->position();
+        GameManagerKnife::Instance()->PlayHitTargetParticle(p - Vector2{0, 1});
+    }
+}
+
+// The last knife shoots straight up; the others fly outward from the centre. The impulse acts
+// at the target's centre, off the knife's own, which adds to the spin.
+void DynamicKnifeController::FlyOffTarget() {
+    boxCollider->SetEnabled(false);
+    Vector2 centre = targetControl ? Vector2{targetControl->transform()->position()} : Vector2{};
+    Vector2 d = forceUp == lastKnifeForceUp ? Vector2::up()
+                                             : (Vector2{transform()->position()} - centre).normalized();
+    BoardImpulse::Release(*rigid, d * forceUp, centre, torque);
+    Object::Destroy(gameObject(), flyOffLifetime);
+}

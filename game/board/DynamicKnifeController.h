@@ -1,0 +1,66 @@
+#pragma once
+#include "engine/core/Core.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/RaycastHit2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/board/TargetController.h"
+#include "game/flow/GameState.h"
+
+// A knife the player throws. The game manager brings it to the throw position and throws it;
+// the knife casts its rays, flies to the hit point and at the end of the flight sticks in the
+// target (and turns with it) or fails on a blocking object ("Finish"), drops off the screen
+// and reports the game over. When the stage is finished every stuck knife flies off.
+class DynamicKnifeController : public Behaviour {
+public:
+    // Impulses with which a stuck knife leaves the target; fixed, not scene settings.
+    static constexpr float normalKnifeForceUp = 8.0f;
+    static constexpr float lastKnifeForceUp = 25.0f;
+    static constexpr float lastKnideTorque = 15.0f;
+    static constexpr float normalKnifeTorque = 7.0f;
+    // Reach of the throw rays, in world units.
+    static constexpr float rayLength = 10.0f;
+
+    Ref<TargetController> targetControl;
+    Ref<Rigidbody2D> rigid;
+    Ref<BoxCollider2D> boxCollider;
+    // The creation spot below the screen, remembered at the first move; a failed knife parks here.
+    Vector2 originalPos;
+    float forceUp = 0;  // set when the knife sticks
+    float torque = 0;
+    bool respawnTag = false;
+    bool oneTimeCall = false;      // contacts are ignored while set
+    bool oneTimeGameOver = false;  // a blocking contact during this flight: it ends as a failure
+
+    // Moves the knife to `pos` over `time`, advancing by the physics step once per frame.
+    void MoveToPosition(Vector2 pos, float time);
+    // Casts the rays and starts the flight at `speed` world units per second.
+    void MoveUp(float speed);
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnTriggerEnter2D(Collider2D* other) override;
+    void RemapRefs(const RefRemapper& r) override {
+        r(targetControl);
+        r(rigid);
+        r(boxCollider);
+    }
+
+private:
+    // What a throw's rays decided, held by reference across the flight's frames.
+    struct KeptHit {
+        Ref<Collider2D> collider;
+        Vector2 point;
+    };
+
+    void OnGameStateChanged(GameState state);
+    Vector2 ColliderWorldSize() const;
+    KeptHit CastThrowRays() const;
+    Routine MovingToPos(Vector2 pos, float time);
+    Routine MovingUp(float speed, KeptHit hit);
+    Routine DisableObject();
+    void Fail();
+    void Stick(Collider2D& targetBody);
+    void FlyOffTarget();
+};
