@@ -1,0 +1,139 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioModule.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Core.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/InputModule.h"
+#include "engine/platform/PreferencesModule.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/audio/SoundManager.h"
+#include "game/board/DynamicKnifeController.h"
+#include "game/board/TargetController.h"
+#include "game/economy/CoinManager.h"
+#include "game/flow/GameManagerKnife.h"
+#include "game/flow/StateManager.h"
+
+// A headless play area for the board objects: a 9 x 16 camera view, the run-long services, a
+// game manager that runs no start-up of its own (tests call its transitions), and a target
+// circle of radius 1.6 at (0, 2.2). Frames run at the fixed 1/60 s step.
+class BoardTestWorld : public ::testing::Test {
+protected:
+    static constexpr float targetRadius = 1.6f;
+    static constexpr float knifeWidth = 0.3f;
+    static constexpr float knifeHeight = 1.2f;
+
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 (std::string("board_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        engine = std::make_unique<Engine>(EngineOptions{});
+        engine->AddModule(std::make_unique<PreferencesModule>(folder));
+        input = engine->AddModule(std::make_unique<InputModule>(Vector2{540, 960}));
+        engine->AddModule(std::make_unique<PhysicsModule>());
+        audio = engine->AddModule(std::make_unique<AudioModule>(AudioOutput::Silent));
+        Physics2D::SetQueriesStartInColliders(false);
+
+        GameObject::Create("Main Camera")->AddComponent<Camera>();
+        CreateServices();
+        GameObject* managerObject = GameObject::Create("GameManager");
+        manager = managerObject->AddComponent<GameManagerKnife>();
+        manager->SetEnabled(false);  // no start-up sequence: the tests drive it
+        manager->knifeDelayTime = 0.1f;
+        manager->knifePosition = {0, -5};
+        manager->hitTargetParticleTemplate = ParticleTemplate("HitTarget");
+        manager->coinExplodeParticleTemplate = ParticleTemplate("CoinExplode");
+        manager->bossExplodeParticleTemplate = ParticleTemplate("BossExplode");
+    }
+
+    void TearDown() override {
+        engine.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    // The target's body and picture; with `controller` false the target does not turn when
+    // the game plays (the tests that play give the manager no stage curves).
+    GameObject* CreateTarget(bool controller = true) {
+        GameObject* target = GameObject::Create("Target");
+        target->transform()->SetPosition({0, 2.2f, 0});
+        target->AddComponent<SpriteRenderer>();
+        target->AddComponent<CircleCollider2D>()->SetRadius(targetRadius);
+        if (controller) manager->targetControl = target->AddComponent<TargetController>();
+        return target;
+    }
+
+    // A thrown knife waiting at `position`, moved by code until it fails.
+    DynamicKnifeController* CreateKnife(Vector2 position, bool active = true) {
+        GameObject* knife = GameObject::Create("Knife");
+        knife->tag = "Finish";
+        knife->transform()->SetPosition({position.x, position.y, 0});
+        knife->AddComponent<SpriteRenderer>();
+        auto* body = knife->AddComponent<Rigidbody2D>();
+        body->SetBodyType(RigidbodyType2D::Kinematic);
+        auto* box = knife->AddComponent<BoxCollider2D>();
+        box->SetSize({knifeWidth, knifeHeight});
+        box->SetIsTrigger(true);
+        auto* controller = knife->AddComponent<DynamicKnifeController>();
+        knife->SetActive(active);
+        return controller;
+    }
+
+    // A blocking box ("Finish") without a body of its own.
+    GameObject* CreateBlocker(Vector2 centre, Vector2 size, Transform* parent = nullptr) {
+        GameObject* blocker = GameObject::Create("Blocker", parent);
+        blocker->tag = "Finish";
+        blocker->transform()->SetPosition({centre.x, centre.y, 0});
+        blocker->AddComponent<BoxCollider2D>()->SetSize(size);
+        return blocker;
+    }
+
+    // Gives the manager `remaining` spare knives, inactive below the screen, to bring up next.
+    void GiveSpareKnives(int remaining) {
+        manager->knifeCount = remaining;
+        for (int i = 0; i < remaining; ++i) manager->listDynamicKnifeControl.emplace_back(CreateKnife({0, -9}, false));
+    }
+
+    void RunFrames(int frames) {
+        for (int i = 0; i < frames; ++i) engine->RunFrame();
+    }
+    void RunSeconds(float seconds) { RunFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+    std::filesystem::path folder;
+    std::unique_ptr<Engine> engine;
+    InputModule* input = nullptr;
+    AudioModule* audio = nullptr;
+    GameManagerKnife* manager = nullptr;
+    knifeByFernhollow::SoundManager* sound = nullptr;
+    knifeByFernhollow::CoinManager* coins = nullptr;
+
+private:
+    void CreateServices() {
+        GameObject* soundObject = GameObject::Create("SoundManager");
+        soundObject->AddComponent<AudioSource>();
+        sound = soundObject->AddComponent<knifeByFernhollow::SoundManager>();
+        std::vector<float> quiet(4410, 0.0f);
+        auto clip = AudioClip::FromSamples("effect", quiet.data(), quiet.size(), 1, 44100);
+        for (Sound* entry : {&sound->hitTarget, &sound->hitCoin, &sound->gameOver, &sound->finishState,
+                             &sound->bossExplode, &sound->throwKnife})
+            entry->clip = clip;
+        coins = GameObject::Create("CoinManager")->AddComponent<knifeByFernhollow::CoinManager>();
+        GameObject::Create("StateManager")->AddComponent<knifeByFernhollow::StateManager>();
+    }
+
+    static GameObject* ParticleTemplate(const std::string& name) {
+        GameObject* effect = GameObject::CreateTemplate(name);
+        effect->AddComponent<ParticleSystem>();
+        return effect;
+    }
+};
