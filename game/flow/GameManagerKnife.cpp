@@ -348,7 +348,8 @@ void GameManagerKnife::FillTargetPositions() {
     };
     const Vector3 centre = targetControl->transform()->position();
     auto* body = targetControl->GetComponent<CircleCollider2D>();
-    const float radius = body->radius() * targetControl->transform()->lossyScale().x;
+    const Vector3 scale = targetControl->transform()->lossyScale();
+    const float radius = body->radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
     for (const Vector2& d : directions) listTargetPos.push_back(Vector2{centre.x, centre.y} + d * radius);
 }
 
