@@ -25,7 +25,7 @@ Engine::~Engine() {
     routines.StopAll();
     for (Scene* scene : {activeScene.get(), persistentScene.get()}) {
         for (GameObject* root : scene->GetRootGameObjects()) DestroyNow(root);
-        for (auto& t : scene->templates) Bury(*t);
+        BuryTemplates(*scene);
     }
     ReleaseGraveyard();
     modules.clear();
@@ -64,7 +64,7 @@ void Engine::PerformSceneLoad() {
     pendingLoad.reset();
     for (auto& m : modules) m->SceneLoading();
     for (GameObject* root : activeScene->GetRootGameObjects()) DestroyNow(root);
-    for (auto& t : activeScene->templates) Bury(*t);
+    BuryTemplates(*activeScene);
     // The old scene's objects now all sit in the graveyard; the shell can go.
     activeScene = std::make_unique<Scene>(name);
 
@@ -72,8 +72,9 @@ void Engine::PerformSceneLoad() {
     builders.at(name)(*activeScene);
     buildingScene = nullptr;
 
+    // In creation order, also what the builder already moved to the persistent set.
     std::vector<GameObject*> built;
-    for (const auto& go : activeScene->objects) built.push_back(go.get());
+    built.swap(createdInBuild);
     for (GameObject* go : built)
         if (go->IsAlive()) Deliver(*go);
 }
@@ -255,6 +256,7 @@ GameObject* Engine::AdoptObject(std::unique_ptr<GameObject> object, Transform* p
     go->owningScene = scene;
     go->templateFlag = isTemplate;
     (isTemplate ? scene->templates : scene->objects).push_back(std::move(object));
+    if (buildingScene && !isTemplate) createdInBuild.push_back(go);
     if (parent) go->transform()->Attach(parent);
     std::vector<GameObject*> changed;
     RefreshActive(*go, changed);
@@ -280,6 +282,7 @@ GameObject* Engine::CloneNode(const GameObject& source, Transform* parent, Scene
     go->owningScene = scene;
     go->templateFlag = asTemplate;
     (asTemplate ? scene->templates : scene->objects).push_back(std::move(copy));
+    if (buildingScene && !asTemplate) createdInBuild.push_back(go);
     if (parent) go->transform()->Attach(parent);
     created.push_back(go);
     for (int i = 0; i < source.transform()->childCount(); ++i)
@@ -378,6 +381,13 @@ void Engine::Bury(GameObject& go) {
     if (it == list->end()) return;
     graveyard.push_back(std::move(*it));
     list->erase(it);
+}
+
+void Engine::BuryTemplates(Scene& scene) {
+    // Bury takes each template out of the list, so walk a copy of it.
+    std::vector<GameObject*> templates;
+    for (const auto& t : scene.templates) templates.push_back(t.get());
+    for (GameObject* t : templates) Bury(*t);
 }
 
 std::vector<std::unique_ptr<GameObject>>* Engine::ListHolding(GameObject& go) {

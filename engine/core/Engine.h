@@ -107,6 +107,7 @@ private:
     void DestroyGameObject(GameObject& object);
     void DestroyComponent(Component& component);
     void Bury(GameObject& object);
+    void BuryTemplates(Scene& scene);
     Scene* SceneForNewObject(Transform* parent, bool asTemplate, bool& isTemplate);
     std::vector<std::unique_ptr<GameObject>>* ListHolding(GameObject& object);
     void MoveTree(GameObject& root, Scene& to);
@@ -121,6 +122,7 @@ private:
     std::unique_ptr<Scene> persistentScene;
     std::optional<std::string> pendingLoad;
     Scene* buildingScene = nullptr;  // set while a builder runs: lifecycle calls wait for its end
+    std::vector<GameObject*> createdInBuild;  // woken in this order once the builder is done
 
     std::vector<Behaviour*> behaviours;    // creation order
     std::vector<Behaviour*> pendingStart;  // creation order
