@@ -1,5 +1,11 @@
 // Statics reset per run, component look-ups, and ticks that follow game time.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include "EngineTestWorld.h"
+#include "engine/platform/StopSignal.h"
 
 namespace {
 
@@ -15,6 +21,23 @@ TEST(StaticStateTest, EveryNewEngineResetsRegisteredStatics) {
         EXPECT_EQ(runCounter, 0) << "run " << run;
         runCounter = 41;
     }
+}
+
+// In a child process: the handlers stay out of the test binary.
+TEST(StaticStateTest, NewEngineForgetsAnEarlierStopRequest) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        StopSignal::Install();
+        std::raise(SIGTERM);
+        if (!StopSignal::Requested()) ::_exit(2);
+        Engine engine;
+        ::_exit(StopSignal::Requested() ? 3 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(EngineTestWorld, GetComponentInChildrenHonoursInactiveObjects) {

@@ -160,7 +160,7 @@ TEST_F(RoutineTimingTest, EndedByDeactivationOrDestructionFromOutside) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameObject* go = GameObject::Create("target");
+        Ref<GameObject> go = GameObject::Create("target");
         auto* w = go->AddComponent<Waiter>();
         w->log = &log;
         bool freed = false;
@@ -170,17 +170,17 @@ TEST_F(RoutineTimingTest, EndedByDeactivationOrDestructionFromOutside) {
         EXPECT_FALSE(h.IsRunning());
         EXPECT_TRUE(freed);
         log.Clear();
-        if (go->IsAlive()) go->SetActive(true);  // coming back does not bring the routine back
+        if (go) go->SetActive(true);  // coming back does not bring the routine back
         RunFrames(2);
         for (const auto& e : log.entries) EXPECT_EQ(e.find("tick"), std::string::npos) << e;
-        if (go->IsAlive()) Object::DestroyImmediate(go);
+        Object::DestroyImmediate(go);
     }
 }
 
 TEST_F(RoutineTimingTest, EndedWhenItsOwnStepDeactivatesOrDestroysItsObject) {
     for (bool destroy : {false, true}) {
         SCOPED_TRACE(destroy ? "destroy" : "deactivate");
-        GameObject* go = GameObject::Create("self-ender");
+        Ref<GameObject> go = GameObject::Create("self-ender");
         auto* w = go->AddComponent<Waiter>();
         w->log = &log;
         bool freed = false;
@@ -189,7 +189,7 @@ TEST_F(RoutineTimingTest, EndedWhenItsOwnStepDeactivatesOrDestroysItsObject) {
         EXPECT_FALSE(h.IsRunning());
         EXPECT_TRUE(freed);
         for (const auto& e : log.entries) EXPECT_EQ(e.find("after-self-end"), std::string::npos) << e;
-        if (go->IsAlive()) Object::DestroyImmediate(go);
+        Object::DestroyImmediate(go);
     }
 }
 
@@ -209,7 +209,7 @@ TEST_F(RoutineTimingTest, EndedByAnotherRoutineInTheSamePass) {
     for (bool destroy : {false, true}) {
         SCOPED_TRACE(destroy ? "destroy" : "deactivate");
         auto* stopper = GameObject::Create("stopper")->AddComponent<Stopper>();
-        auto* w = GameObject::Create("victim")->AddComponent<Waiter>();
+        Ref<Waiter> w = GameObject::Create("victim")->AddComponent<Waiter>();
         w->log = &log;
         stopper->victim = w;
         stopper->destroyVictim = destroy;
@@ -221,7 +221,7 @@ TEST_F(RoutineTimingTest, EndedByAnotherRoutineInTheSamePass) {
         for (const auto& e : log.entries) EXPECT_EQ(e.find("tick"), std::string::npos) << e;
         EXPECT_TRUE(freed);
         Object::DestroyImmediate(stopper->gameObject());
-        if (w->IsAlive()) Object::DestroyImmediate(w->gameObject());
+        if (w) Object::DestroyImmediate(w->gameObject());
     }
 }
 
