@@ -184,7 +184,7 @@ void Engine::DeliverComponent(Component& c, bool active) {
         c.enabledDelivered = false;
         c.OnDisable();
     }
-    if (auto* b = dynamic_cast<Behaviour*>(&c); b && !c.gameObject()->activeInHierarchy()) routines.StopOwnedBy(b);
+    if (auto* b = c.AsBehaviour(); b && !c.gameObject()->activeInHierarchy()) routines.StopOwnedBy(b);
 }
 
 void Engine::Deliver(GameObject& go) {
@@ -234,7 +234,7 @@ void Engine::ListBehaviour(Behaviour& b) {
 void Engine::OnComponentAdded(Component* c) {
     GameObject& go = *c->gameObject();
     if (go.templateFlag) return;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) ListBehaviour(*b);
+    if (auto* b = c->AsBehaviour()) ListBehaviour(*b);
     if (!buildingScene) DeliverComponent(*c, go.activeInHierarchy() && c->IsEnabledSelf());
 }
 
@@ -264,21 +264,20 @@ GameObject* Engine::AdoptObject(std::unique_ptr<GameObject> object, Transform* p
 }
 
 GameObject* Engine::CloneNode(const GameObject& source, Transform* parent, Scene* scene, bool asTemplate,
-                              RefRemapper& remap, std::unordered_map<const Object*, Object*>& mapping,
-                              std::vector<GameObject*>& created) {
+                              RefRemapper& copies, std::vector<GameObject*>& created) {
     std::unique_ptr<GameObject> copy(new GameObject(source));
     GameObject* go = copy.get();
+    go->components.reserve(source.components.size());
     for (const auto& c : source.components) {
         if (!c->IsAlive()) continue;
         std::unique_ptr<Component> cc = c->cloner(*c);
         cc->owner = go;
-        if (auto* t = dynamic_cast<Transform*>(cc.get()); t && !go->transformComponent) go->transformComponent = t;
-        remap.Add(c.get(), cc.get());
-        mapping[c.get()] = cc.get();
+        // The transform always comes first.
+        if (!go->transformComponent) go->transformComponent = static_cast<Transform*>(cc.get());
+        copies.Add(c.get(), cc.get());
         go->components.push_back(std::move(cc));
     }
-    remap.Add(&source, go);
-    mapping[&source] = go;
+    copies.Add(&source, go);
     go->owningScene = scene;
     go->templateFlag = asTemplate;
     (asTemplate ? scene->templates : scene->objects).push_back(std::move(copy));
@@ -286,28 +285,24 @@ GameObject* Engine::CloneNode(const GameObject& source, Transform* parent, Scene
     if (parent) go->transform()->Attach(parent);
     created.push_back(go);
     for (int i = 0; i < source.transform()->childCount(); ++i)
-        CloneNode(*source.transform()->GetChild(i)->gameObject(), go->transform(), scene, asTemplate, remap, mapping,
-                  created);
+        CloneNode(*source.transform()->GetChild(i)->gameObject(), go->transform(), scene, asTemplate, copies, created);
     return go;
 }
 
 GameObject* Engine::Clone(GameObject* original, Transform* parent, const Vector3* position, const Quaternion* rotation,
-                          std::unordered_map<const Object*, Object*>* mappingOut) {
+                          RefRemapper& copies) {
     bool isTemplate = false;
     Scene* scene = SceneForNewObject(parent, false, isTemplate);
-    RefRemapper remap;
-    std::unordered_map<const Object*, Object*> localMapping;
-    auto& mapping = mappingOut ? *mappingOut : localMapping;
     std::vector<GameObject*> created;
-    GameObject* root = CloneNode(*original, parent, scene, isTemplate, remap, mapping, created);
+    GameObject* root = CloneNode(*original, parent, scene, isTemplate, copies, created);
     if (position) root->transform()->SetPosition(*position);
     if (rotation) root->transform()->SetRotation(*rotation);
     for (GameObject* go : created)
-        for (auto& c : go->components) c->RemapRefs(remap);
+        for (auto& c : go->components) c->RemapRefs(copies);
     if (isTemplate) return root;
     for (GameObject* go : created)
         for (auto& c : go->components)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) ListBehaviour(*b);
+            if (auto* b = c->AsBehaviour()) ListBehaviour(*b);
     std::vector<GameObject*> changed;
     RefreshActive(*root, changed);
     for (GameObject* go : created)
@@ -347,7 +342,7 @@ void Engine::DestroyNow(Object* object) {
 
 void Engine::DestroyComponent(Component& c) {
     DeliverComponent(c, false);
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) routines.StopOwnedBy(b);
+    if (auto* b = c.AsBehaviour()) routines.StopOwnedBy(b);
     if (c.awoken) c.OnDestroy();
     c.MarkDestroyed();
     componentsToCompact = true;
@@ -365,7 +360,7 @@ void Engine::DestroyGameObject(GameObject& root) {
     }
     for (GameObject* go : tree)
         for (auto& c : go->components) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines.StopOwnedBy(b);
+            if (auto* b = c->AsBehaviour()) routines.StopOwnedBy(b);
             if (c->IsAlive() && c->awoken) c->OnDestroy();
         }
     root.transform()->Attach(nullptr);

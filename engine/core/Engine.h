@@ -73,8 +73,9 @@ public:
     // --- objects
     template <class T> T* FindObjectOfType(bool includeInactive = false);
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+    // Fills `copies` with original -> copy for every object and component of the hierarchy.
     GameObject* Clone(GameObject* original, Transform* parent, const Vector3* position, const Quaternion* rotation,
-                      std::unordered_map<const Object*, Object*>* mapping);
+                      RefRemapper& copies);
     // Number of live behaviours (benchmarks and tests).
     size_t BehaviourCount() const;
 
@@ -113,8 +114,7 @@ private:
     void MoveTree(GameObject& root, Scene& to);
     void ListBehaviour(Behaviour& b);
     GameObject* CloneNode(const GameObject& source, Transform* parent, Scene* scene, bool asTemplate,
-                          RefRemapper& remap, std::unordered_map<const Object*, Object*>& mapping,
-                          std::vector<GameObject*>& created);
+                          RefRemapper& copies, std::vector<GameObject*>& created);
 
     EngineOptions engineOptions;
     std::map<std::string, SceneManager::Builder> builders;
@@ -177,9 +177,9 @@ T* Instantiate(T* original, Transform* parent = nullptr) {
     GameObject* source = nullptr;
     if constexpr (std::is_base_of_v<GameObject, T>) source = original;
     else source = original->gameObject();
-    std::unordered_map<const Object*, Object*> mapping;
-    Engine::Current().Clone(source, parent, nullptr, nullptr, &mapping);
-    return static_cast<T*>(mapping.at(original));
+    RefRemapper copies;
+    Engine::Current().Clone(source, parent, nullptr, nullptr, copies);
+    return static_cast<T*>(copies.CopyOf(original));
 }
 
 template <class T>
@@ -187,9 +187,9 @@ T* Instantiate(T* original, Vector3 position, Quaternion rotation, Transform* pa
     GameObject* source = nullptr;
     if constexpr (std::is_base_of_v<GameObject, T>) source = original;
     else source = original->gameObject();
-    std::unordered_map<const Object*, Object*> mapping;
-    Engine::Current().Clone(source, parent, &position, &rotation, &mapping);
-    return static_cast<T*>(mapping.at(original));
+    RefRemapper copies;
+    Engine::Current().Clone(source, parent, &position, &rotation, copies);
+    return static_cast<T*>(copies.CopyOf(original));
 }
 
 template <class T>
