@@ -1,0 +1,113 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "game/flow/GameState.h"
+
+class AudioSource;
+class Button;
+class CharacterInfo;
+class Image;
+class RawImage;
+class Text;
+
+// The screen manager of one load of the play scene: the home screen, the in-game HUD, the
+// continue offer with its countdown, the game-over screen and the fade curtain. It follows
+// the game manager's state changes on its own, polls the services every frame for the coin
+// labels, the gift button and the sound switch, and carries the handlers the scene's buttons
+// call. Every field is set by the scene builder; panels are shown and hidden by their
+// active flag.
+//
+// Named tween events the scene must give (a TweenEvents on the panel):
+//   NoInternetPanel  "NoInternetPanelOpen", "NoInternetPanelClose"
+//   FreeCoinPanel    "FreeCoinPanelOpen", "FreeCoinPanelClose"
+//   exitPopUp        "ExitPanelClose"
+class UIManagerKnife : public Behaviour {
+public:
+    // The registered screen manager; a newer one registers only once the older is gone.
+    static UIManagerKnife* Instance() { return instance.get(); }
+
+    Ref<GameObject> gameplayUI;    // the in-game HUD group
+    Ref<GameObject> stateUI;       // stage label group, normal stages only
+    Ref<Text> stateTxt;
+    Ref<Text> stateTxt1;           // the game manager writes "BOSS FIGHT" here for bosses
+    Ref<GameObject> coinUI;        // HUD coin group, normal stages only
+    Ref<Text> coinsTxt;
+    Ref<Text> coinsTxt1;
+    Ref<Text> coinsTxt2;
+    Ref<GameObject> bossFightUI;   // boss banner
+    Ref<GameObject> RaysbossFight; // rays behind the boss banner
+    Ref<Text> bossNameTxt;
+    Ref<Transform> knifeCountUI;   // parent of the knife icons, each child with an Image
+    Ref<Image> gameplayPanel;      // full-screen curtain whose alpha fades
+    Ref<GameObject> reviveUI;      // continue panel
+    Ref<Image> reviveCoverImg;     // countdown ring, drawn by fill amount
+    Ref<GameObject> HomeScreenUI;
+    Ref<GameObject> gameOverUI;
+    Ref<Text> gameNameTxt;
+    Ref<Text> highestStateTxt;
+    Ref<RawImage> shareImage;
+    Ref<Button> dailyRewardBtn;
+    Ref<Text> dailyRewardText;
+    Ref<GameObject> playBtn;
+    Ref<GameObject> restartBtn;
+    Ref<GameObject> shareBtn;
+    Ref<GameObject> soundOnBtn;
+    Ref<GameObject> soundOffBtn;
+    Ref<GameObject> homepage;
+    Ref<GameObject> settingpage;
+    std::vector<Ref<Transform>> bottomBtns;
+    Ref<Image> knifeImg;           // picture of the selected knife
+    Ref<Transform> raysObject;
+    Ref<Transform> raysObject1;
+    Ref<GameObject> FreeCoinPanel;
+    Ref<GameObject> exitPopUp;
+    Ref<CharacterInfo> selectedCharInfo;  // found at start
+    Ref<GameObject> NoInternetPanel;
+    float rotateflg = 0;           // running turn axis of the rays; only its sign matters
+    Ref<Text> txtTimer;            // countdown number of the continue panel
+    Ref<AudioSource> countDownAudio;
+
+    // The last `knifeCount` icons show `enableColor` (knives still to throw), the earlier
+    // ones `disableColor`. `knifeCount` lies between 0 and the number of icons.
+    void UpdateKnifesImg(int knifeCount, Color disableColor, Color enableColor);
+    // The banner always reads "BOSS FIGHT"; the name is not shown.
+    void SetBossName(std::string name);
+
+    // --- continue panel and game-over screen buttons
+    void ReviveBtn();
+    void CloseNoInternetPopUp();
+    void ReviveSuccessful_And_Level_NotFailed();
+    void NoThanksBtn_Clicked();
+    void SkipBtn();
+    void EnableNoThanksButton() {}  // bound in the scene; the no-thanks button needs no unlocking
+    // Hides every panel for 3 s, then brings the game-over screen back.
+    void DisableGameOverUI();
+
+    // --- lifecycle
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void RemapRefs(const RefRemapper& r) override;
+
+private:
+    static Ref<UIManagerKnife> instance;
+    static const bool staticsRegistered;
+    static constexpr float fadeTime = 1.0f;
+    static constexpr float reviveSeconds = 5.0f;
+
+    void GameManagerKnife_GameStateChanged(GameState obj);
+    void ShowPlayingHud();
+    void ShowBossHud();
+    void ShowStageHud();
+
+    Routine ShowGameOverUI(float delay);
+    Routine ShowReviveUI(float delay);
+    Routine ReviveCountDown();
+    Routine FadingOutGameplayPanel();
+    Routine FadingInGameplayPanel(float delay);
+    Routine FadeCurtainTo(float alpha);
+    Routine DisableAndEnableGameOverUI();
+    void HideAllPanels();
+};
