@@ -476,9 +476,11 @@ void PhysicsModule::FixedStep(float fixedDeltaTime) {
     }
 }
 
-RaycastHit2D PhysicsModule::Raycast(Vector2 origin, Vector2 direction, float distance) const {
+RaycastHit2D PhysicsModule::Raycast(Vector2 origin, Vector2 direction, float distance) {
     Vector2 dir = direction.normalized();
     if (dir == Vector2::zero() || !(distance >= 0)) return {};
+    world->SyncShapes();
+    world->PushPoses();
     if (Physics2D::queriesStartInColliders())
         if (World::Shape* inside = world->ShapeContaining(origin)) return MakeHit(inside->collider, origin, 0, -dir);
     float reach = std::min(distance, kLongestRay);

@@ -20,7 +20,8 @@ public:
     PhysicsModule& operator=(const PhysicsModule&) = delete;
 
     void FixedStep(float fixedDeltaTime) override;
-    RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance) const;
+    // Sees the Transforms as they are now, also between steps.
+    RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance);
 
     void Register(Collider2D& collider);
     void Unregister(Collider2D& collider);
