@@ -53,9 +53,22 @@ struct Pose2D {
     }
 };
 
+bool TurnsAboutZOnly(const Quaternion& q) { return std::fabs(q.x) < 1e-6f && std::fabs(q.y) < 1e-6f; }
+
+// The z angle in radians; a plain 2D turn (the common case) skips the full Euler decomposition.
+float ZAngle(const Quaternion& q) {
+    return TurnsAboutZOnly(q) ? 2.0f * std::atan2(q.z, q.w) : q.eulerAngles().z * kDegreesToRadians;
+}
+
+Quaternion WithZAngle(const Quaternion& current, float radians) {
+    if (TurnsAboutZOnly(current)) return {0, 0, std::sin(radians * 0.5f), std::cos(radians * 0.5f)};
+    Vector3 euler = current.eulerAngles();
+    return Quaternion::Euler(euler.x, euler.y, radians * kRadiansToDegrees);
+}
+
 Pose2D WorldPose(const Transform& t) {
     Vector3 p = t.position();
-    return {{p.x, p.y}, t.eulerAngles().z * kDegreesToRadians};
+    return {{p.x, p.y}, ZAngle(t.rotation())};
 }
 
 // `pose` expressed in the frame of `frame`.
@@ -87,6 +100,9 @@ struct PhysicsModule::World {
         std::vector<Shape*> shapes;
         b2Vec2 massCentre{0, 0};
         float inertiaPerMass = kDefaultInertiaPerMass;
+        // Box2D drops a body's contacts when its type changes and finds them again only a step
+        // later; until then the sweep keeps its overlaps, so they do not begin a second time.
+        uint64_t sweptUntilStep = 0;
     };
 
     struct Shape {
@@ -108,13 +124,43 @@ struct PhysicsModule::World {
         bool operator==(const Overlap& o) const { return first == o.first && second == o.second; }
     };
 
+    // The exact overlap test of a fixture pair is repeated only when the two moved relative to
+    // each other: items and knives turning with the target keep their answers.
+    struct PairKey {
+        const b2Fixture* a;
+        const b2Fixture* b;
+        int childA, childB;
+        bool operator==(const PairKey&) const = default;
+    };
+    struct PairKeyHash {
+        size_t operator()(const PairKey& k) const {
+            size_t h = std::hash<const void*>()(k.a);
+            h ^= std::hash<const void*>()(k.b) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+            return h ^ (static_cast<size_t>(k.childA) << 20) ^ static_cast<size_t>(k.childB);
+        }
+    };
+    struct PairTest {
+        b2Transform relative;
+        bool overlapping = false;
+        uint64_t lastStep = 0;
+    };
+
     b2World world{b2Vec2(0, -9.81f)};
+    std::unordered_map<PairKey, PairTest, PairKeyHash> pairTests;
+    uint64_t stepCount = 0;
     std::vector<std::unique_ptr<Body>> bodies;  // creation order keeps steps reproducible
     std::vector<std::unique_ptr<Shape>> shapes;
     std::unordered_map<const Rigidbody2D*, Body*> bodyOf;
     std::unordered_map<const Collider2D*, Shape*> shapeOf;
     std::vector<Overlap> overlaps;  // sorted: the trigger overlaps after the last step
     std::vector<Overlap> found;     // reused buffer
+    struct SweepEntry {
+        b2AABB box;
+        b2Fixture* fixture;
+        int child;
+        Shape* shape;
+    };
+    std::vector<SweepEntry> sweep;  // reused buffer
     uint64_t lastShapeId = 0;
 
     static Shape* ShapeOf(b2Fixture* f) { return reinterpret_cast<Shape*>(f->GetUserData().pointer); }
@@ -278,8 +324,38 @@ struct PhysicsModule::World {
     }
 
     void DestroyFixtures(Shape& s) {
+        if (!s.fixtures.empty())
+            std::erase_if(pairTests, [&](const auto& entry) {
+                return std::find(s.fixtures.begin(), s.fixtures.end(), entry.first.a) != s.fixtures.end() ||
+                       std::find(s.fixtures.begin(), s.fixtures.end(), entry.first.b) != s.fixtures.end();
+            });
         for (b2Fixture* f : s.fixtures) s.body->body->DestroyFixture(f);
         s.fixtures.clear();
+    }
+
+    static bool Near(const b2Transform& x, const b2Transform& y) {
+        return std::fabs(x.p.x - y.p.x) < kPoseTolerance * 0.1f && std::fabs(x.p.y - y.p.y) < kPoseTolerance * 0.1f &&
+               std::fabs(x.q.s - y.q.s) < kPoseTolerance * 0.1f && std::fabs(x.q.c - y.q.c) < kPoseTolerance * 0.1f;
+    }
+
+    bool Overlapping(const b2Fixture& first, int firstChild, const b2Fixture& second, int secondChild) {
+        if (!b2TestOverlap(first.GetAABB(firstChild), second.GetAABB(secondChild))) return false;
+        // One order per pair, so the cached answer is found whichever side comes first.
+        bool swap = &second < &first;
+        const b2Fixture& a = swap ? second : first;
+        const b2Fixture& b = swap ? first : second;
+        int childA = swap ? secondChild : firstChild;
+        int childB = swap ? firstChild : secondChild;
+        const b2Transform& xfA = a.GetBody()->GetTransform();
+        const b2Transform& xfB = b.GetBody()->GetTransform();
+        b2Transform relative = b2MulT(xfA, xfB);
+        PairTest& test = pairTests[PairKey{&a, &b, childA, childB}];
+        if (test.lastStep == 0 || !Near(test.relative, relative)) {
+            test.relative = relative;
+            test.overlapping = b2TestOverlap(a.GetShape(), childA, b.GetShape(), childB, xfA, xfB);
+        }
+        test.lastStep = stepCount;
+        return test.overlapping;
     }
 
     void Rebuild(Shape& s) {
@@ -331,55 +407,55 @@ struct PhysicsModule::World {
             Transform& t = *b.transform;
             b2Vec2 p = b.body->GetPosition();
             t.SetPosition({p.x, p.y, t.position().z});
-            Vector3 euler = t.eulerAngles();
-            t.SetRotation(Quaternion::Euler(euler.x, euler.y, b.body->GetAngle() * kRadiansToDegrees));
+            t.SetRotation(WithZAngle(t.rotation(), b.body->GetAngle()));
             b.pushedVersion = t.poseVersion();
         }
     }
 
-    class OverlapQuery : public b2QueryCallback {
-    public:
-        OverlapQuery(World& w, Shape& s, b2Fixture& f, int child) : world(w), shape(s), fixture(f), childIndex(child) {}
-        bool ReportFixture(b2Fixture* other) override {
-            Shape* o = ShapeOf(other);
-            if (o == &shape || o->body == shape.body) return true;
-            // Two triggers meet once: from the side with the smaller id.
-            if (o->collider->isTrigger() && o->id < shape.id) return true;
-            const b2Transform& xfA = fixture.GetBody()->GetTransform();
-            const b2Transform& xfB = other->GetBody()->GetTransform();
-            for (int c = 0; c < other->GetShape()->GetChildCount(); ++c)
-                if (b2TestOverlap(fixture.GetShape(), childIndex, other->GetShape(), c, xfA, xfB)) {
-                    Record(*o);
-                    break;
-                }
-            return true;
-        }
+    void Record(const Shape& x, const Shape& y) {
+        found.push_back(x.id < y.id ? Overlap{x.id, y.id, x.collider, y.collider} : Overlap{y.id, x.id, y.collider, x.collider});
+    }
 
-    private:
-        void Record(Shape& o) {
-            bool mineFirst = shape.id < o.id;
-            world.found.push_back(mineFirst ? Overlap{shape.id, o.id, shape.collider, o.collider}
-                                            : Overlap{o.id, shape.id, o.collider, shape.collider});
+    // Pairs with a dynamic body: Box2D tested them during the step.
+    void CollectSensorContacts() {
+        for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
+            if (!c->IsTouching()) continue;
+            b2Fixture* a = c->GetFixtureA();
+            b2Fixture* b = c->GetFixtureB();
+            if (a->IsSensor() || b->IsSensor()) Record(*ShapeOf(a), *ShapeOf(b));
         }
-        World& world;
-        Shape& shape;
-        b2Fixture& fixture;
-        int childIndex;
-    };
+    }
 
-    // Box2D reports sensor contacts only when a dynamic body takes part, so every trigger asks
-    // the broad phase itself and the exact test decides: one rule for every pair of body types.
-    std::vector<Overlap> FindTriggerBegins() {
-        found.clear();
+    // Pairs of non-dynamic bodies, which Box2D never pairs: sweep their boxes along x.
+    void SweepStillBodies() {
+        sweep.clear();
         for (auto& owned : shapes) {
             Shape& s = *owned;
-            if (!s.body || !s.collider->isTrigger()) continue;
+            if (!s.body || (s.body->body->GetType() == b2_dynamicBody && s.body->sweptUntilStep < stepCount)) continue;
             for (b2Fixture* f : s.fixtures)
-                for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
-                    OverlapQuery query(*this, s, *f, child);
-                    world.QueryAABB(&query, f->GetAABB(child));
-                }
+                for (int child = 0; child < f->GetShape()->GetChildCount(); ++child)
+                    sweep.push_back({f->GetAABB(child), f, child, &s});
         }
+        std::sort(sweep.begin(), sweep.end(),
+                  [](const SweepEntry& x, const SweepEntry& y) { return x.box.lowerBound.x < y.box.lowerBound.x; });
+        for (size_t i = 0; i < sweep.size(); ++i)
+            for (size_t j = i + 1; j < sweep.size() && sweep[j].box.lowerBound.x <= sweep[i].box.upperBound.x; ++j) {
+                const SweepEntry& x = sweep[i];
+                const SweepEntry& y = sweep[j];
+                if (x.shape->body == y.shape->body) continue;
+                if (!x.shape->collider->isTrigger() && !y.shape->collider->isTrigger()) continue;
+                if (Overlapping(*x.fixture, x.child, *y.fixture, y.child)) Record(*x.shape, *y.shape);
+            }
+    }
+
+    // Box2D reports sensor contacts only when a dynamic body takes part; the other pairs are
+    // found here, so a trigger begins alike for every pair of body types.
+    std::vector<Overlap> FindTriggerBegins() {
+        found.clear();
+        ++stepCount;
+        CollectSensorContacts();
+        SweepStillBodies();
+        std::erase_if(pairTests, [&](const auto& entry) { return entry.second.lastStep != stepCount; });
         std::sort(found.begin(), found.end());
         found.erase(std::unique(found.begin(), found.end()), found.end());
         std::vector<Overlap> begun;
@@ -550,7 +626,10 @@ void PhysicsModule::Unregister(Rigidbody2D& rb) {
 void PhysicsModule::SettingsChanged(Rigidbody2D& rb) {
     World::Body* b = world->FindBody(rb);
     if (!b) return;
-    b->body->SetType(ToB2(rb.bodyType()));
+    if (b->body->GetType() != ToB2(rb.bodyType())) {
+        b->body->SetType(ToB2(rb.bodyType()));
+        b->sweptUntilStep = world->stepCount + 2;
+    }
     b->body->SetGravityScale(rb.gravityScale());
     b->body->SetAwake(true);
     world->RefreshMass(*b);
