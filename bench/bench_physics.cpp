@@ -213,8 +213,10 @@ BENCHMARK(BM_BareBox2DStep);
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
+        // With repetitions the mean stands for the run; without, the single run does.
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) nanosPerStep[r.benchmark_name()] = r.GetAdjustedCPUTime();
+            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
+                nanosPerStep[r.run_name.function_name] = r.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
