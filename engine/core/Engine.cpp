@@ -63,7 +63,9 @@ void Engine::PerformSceneLoad() {
     std::string name = *pendingLoad;
     pendingLoad.reset();
     for (auto& m : modules) m->SceneLoading();
-    for (GameObject* root : activeScene->GetRootGameObjects()) DestroyNow(root);
+    // OnDisable/OnDestroy may create objects in the dying scene: repeat until none is left.
+    for (auto roots = activeScene->GetRootGameObjects(); !roots.empty(); roots = activeScene->GetRootGameObjects())
+        for (GameObject* root : roots) DestroyNow(root);
     BuryTemplates(*activeScene);
     // The old scene's objects now all sit in the graveyard; the shell can go.
     activeScene = std::make_unique<Scene>(name);
