@@ -10,10 +10,17 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TweenEvents.h"
+#include "game/audio/SoundManager.h"
 #include "game/collection/CharacterInfo.h"
+#include "game/collection/CharacterManager.h"
+#include "game/economy/CoinManager.h"
+#include "game/economy/DailyRewardManager.h"
 #include "game/flow/GameManagerKnife.h"
 #include "game/flow/StateManager.h"
 
+using knifeByFernhollow::CoinManager;
+using knifeByFernhollow::DailyRewardManager;
+using knifeByFernhollow::SoundManager;
 using knifeByFernhollow::StateManager;
 
 Ref<UIManagerKnife> UIManagerKnife::instance;
@@ -23,6 +30,14 @@ namespace {
 void Show(GameObject* panel) { panel->SetActive(true); }
 void Hide(GameObject* panel) { panel->SetActive(false); }
 void PlayTween(GameObject* panel, const std::string& name) { panel->GetComponent<TweenEvents>()->Play(name); }
+
+// "Wait for" above H:M:S, each without leading zeros; whole days are not shown.
+std::string GiftCountdownText(DailyRewardManager::TimeSpan left) {
+    const auto hours = duration_cast<std::chrono::hours>(left).count() % 24;
+    const auto minutes = duration_cast<std::chrono::minutes>(left).count() % 60;
+    const auto seconds = duration_cast<std::chrono::seconds>(left).count() % 60;
+    return "Wait for\n" + std::to_string(hours) + ":" + std::to_string(minutes) + ":" + std::to_string(seconds);
+}
 }  // namespace
 
 // ------------------------------------------------------------------ lifecycle
@@ -39,6 +54,75 @@ void UIManagerKnife::OnEnable() {
 
 void UIManagerKnife::OnDisable() {
     GameManagerKnife::GameStateChanged.Unsubscribe(this, &UIManagerKnife::GameManagerKnife_GameStateChanged);
+}
+
+// The first screen of each load: the HUD when play starts by itself, else the home screen.
+void UIManagerKnife::Start() {
+    Device::SetSleepTimeout(SleepTimeout::NeverSleep);
+    ShowSelectedKnife();
+    Hide(reviveUI);
+    if (GameManagerKnife::IsRestart()) {
+        Show(gameplayUI);
+        Hide(gameOverUI);
+        Hide(HomeScreenUI);
+    } else {
+        ShowHomeScreen();
+    }
+}
+
+void UIManagerKnife::ShowSelectedKnife() {
+    CharacterManager* catalogue = CharacterManager::Instance();
+    const int selected = catalogue->SelectedIndex();
+    selectedCharInfo = catalogue->characters.at(static_cast<size_t>(selected))->GetComponent<CharacterInfo>();
+    knifeImg->sprite = catalogue->PictureOf(selected);
+}
+
+void UIManagerKnife::ShowHomeScreen() {
+    Hide(gameplayUI);
+    Hide(gameOverUI);
+    Show(HomeScreenUI);
+    Hide(shareImage->gameObject());
+    Hide(highestStateTxt->gameObject());
+    Hide(restartBtn);
+    Hide(shareBtn);
+    Show(playBtn);
+}
+
+// The services are polled rather than followed through their events.
+void UIManagerKnife::Update() {
+    UpdateMuteButtons();
+    UpdateCoinLabels();
+    UpdateDailyRewardButton();
+    TurnRays();
+}
+
+void UIManagerKnife::UpdateMuteButtons() {
+    const bool muted = SoundManager::Instance()->IsMuted();
+    soundOnBtn->SetActive(!muted);
+    soundOffBtn->SetActive(muted);
+}
+
+void UIManagerKnife::UpdateCoinLabels() {
+    const std::string coins = std::to_string(CoinManager::Instance()->Coins());
+    coinsTxt->text = coins;
+    coinsTxt1->text = coins;
+    coinsTxt2->text = coins;
+}
+
+void UIManagerKnife::UpdateDailyRewardButton() {
+    DailyRewardManager* gifts = DailyRewardManager::Instance();
+    const bool due = gifts->CanRewardNow();
+    dailyRewardText->text = due ? "Grap\nGift" : GiftCountdownText(gifts->TimeUntilNextReward());
+    dailyRewardBtn->interactable = due;
+}
+
+// Only the axis' sign matters: negative from the first frame on, so the rays turn clockwise
+// at 60 degrees a second whatever the frame rate.
+void UIManagerKnife::TurnRays() {
+    rotateflg -= 0.2f;
+    const Vector3 axis{0, 0, rotateflg};
+    raysObject->Rotate(axis, 60.0f * Time::deltaTime());
+    raysObject1->Rotate(axis, 60.0f * Time::deltaTime());
 }
 
 void UIManagerKnife::RemapRefs(const RefRemapper& r) {
@@ -209,3 +293,96 @@ void UIManagerKnife::UpdateKnifesImg(int knifeCount, Color disableColor, Color e
 }
 
 void UIManagerKnife::SetBossName(std::string /*name*/) { bossNameTxt->text = "BOSS FIGHT"; }
+
+// ------------------------------------------------------------------ home screen buttons
+
+void UIManagerKnife::PlayBtn() { GameManagerKnife::Instance()->PlayingGame(); }
+
+void UIManagerKnife::RestartBtn(float delay) {
+    GameManagerKnife::paggingCount = 0;
+    GameManagerKnife::Instance()->LoadScene(SceneManager::GetActiveScene().name(), delay);
+}
+
+void UIManagerKnife::HomeBtn() {
+    GameManagerKnife::paggingCount = 0;
+    SwitchToHomeScreen();
+}
+
+void UIManagerKnife::BackTo_HomePage() {
+    GameManagerKnife* manager = GameManagerKnife::Instance();
+    manager->LoadScene(SceneManager::GetActiveScene().name(), 0.5f);
+    GameManagerKnife::paggingCount = 0;
+    SwitchToHomeScreen();
+    manager->HomePageClick();
+}
+
+void UIManagerKnife::SwitchToHomeScreen() {
+    Show(HomeScreenUI);
+    Hide(gameOverUI);
+    Hide(gameplayUI);
+    Hide(reviveUI);
+}
+
+void UIManagerKnife::CharacterBtn() {
+    GameManagerKnife::paggingCount = 0;
+    StateManager::Instance()->ResetState();
+    GameManagerKnife::Instance()->LoadScene("Character", 0.2f);
+}
+
+void UIManagerKnife::SettingBtn() { settingpage->SetActive(!settingpage->activeSelf()); }
+
+void UIManagerKnife::BackBtn() {
+    Show(homepage);
+    Hide(settingpage);
+}
+
+void UIManagerKnife::ToggleSound() { SoundManager::Instance()->ToggleMute(); }
+
+void UIManagerKnife::ToggleMusic() { SoundManager::Instance()->ToggleMusic(); }
+
+// The timer restarts before the coins are handed over, so the gift cannot be taken twice.
+void UIManagerKnife::DailyRewardBtn() {
+    DailyRewardManager* gifts = DailyRewardManager::Instance();
+    gifts->ResetNextRewardTime();
+    GameManagerKnife::Instance()->CreateCoinsForReward(gifts->GetRandomReward(), 0.5f);
+}
+
+void UIManagerKnife::DisableAllUI_GiftBtnClicked() {
+    StartRoutine(DisableAllUI_GiftBtnClickedCourutine(), "DisableAllUI_GiftBtnClickedCourutine");
+}
+
+// Only the flying coins stay on screen; the reload then opens on the home screen.
+Routine UIManagerKnife::DisableAllUI_GiftBtnClickedCourutine() {
+    HideAllPanels();
+    co_await WaitForSeconds{3.0f};
+    GameManagerKnife* manager = GameManagerKnife::Instance();
+    manager->LoadScene(SceneManager::GetActiveScene().name(), 1.0f);
+    GameManagerKnife::paggingCount = 0;
+    StateManager::Instance()->ResetState();
+    manager->HomePageClick();
+}
+
+void UIManagerKnife::Exit_Yes() { Device::Quit(); }
+
+// Opening the dialog may have locked throwing; closing it always unlocks.
+void UIManagerKnife::Exit_No() {
+    PlayTween(exitPopUp, "ExitPanelClose");
+    GameManagerKnife::Instance()->disableTouch = false;
+}
+
+void UIManagerKnife::FreeCoinFirstTime() {
+    Show(FreeCoinPanel);
+    PlayTween(FreeCoinPanel, "FreeCoinPanelOpen");
+}
+
+void UIManagerKnife::FreeCoinFirstTimeClose() { PlayTween(FreeCoinPanel, "FreeCoinPanelClose"); }
+
+void UIManagerKnife::PlayButtonSound() {
+    SoundManager* sounds = SoundManager::Instance();
+    sounds->PlaySound(sounds->button, true, 1.0f);
+}
+
+void UIManagerKnife::ResetAnimationPosition() {
+    for (const Ref<Transform>& button : bottomBtns) button->SetPosition({button->position().x, -180.0f, 0});
+    playBtn->transform()->SetLocalScale({0, 0, 0});
+}

@@ -85,10 +85,45 @@ public:
     // Hides every panel for 3 s, then brings the game-over screen back.
     void DisableGameOverUI();
 
+    // --- home screen and game-over screen buttons
+    void PlayBtn();
+    // Reloads the play scene after `delay`; after a game over it starts without the Play button.
+    void RestartBtn(float delay);
+    // Back to the home screen without a reload.
+    void HomeBtn();
+    // Reloads the play scene onto the home screen.
+    void BackTo_HomePage();
+    // Leaves for the knife shop; the stage progress starts again from 0.
+    void CharacterBtn();
+    void SettingBtn();
+    void BackBtn();
+    void ToggleSound();
+    void ToggleMusic();
+    // Takes the daily gift; the button is interactable only while a gift is due.
+    void DailyRewardBtn();
+    void Exit_Yes();
+    void Exit_No();
+    void FreeCoinFirstTime();
+    void FreeCoinFirstTimeClose();
+    void PlayButtonSound();
+    // Puts the bottom buttons below the screen and shrinks Play, ready for their entry animation.
+    void ResetAnimationPosition();
+    // Sharing and rating belong to the share component; these bindings do nothing here.
+    void ShareBtn() {}
+    void RateAppBtn() {}
+    void FacebookBtn() {}
+    void OpenRateUsPage() {}
+    void CloseRateUsPage() {}
+    // Called by the game manager as the gift's coins are set flying: hides every panel for
+    // 3 s, then reloads the play scene onto the home screen with the stage progress reset.
+    void DisableAllUI_GiftBtnClicked();
+
     // --- lifecycle
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Start() override;
+    void Update() override;
     void RemapRefs(const RefRemapper& r) override;
 
 private:
@@ -109,5 +144,14 @@ private:
     Routine FadingInGameplayPanel(float delay);
     Routine FadeCurtainTo(float alpha);
     Routine DisableAndEnableGameOverUI();
+    Routine DisableAllUI_GiftBtnClickedCourutine();
     void HideAllPanels();
+
+    void ShowSelectedKnife();
+    void ShowHomeScreen();
+    void SwitchToHomeScreen();
+    void UpdateMuteButtons();
+    void UpdateCoinLabels();
+    void UpdateDailyRewardButton();
+    void TurnRays();
 };

@@ -1,0 +1,113 @@
+#include "game/economy/DailyRewardManager.h"
+
+#include <charconv>
+
+#include "engine/platform/Device.h"
+#include "engine/platform/PlayerPrefs.h"
+
+namespace knifeByFernhollow {
+
+Ref<DailyRewardManager> DailyRewardManager::instance;
+const bool DailyRewardManager::staticsRegistered = StaticState::Register([] { instance = nullptr; });
+
+namespace {
+using std::chrono::system_clock;
+using TimeSpan = DailyRewardManager::TimeSpan;
+using LocalTime = DailyRewardManager::LocalTime;
+
+constexpr std::int64_t ticksBefore1970 = 621'355'968'000'000'000;  // 0001-01-01 to 1970-01-01
+constexpr std::uint64_t localKindBit = std::uint64_t{1} << 63;
+constexpr std::uint64_t tickBits = (std::uint64_t{1} << 62) - 1;
+// Moments the clock's nanosecond time points hold, with a day to spare for the UTC offset.
+constexpr std::int64_t representableTicks =
+    std::chrono::duration_cast<TimeSpan>(system_clock::duration::max()).count() - 864'000'000'000;
+
+TimeSpan SinceEpoch(LocalTime moment) { return std::chrono::floor<TimeSpan>(moment.time_since_epoch()); }
+
+system_clock::time_point LocalToUtc(LocalTime local) {
+    // The offset is valid at the UTC moment being sought: guess it from the wall time, then refine.
+    const system_clock::time_point asIfUtc{local.time_since_epoch()};
+    const auto guess = asIfUtc - Device::UtcOffset(asIfUtc);
+    return asIfUtc - Device::UtcOffset(guess);
+}
+
+LocalTime UtcToLocal(system_clock::time_point utc) {
+    return LocalTime{(utc + Device::UtcOffset(utc)).time_since_epoch()};
+}
+
+std::optional<std::int64_t> ParseInt64(const std::string& text) {
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc{} || stop != end) return std::nullopt;
+    return value;
+}
+}  // namespace
+
+void DailyRewardManager::Awake() {
+    if (instance && instance.get() != this) {
+        Object::Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    Object::DontDestroyOnLoad(gameObject());
+}
+
+std::int64_t DailyRewardManager::Encode(LocalTime moment) {
+    const auto utcTicks = std::chrono::floor<TimeSpan>(LocalToUtc(moment).time_since_epoch()).count() + ticksBefore1970;
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(utcTicks) & tickBits) | localKindBit);
+}
+
+// A value without the local-time mark is a plain wall-clock tick count.
+std::optional<LocalTime> DailyRewardManager::Decode(const std::string& stored) {
+    const std::optional<std::int64_t> value = ParseInt64(stored);
+    if (!value) return std::nullopt;
+    const auto bits = static_cast<std::uint64_t>(*value);
+    const std::int64_t sinceEpoch = static_cast<std::int64_t>(bits & tickBits) - ticksBefore1970;
+    if (sinceEpoch > representableTicks || sinceEpoch < -representableTicks) return std::nullopt;
+    const auto span = std::chrono::duration_cast<system_clock::duration>(TimeSpan{sinceEpoch});
+    if ((bits & localKindBit) == 0) return LocalTime{span};
+    return UtcToLocal(system_clock::time_point{span});
+}
+
+// An unreadable stored text counts as "due now", so the player can still take the gift,
+// which writes a valid moment over it.
+DailyRewardManager::LocalTime DailyRewardManager::NextRewardTime() {
+    const std::string stored = PlayerPrefs::GetString(NextRewardTimePPK, "");
+    if (stored.empty()) return Device::Now();
+    if (std::optional<LocalTime> moment = Decode(stored)) return *moment;
+    WarnUnreadable(stored);
+    return Device::Now();
+}
+
+void DailyRewardManager::WarnUnreadable(const std::string& stored) {
+    if (stored == lastUnreadableText) return;
+    lastUnreadableText = stored;
+    Log::Warning("The stored next gift time \"" + stored + "\" under " + NextRewardTimePPK +
+                 " is not a readable moment; the gift counts as due and taking it stores a new time.");
+}
+
+DailyRewardManager::TimeSpan DailyRewardManager::TimeUntilNextReward() {
+    const LocalTime next = NextRewardTime();
+    return SinceEpoch(next) - SinceEpoch(Device::Now());
+}
+
+bool DailyRewardManager::CanRewardNow() { return TimeUntilNextReward() <= TimeSpan::zero(); }
+
+int DailyRewardManager::GetRandomReward() {
+    const int drawn = Random::Range(minRewardValue, maxRewardValue + 1);
+    return drawn / 5 * 5;
+}
+
+void DailyRewardManager::ResetNextRewardTime() {
+    const auto wait = std::chrono::hours(rewardHours) + std::chrono::minutes(rewardMinutes) +
+                      std::chrono::seconds(rewardSeconds);
+    SaveNextRewardTime(Device::Now() + wait);
+}
+
+void DailyRewardManager::SaveNextRewardTime(LocalTime moment) {
+    PlayerPrefs::SetString(NextRewardTimePPK, std::to_string(Encode(moment)));
+    PlayerPrefs::Save();
+}
+
+}  // namespace knifeByFernhollow

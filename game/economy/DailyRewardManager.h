@@ -1,0 +1,68 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <ratio>
+#include <string>
+
+#include "engine/core/Core.h"
+#include "engine/platform/DeviceModule.h"
+
+namespace knifeByFernhollow {
+
+// When the daily gift may be taken, how long is left until then, and what a gift is worth.
+// The next gift moment lives in the preference store, so the countdown survives restarts and
+// runs on while the game is closed. Nothing is cached: every read goes to the store and the
+// device clock. Lives on a scene object that survives scene loads; a duplicate brought by a
+// later load removes its object at the end of the frame.
+//
+// Stored form: the decimal text of a signed 64-bit integer whose bits 0..61 count the UTC
+// moment in 100 ns ticks since 0001-01-01 00:00:00 UTC and whose bit 63 marks a local time
+// (so every value written is negative). A time-zone change does not move the gift moment; a
+// change of the device clock does.
+class DailyRewardManager : public Behaviour {
+public:
+    // A signed span of 100 ns ticks.
+    using TimeSpan = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+    using LocalTime = DeviceModule::LocalTime;
+
+    static DailyRewardManager* Instance() { return instance.get(); }
+    static inline const std::string NextRewardTimePPK = "knifeGAMES_DAILY_REWARD_TIME";
+
+    // Scene settings: the wait between gifts and the bounds of a gift (both included).
+    int rewardHours = 2;
+    int rewardMinutes = 0;
+    int rewardSeconds = 0;
+    int minRewardValue = 50;
+    int maxRewardValue = 100;
+
+    // The next gift moment minus the current local time; negative once it has passed.
+    TimeSpan TimeUntilNextReward();
+    bool CanRewardNow();
+    // A value drawn from [minRewardValue, maxRewardValue], rounded down to a multiple of 5
+    // (toward zero).
+    int GetRandomReward();
+    // The next gift falls due one wait from now; the store is forced to disk at once, so a
+    // gift cannot be taken twice by killing the game.
+    void ResetNextRewardTime();
+
+    // The stored form of a local moment, and back. Decoding refuses text that is not a plain
+    // decimal 64-bit integer, and moments the device clock cannot represent.
+    static std::int64_t Encode(LocalTime moment);
+    static std::optional<LocalTime> Decode(const std::string& stored);
+
+    void Awake() override;
+
+private:
+    static Ref<DailyRewardManager> instance;
+    static const bool staticsRegistered;
+
+    // The stored moment; now when nothing (or something unreadable) is stored.
+    LocalTime NextRewardTime();
+    void SaveNextRewardTime(LocalTime moment);
+    void WarnUnreadable(const std::string& stored);
+
+    std::string lastUnreadableText;  // warn once per damaged value, not every frame
+};
+
+}  // namespace knifeByFernhollow
