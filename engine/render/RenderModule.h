@@ -31,8 +31,13 @@ public:
     void Render() override;
     void Present() override;
 
-    // Headless: draw this frame (a capture or screenshot will read it). Ask before Render.
-    void RequestCapture() { captureRequested = true; }
+    // Draw this frame (headless) and keep a copy of it at Present for TakeCapturedFrame: for
+    // screenshots and --capture frames. Ask before Render.
+    void RequestCapture() { drawRequested = keepRequested = true; }
+    // Draw this frame (headless) for a reader between Render and Present. Ask before Render.
+    void RequestDraw() { drawRequested = true; }
+    // The frame kept at the last Present after RequestCapture (empty if none); hands it over.
+    CapturedFrame TakeCapturedFrame() { return std::move(keptFrame); }
     bool FrameWillBeRead() const;
     // Whether this frame's Render step drew (until the next Render).
     bool DrewThisFrame() const { return drewThisFrame; }
@@ -40,6 +45,8 @@ public:
     CapturedFrame ReadFrame() const;
 
     Vector2 FrameSize() const;
+    // Present waits for the display (no need for the program to pace frames itself).
+    bool vsynced() const;
     bool headless() const { return settings.headless; }
     // Null when headless.
     Window* window() const { return windowPtr.get(); }
@@ -53,12 +60,16 @@ public:
 
 private:
     void DrawWorld();
+    void FitPlayArea();
+    void CreateRenderer();
 
     RenderSettings settings;
     std::unique_ptr<Window> windowPtr;
     std::unique_ptr<Native> impl;
     std::vector<WorldDrawable*> drawables;
     std::vector<WorldDrawable*> drawOrder;
-    bool captureRequested = false;
+    CapturedFrame keptFrame;
+    bool drawRequested = false;
+    bool keepRequested = false;
     bool drewThisFrame = false;
 };
