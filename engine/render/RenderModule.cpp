@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DisplayError.h"
@@ -63,6 +64,9 @@ void RenderModule::CreateRenderer() {
     }
     if (!impl->renderer) impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->renderer) throw DisplayError(std::string("cannot draw into the window: ") + SDL_GetError());
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(impl->renderer, &info) == 0)
+        Log::Info(std::string("renderer: ") + info.name + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
     FitPlayArea();
 }
 
@@ -92,7 +96,9 @@ Vector2 RenderModule::FrameSize() const {
 
 bool RenderModule::vsynced() const {
     SDL_RendererInfo info;
-    return windowPtr && SDL_GetRendererInfo(impl->renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    // The software renderer may claim vsync, but its present never waits.
+    return windowPtr && SDL_GetRendererInfo(impl->renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+           !(info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 bool RenderModule::FrameWillBeRead() const { return !settings.headless || settings.renderAll || drawRequested; }
