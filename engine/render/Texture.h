@@ -6,12 +6,16 @@
 
 #include "engine/math/Color.h"
 
-// Pixels loaded once and kept in memory (RGBA, rows top to bottom). The renderer's own texture
-// is made lazily, the first time the picture is drawn on the current renderer, and remade for a
-// new renderer, so a Texture may outlive the RenderModule that drew it. Not thread-safe.
+// A picture (RGBA, rows top to bottom). The renderer's own texture is made lazily, the first
+// time the picture is drawn on the current renderer, and remade for a new renderer, so a
+// Texture may outlive the RenderModule that drew it. A texture loaded from a file checks the
+// file at once but decodes it only when first needed, and lets go of its decoded pixels once
+// the renderer holds them (decoding again if ever needed): start-up stays quick and memory
+// holds each picture once. Not thread-safe.
 class Texture {
 public:
-    // Decodes a PNG. Throws AssetError naming the file when it is missing or damaged.
+    // A PNG. Throws AssetError naming the file when it is missing or not a PNG; a file whose
+    // image data turns out damaged when decoded draws nothing and logs one error naming it.
     static std::shared_ptr<Texture> Load(const std::string& path);
     // Copies width * height * 4 bytes. Throws std::invalid_argument for a non-positive size.
     static std::shared_ptr<Texture> FromRGBA(int width, int height, const uint8_t* rgba);
@@ -35,10 +39,12 @@ public:
 private:
     struct Native;
     Texture(int width, int height, std::vector<uint8_t> rgba, std::string path);
+    // Decodes the file if the pixels are not in memory; false when it cannot.
+    bool EnsurePixels() const;
 
     int pixelWidth;
     int pixelHeight;
-    std::vector<uint8_t> pixels;
+    mutable std::vector<uint8_t> pixels;  // empty while not decoded (file-backed textures)
     std::string sourcePath;
     std::unique_ptr<Native> native;
 };

@@ -182,3 +182,28 @@ TEST(RenderFrame, PngWriterNamesAFileItCannotWrite) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent-folder/x.png"), std::string::npos) << e.what();
     }
 }
+
+TEST(RenderFrame, APngDamagedPastItsHeaderDrawsNothingAndLogsItsName) {
+    fs::path folder = TempFolder();
+    fs::path whole = folder / "whole.png", cut = folder / "cut.png";
+    PngWriter::Write(whole.string(), CapturedFrame{8, 8, std::vector<uint8_t>(8 * 8 * 3, 200)});
+    std::ifstream in(whole, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, 40);
+    std::vector<std::string> errors;
+    Log::SetSink([&](Log::Level level, const std::string& line) {
+        if (level == Log::Level::Error) errors.push_back(line);
+    });
+    {
+        RenderTestWorld world;
+        auto texture = Texture::Load(cut.string());  // the header is fine
+        EXPECT_EQ(texture->width(), 8);
+        world.AddSprite(Sprite::FromTexture(texture), {0, 0, 0});
+        EXPECT_TRUE(ColourNear(Color::black(), PixelAt(world.DrawFrame(), 270, 480)));
+        world.DrawFrame();
+    }
+    Log::SetSink({});
+    ASSERT_EQ(errors.size(), 1u) << "reported once";
+    EXPECT_NE(errors[0].find(cut.string()), std::string::npos) << errors[0];
+    fs::remove_all(folder);
+}
