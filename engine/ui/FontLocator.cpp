@@ -6,12 +6,19 @@
 #include <strings.h>
 
 std::string FontLocator::Match(const std::string& pattern, const std::string& family) {
+    // A configuration of our own, released after the look-up, instead of fontconfig's
+    // process-wide one that is never freed.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
     FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-    if (!query) return {};
-    FcConfigSubstitute(nullptr, query, FcMatchPattern);
+    if (!query) {
+        FcConfigDestroy(config);
+        return {};
+    }
+    FcConfigSubstitute(config, query, FcMatchPattern);
     FcDefaultSubstitute(query);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, query, &result);
+    FcPattern* match = FcFontMatch(config, query, &result);
     std::string path;
     FcChar8* file = nullptr;
     FcChar8* foundFamily = nullptr;
@@ -21,6 +28,7 @@ std::string FontLocator::Match(const std::string& pattern, const std::string& fa
         path = reinterpret_cast<const char*>(file);
     if (match) FcPatternDestroy(match);
     FcPatternDestroy(query);
+    FcConfigDestroy(config);
     return path;
 }
 
