@@ -1,0 +1,211 @@
+#include "content/SceneDataLoader.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "content/JsonRecordReader.h"
+#include "content/SceneDataError.h"
+#include "content/SceneDataValidator.h"
+
+namespace {
+constexpr std::array<const char*, 13> lerpTypeNames{
+    "Liner",          "EaseInQuad",   "EaseOutQuad",  "EaseInOutQuad", "EaseInCubic",
+    "EaseOutCubic",   "EaseInOutCubic", "EaseInQuart", "EaseOutQuart",  "EaseInOutQuart",
+    "EaseInQuint",    "EaseOutQuint", "EaseInOutQuint"};
+
+// A curve is written either by its name or by its stored number.
+LerpType ReadLerpType(const nlohmann::json& value, const std::string& path, const std::string& fileName) {
+    if (value.is_string()) {
+        const std::string name = value.get<std::string>();
+        for (std::size_t i = 0; i < lerpTypeNames.size(); ++i) {
+            if (name == lerpTypeNames[i]) {
+                return static_cast<LerpType>(i);
+            }
+        }
+        throw SceneDataError(fileName, path, "unknown curve \"" + name + "\"");
+    }
+    const std::int32_t number = JsonRecordReader::AsInt(value, path, fileName);
+    if (number < 0 || number >= static_cast<std::int32_t>(lerpTypeNames.size())) {
+        throw SceneDataError(fileName, path, "must be a curve number from 0 to 12 (is " + std::to_string(number) + ")");
+    }
+    return static_cast<LerpType>(number);
+}
+
+std::vector<LerpType> ReadLerpTypes(JsonRecordReader& row) {
+    const nlohmann::json& list = row.Array("LerpTypes");
+    std::vector<LerpType> curves;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        curves.push_back(ReadLerpType(list[i], row.PathOf("LerpTypes") + "[" + std::to_string(i) + "]", row.FileName()));
+    }
+    return curves;
+}
+
+NormalStateConfig ReadNormalState(JsonRecordReader row) {
+    NormalStateConfig o;
+    o.NormalSprite = row.Text("NormalSprite");
+    o.BrokenPiece_normal = row.TextList("BrokenPiece_normal");
+    o.clockVise = row.Bool("clockVise");
+    o.antiClockVise = row.Bool("antiClockVise");
+    o.elementNo = row.Int("elementNo");
+    o.MinState = row.Int("MinState");
+    o.MaxState = row.Int("MaxState");
+    o.MinKnifeNumber = row.Int("MinKnifeNumber");
+    o.MaxKnifeNumber = row.Int("MaxKnifeNumber");
+    o.MinTargetRotatingSpeed = row.Int("MinTargetRotatingSpeed");
+    o.MaxTargetRotatingSpeed = row.Int("MaxTargetRotatingSpeed");
+    o.CoinFrequency = row.Float("CoinFrequency");
+    o.minCoinNumber = row.Int("minCoinNumber");
+    o.maxCoinNumber = row.Int("maxCoinNumber");
+    o.StaticKnifeFrequency = row.Float("StaticKnifeFrequency");
+    o.minStaticKnifeNumber = row.Int("minStaticKnifeNumber");
+    o.maxStaticKnifeNumber = row.Int("maxStaticKnifeNumber");
+    o.ObstacleFrequency = row.Float("ObstacleFrequency");
+    o.minObstacleNumber = row.Int("minObstacleNumber");
+    o.maxObstacleNumber = row.Int("maxObstacleNumber");
+    o.LerpTypes = ReadLerpTypes(row);
+    row.RejectUnknownFields();
+    return o;
+}
+
+BossStateConfig ReadBossState(JsonRecordReader row) {
+    BossStateConfig o;
+    o.BossSprite = row.Text("BossSprite");
+    o.BossName = row.Text("BossName");
+    o.FinishedState = row.Int("FinishedState");
+    o.KnifeNumber = row.Int("KnifeNumber");
+    o.MinRotatingSpeed = row.Int("MinRotatingSpeed");
+    o.MaxRotatingSpeed = row.Int("MaxRotatingSpeed");
+    o.CoinNumber = row.Int("CoinNumber");
+    o.StaticKnifeNumber = row.Int("StaticKnifeNumber");
+    o.ObstacleNumber = row.Int("ObstacleNumber");
+    o.LerpTypes = ReadLerpTypes(row);
+    row.RejectUnknownFields();
+    return o;
+}
+
+KnifeCatalogueEntry ReadKnife(JsonRecordReader row) {
+    KnifeCatalogueEntry knife;
+    knife.characterName = row.Text("characterName");
+    knife.characterPrice = row.Int("characterPrice");
+    knife.isFree = row.Bool("isFree");
+    knife.picture = row.Text("picture");
+    row.RejectUnknownFields();
+    return knife;
+}
+
+SoundEntryClips ReadSounds(JsonRecordReader entries) {
+    SoundEntryClips sounds;
+    for (const SoundEntryClips::Entry& entry : SoundEntryClips::Entries()) {
+        sounds.*entry.clip = entries.Text(entry.name);
+    }
+    entries.RejectUnknownFields();
+    return sounds;
+}
+
+SceneClips ReadSceneClips(JsonRecordReader clips) {
+    SceneClips sceneClips;
+    sceneClips.continueCountdown = clips.Text("continueCountdown");
+    sceneClips.settingsClick = clips.Text("settingsClick");
+    sceneClips.settingsMusic = clips.Text("settingsMusic");
+    clips.RejectUnknownFields();
+    return sceneClips;
+}
+
+template <std::size_t count>
+std::array<float, count> ReadFloats(JsonRecordReader& record, const char* field) {
+    const std::vector<float> numbers = record.FloatList(field, count);
+    std::array<float, count> result{};
+    std::copy(numbers.begin(), numbers.end(), result.begin());
+    return result;
+}
+
+SceneTuning ReadTuning(JsonRecordReader values) {
+    SceneTuning tuning;
+    tuning.knifeUpSpeed = values.Float("knifeUpSpeed");
+    tuning.knifeDelayTime = values.Float("knifeDelayTime");
+    tuning.knifeDisableColor = ReadFloats<4>(values, "knifeDisableColor");
+    tuning.knifeEnableColor = ReadFloats<4>(values, "knifeEnableColor");
+    tuning.testingState = values.Int("testingState");
+    tuning.targetPosition = ReadFloats<2>(values, "targetPosition");
+    tuning.targetRadius = values.Float("targetRadius");
+    tuning.minRotatingAngle = values.Int("minRotatingAngle");
+    tuning.maxRotatingAngle = values.Int("maxRotatingAngle");
+    tuning.brokenPieceCount = values.Int("brokenPieceCount");
+    tuning.pageDotCount = values.Int("pageDotCount");
+    tuning.curtainColor = ReadFloats<4>(values, "curtainColor");
+    tuning.physicsStepLength = values.Float("physicsStepLength");
+    values.RejectUnknownFields();
+    return tuning;
+}
+
+template <typename Row, typename ReadRow>
+std::vector<Row> ReadRows(JsonRecordReader& top, const char* field, ReadRow readRow) {
+    const nlohmann::json& list = top.Array(field);
+    std::vector<Row> rows;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        rows.push_back(readRow(JsonRecordReader(list[i], top.PathOf(field) + "[" + std::to_string(i) + "]", top.FileName())));
+    }
+    return rows;
+}
+
+// The JSON library keeps the last of repeated keys; in hand-edited tables a repeated field is
+// a slip that would silently drop one of the values, so it is refused.
+nlohmann::json::parser_callback_t RefuseRepeatedKeys(std::vector<std::set<std::string>>& openObjects,
+                                                     const std::string& fileName) {
+    return [&openObjects, &fileName](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        if (event == nlohmann::json::parse_event_t::object_start) {
+            openObjects.emplace_back();
+        } else if (event == nlohmann::json::parse_event_t::object_end) {
+            openObjects.pop_back();
+        } else if (event == nlohmann::json::parse_event_t::key &&
+                   !openObjects.back().insert(parsed.get<std::string>()).second) {
+            throw SceneDataError(fileName, "", "field \"" + parsed.get<std::string>() + "\" appears twice in one object");
+        }
+        return true;
+    };
+}
+
+nlohmann::json Parse(const std::string& text, const std::string& fileName) {
+    std::vector<std::set<std::string>> openObjects;
+    try {
+        return nlohmann::json::parse(text, RefuseRepeatedKeys(openObjects, fileName));
+    } catch (const nlohmann::json::parse_error& error) {
+        // Drop the library's "[json.exception.parse_error.101] " prefix; keep line and column.
+        const std::string what = error.what();
+        const std::size_t prefixEnd = what.find("] ");
+        throw SceneDataError(fileName, "", "not valid JSON: " + (prefixEnd == std::string::npos ? what : what.substr(prefixEnd + 2)));
+    }
+}
+}
+
+SceneData SceneDataLoader::LoadText(const std::string& text, const std::string& fileNameForMessages) {
+    const nlohmann::json document = Parse(text, fileNameForMessages);
+    JsonRecordReader top(document, "", fileNameForMessages);
+    SceneData data;
+    data.tuning = ReadTuning(top.Object("tuning"));
+    data.normalStates = ReadRows<NormalStateConfig>(top, "normalStates", ReadNormalState);
+    data.bossStates = ReadRows<BossStateConfig>(top, "bossStates", ReadBossState);
+    data.knives = ReadRows<KnifeCatalogueEntry>(top, "knives", ReadKnife);
+    data.sounds = ReadSounds(top.Object("sounds"));
+    data.sceneClips = ReadSceneClips(top.Object("sceneClips"));
+    top.RejectUnknownFields();
+    SceneDataValidator(fileNameForMessages).Validate(data);
+    return data;
+}
+
+SceneData SceneDataLoader::LoadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw SceneDataError(path, "", std::string("cannot be opened (") + std::strerror(errno) + ")");
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) {
+        throw SceneDataError(path, "", "cannot be read");
+    }
+    return LoadText(text.str(), path);
+}

@@ -1,0 +1,302 @@
+#include "content/SceneDataValidator.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <set>
+#include <sstream>
+
+#include "content/SceneDataError.h"
+
+namespace {
+// The target's rim has this many points; every item of a stage takes one.
+constexpr std::int32_t rimPointCount = 16;
+
+// Preference keys written in upper case: a knife whose upper-cased name equals one of them
+// would overwrite it when bought.
+constexpr std::array<const char*, 3> upperCasePreferenceKeys{"STATE_SAVED_POINT", "BOSS_SAVED_STATE", "HIGHESTSTATE"};
+
+std::string Number(float value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+std::string Row(const char* table, std::size_t index) {
+    return std::string(table) + "[" + std::to_string(index) + "]";
+}
+
+// The largest value an integer draw from [low, high) can give (low itself when equal).
+std::int32_t LargestDraw(std::int32_t low, std::int32_t high) {
+    return high > low ? high - 1 : low;
+}
+
+std::string UpperCased(const std::string& name) {
+    std::string upper = name;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper;
+}
+
+bool IsServed(const std::vector<NormalStateConfig>& rows, std::int32_t stage) {
+    return std::any_of(rows.begin(), rows.end(),
+                       [stage](const NormalStateConfig& row) { return row.MinState <= stage && stage < row.MaxState; });
+}
+
+// The first stage from 1 to lastStage that no row serves, or 0 when all are served. Jumps
+// from range end to range end, so a far boss stage costs no more than a near one.
+std::int32_t FirstUnservedStage(const std::vector<NormalStateConfig>& rows, std::int32_t lastStage) {
+    std::int32_t stage = 1;
+    while (stage <= lastStage) {
+        std::int32_t servedUpTo = stage;
+        for (const NormalStateConfig& row : rows) {
+            if (row.MinState <= stage && stage < row.MaxState) {
+                servedUpTo = std::max(servedUpTo, row.MaxState);
+            }
+        }
+        if (servedUpTo == stage) {
+            return stage;
+        }
+        stage = servedUpTo;
+    }
+    return 0;
+}
+}
+
+SceneDataValidator::SceneDataValidator(std::string fileName) : fileName(std::move(fileName)) {}
+
+void SceneDataValidator::Validate(const SceneData& data) const {
+    ValidateTuning(data.tuning);
+    for (std::size_t i = 0; i < data.normalStates.size(); ++i) {
+        ValidateNormalRow(data.normalStates[i], i, data.tuning);
+    }
+    ValidateBossTable(data.bossStates);
+    ValidateStagesServed(data);
+    ValidateKnives(data.knives);
+    ValidateSounds(data.sounds, data.sceneClips);
+}
+
+void SceneDataValidator::ValidateTuning(const SceneTuning& tuning) const {
+    RequirePositive(tuning.knifeUpSpeed, "tuning.knifeUpSpeed");
+    // A knife given no time never reaches the throw position.
+    RequirePositive(tuning.knifeDelayTime, "tuning.knifeDelayTime");
+    RequireColor(tuning.knifeDisableColor, "tuning.knifeDisableColor");
+    RequireColor(tuning.knifeEnableColor, "tuning.knifeEnableColor");
+    RequirePositive(tuning.targetRadius, "tuning.targetRadius");
+    // A segment of 0 degrees takes no time, so the target would start segments forever in one frame.
+    RequireAtLeast(tuning.minRotatingAngle, 1, "tuning.minRotatingAngle");
+    RequireNotAbove(tuning.minRotatingAngle, tuning.maxRotatingAngle, "tuning.minRotatingAngle", "maxRotatingAngle");
+    RequireAtLeast(tuning.brokenPieceCount, 0, "tuning.brokenPieceCount");
+    RequireAtLeast(tuning.pageDotCount, 1, "tuning.pageDotCount");
+    RequireColor(tuning.curtainColor, "tuning.curtainColor");
+    RequirePositive(tuning.physicsStepLength, "tuning.physicsStepLength");
+}
+
+void SceneDataValidator::ValidateNormalRow(const NormalStateConfig& row, std::size_t index,
+                                           const SceneTuning& tuning) const {
+    const std::string where = Row("normalStates", index);
+    RequireAssetName(row.NormalSprite, where + ".NormalSprite");
+    if (row.BrokenPiece_normal.size() > static_cast<std::size_t>(tuning.brokenPieceCount)) {
+        Fail(where + ".BrokenPiece_normal", "holds " + std::to_string(row.BrokenPiece_normal.size()) +
+                                                " pictures but the target has " +
+                                                std::to_string(tuning.brokenPieceCount) + " pieces");
+    }
+    for (std::size_t i = 0; i < row.BrokenPiece_normal.size(); ++i) {
+        RequireAssetName(row.BrokenPiece_normal[i], where + ".BrokenPiece_normal[" + std::to_string(i) + "]");
+    }
+    // The target looks its turning direction up by this number.
+    if (row.elementNo != static_cast<std::int32_t>(index)) {
+        Fail(where + ".elementNo",
+             "must equal the row's index " + std::to_string(index) + " (is " + std::to_string(row.elementNo) + ")");
+    }
+    if (row.MaxState <= row.MinState) {
+        Fail(where + ".MaxState", "must be greater than MinState " + std::to_string(row.MinState) +
+                                      ", or the row serves no stage (is " + std::to_string(row.MaxState) + ")");
+    }
+    RequireRange(row.MinKnifeNumber, 1, 15, where + ".MinKnifeNumber");
+    RequireRange(row.MaxKnifeNumber, 5, 15, where + ".MaxKnifeNumber");
+    RequireNotAbove(row.MinKnifeNumber, row.MaxKnifeNumber, where + ".MinKnifeNumber", "MaxKnifeNumber");
+    RequireRange(row.MinTargetRotatingSpeed, 20, 300, where + ".MinTargetRotatingSpeed");
+    RequireRange(row.MaxTargetRotatingSpeed, 20, 300, where + ".MaxTargetRotatingSpeed");
+    RequireNotAbove(row.MinTargetRotatingSpeed, row.MaxTargetRotatingSpeed, where + ".MinTargetRotatingSpeed",
+                    "MaxTargetRotatingSpeed");
+    RequireRange(row.CoinFrequency, 0.0f, 1.0f, where + ".CoinFrequency");
+    RequireRange(row.minCoinNumber, 1, 16, where + ".minCoinNumber");
+    RequireRange(row.maxCoinNumber, 1, 17, where + ".maxCoinNumber");
+    RequireNotAbove(row.minCoinNumber, row.maxCoinNumber, where + ".minCoinNumber", "maxCoinNumber");
+    RequireRange(row.StaticKnifeFrequency, 0.0f, 1.0f, where + ".StaticKnifeFrequency");
+    RequireRange(row.minStaticKnifeNumber, 1, 10, where + ".minStaticKnifeNumber");
+    RequireRange(row.maxStaticKnifeNumber, 1, 10, where + ".maxStaticKnifeNumber");
+    RequireNotAbove(row.minStaticKnifeNumber, row.maxStaticKnifeNumber, where + ".minStaticKnifeNumber",
+                    "maxStaticKnifeNumber");
+    RequireRange(row.ObstacleFrequency, 0.0f, 1.0f, where + ".ObstacleFrequency");
+    RequireRange(row.minObstacleNumber, 1, 10, where + ".minObstacleNumber");
+    RequireRange(row.maxObstacleNumber, 1, 10, where + ".maxObstacleNumber");
+    RequireNotAbove(row.minObstacleNumber, row.maxObstacleNumber, where + ".minObstacleNumber", "maxObstacleNumber");
+    // Even a frequency of 0 lets a draw of exactly 0 through, so the worst case counts every kind.
+    RequireRimRoom(LargestDraw(row.minCoinNumber, row.maxCoinNumber) +
+                       LargestDraw(row.minStaticKnifeNumber, row.maxStaticKnifeNumber) +
+                       LargestDraw(row.minObstacleNumber, row.maxObstacleNumber),
+                   where);
+    RequireCurves(row.LerpTypes, where + ".LerpTypes");
+}
+
+void SceneDataValidator::ValidateBossTable(const std::vector<BossStateConfig>& rows) const {
+    if (rows.empty()) {
+        Fail("bossStates", "must have at least one row");
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string where = Row("bossStates", i);
+        ValidateBossRow(rows[i], where);
+        // Bosses are met in table order of rising stage; a row out of order is never fought.
+        if (i > 0 && rows[i].FinishedState <= rows[i - 1].FinishedState) {
+            Fail(where + ".FinishedState", "must be greater than the previous row's " +
+                                               std::to_string(rows[i - 1].FinishedState) + " (is " +
+                                               std::to_string(rows[i].FinishedState) + ")");
+        }
+    }
+}
+
+void SceneDataValidator::ValidateBossRow(const BossStateConfig& row, const std::string& where) const {
+    RequireAssetName(row.BossSprite, where + ".BossSprite");
+    if (row.BossName.empty()) {
+        Fail(where + ".BossName", "must not be empty");
+    }
+    // 0 is the stored "no boss chosen yet" value of the boss saved point.
+    RequireAtLeast(row.FinishedState, 1, where + ".FinishedState");
+    RequireAtLeast(row.KnifeNumber, 1, where + ".KnifeNumber");
+    RequireRange(row.MinRotatingSpeed, 100, 400, where + ".MinRotatingSpeed");
+    RequireRange(row.MaxRotatingSpeed, 100, 400, where + ".MaxRotatingSpeed");
+    RequireNotAbove(row.MinRotatingSpeed, row.MaxRotatingSpeed, where + ".MinRotatingSpeed", "MaxRotatingSpeed");
+    RequireRange(row.CoinNumber, 0, 17, where + ".CoinNumber");
+    RequireRange(row.StaticKnifeNumber, 0, 10, where + ".StaticKnifeNumber");
+    RequireRange(row.ObstacleNumber, 0, 10, where + ".ObstacleNumber");
+    RequireRimRoom(row.CoinNumber + row.StaticKnifeNumber + row.ObstacleNumber, where);
+    RequireCurves(row.LerpTypes, where + ".LerpTypes");
+}
+
+// Play runs through every stage from 1 up to the last boss's stage, and resumes right after
+// a beaten boss; a stage no row serves would leave the game stuck preparing it.
+void SceneDataValidator::ValidateStagesServed(const SceneData& data) const {
+    if (data.normalStates.empty()) {
+        Fail("normalStates", "must have at least one row");
+    }
+    const std::int32_t lastStage = data.bossStates.back().FinishedState;
+    const std::int32_t unserved = FirstUnservedStage(data.normalStates, lastStage);
+    if (unserved != 0) {
+        Fail("normalStates", "no row serves stage " + std::to_string(unserved) + " (every stage from 1 to " +
+                                 std::to_string(lastStage) + " must be served)");
+    }
+    if (data.tuning.testingState >= 1 && !IsServed(data.normalStates, data.tuning.testingState)) {
+        Fail("tuning.testingState", "no normal row serves stage " + std::to_string(data.tuning.testingState));
+    }
+}
+
+void SceneDataValidator::ValidateKnives(const std::vector<KnifeCatalogueEntry>& knives) const {
+    // The selected index defaults to 0, so the first entry must exist.
+    if (knives.empty()) {
+        Fail("knives", "must have at least one knife");
+    }
+    std::set<std::string> unlockKeys;
+    for (std::size_t i = 0; i < knives.size(); ++i) {
+        const std::string where = Row("knives", i);
+        const std::string key = UpperCased(knives[i].characterName);
+        if (key.empty()) {
+            Fail(where + ".characterName", "must not be empty");
+        }
+        // Two knives with one unlock key would be bought together.
+        if (!unlockKeys.insert(key).second) {
+            Fail(where + ".characterName", "\"" + knives[i].characterName + "\" has the same upper-cased name as an earlier knife");
+        }
+        for (const char* reserved : upperCasePreferenceKeys) {
+            if (key == reserved) {
+                Fail(where + ".characterName", "\"" + knives[i].characterName + "\" would overwrite the saved value " + reserved);
+            }
+        }
+        RequireAtLeast(knives[i].characterPrice, 0, where + ".characterPrice");
+        RequireAssetName(knives[i].picture, where + ".picture");
+    }
+}
+
+void SceneDataValidator::ValidateSounds(const SoundEntryClips& sounds, const SceneClips& sceneClips) const {
+    for (const SoundEntryClips::Entry& entry : SoundEntryClips::Entries()) {
+        const std::string& clip = sounds.*entry.clip;
+        const std::string where = std::string("sounds.") + entry.name;
+        if (clip.empty() && entry.needsClip) {
+            Fail(where, "must name a clip: the game plays this entry");
+        }
+        if (!clip.empty()) {
+            RequireAssetName(clip, where);
+        }
+    }
+    RequireAssetName(sceneClips.continueCountdown, "sceneClips.continueCountdown");
+    RequireAssetName(sceneClips.settingsClick, "sceneClips.settingsClick");
+    RequireAssetName(sceneClips.settingsMusic, "sceneClips.settingsMusic");
+}
+
+void SceneDataValidator::RequireAtLeast(std::int32_t value, std::int32_t low, const std::string& where) const {
+    if (value < low) {
+        Fail(where, "must be at least " + std::to_string(low) + " (is " + std::to_string(value) + ")");
+    }
+}
+
+void SceneDataValidator::RequireRange(std::int32_t value, std::int32_t low, std::int32_t high,
+                                      const std::string& where) const {
+    RequireAtLeast(value, low, where);
+    if (value > high) {
+        Fail(where, "must be at most " + std::to_string(high) + " (is " + std::to_string(value) + ")");
+    }
+}
+
+void SceneDataValidator::RequireRange(float value, float low, float high, const std::string& where) const {
+    if (!(value >= low && value <= high)) {
+        Fail(where, "must be from " + Number(low) + " to " + Number(high) + " (is " + Number(value) + ")");
+    }
+}
+
+void SceneDataValidator::RequirePositive(float value, const std::string& where) const {
+    if (!(value > 0.0f)) {
+        Fail(where, "must be greater than 0 (is " + Number(value) + ")");
+    }
+}
+
+void SceneDataValidator::RequireNotAbove(std::int32_t low, std::int32_t high, const std::string& where,
+                                         const std::string& highName) const {
+    if (low > high) {
+        Fail(where, "must not be greater than " + highName + " " + std::to_string(high) + " (is " +
+                        std::to_string(low) + ")");
+    }
+}
+
+void SceneDataValidator::RequireRimRoom(std::int32_t items, const std::string& where) const {
+    if (items > rimPointCount) {
+        Fail(where, "up to " + std::to_string(items) + " apples, stage-start knives and obstacles, but the rim holds " +
+                        std::to_string(rimPointCount));
+    }
+}
+
+void SceneDataValidator::RequireCurves(const std::vector<LerpType>& curves, const std::string& where) const {
+    if (curves.empty()) {
+        Fail(where, "must hold at least one curve");
+    }
+}
+
+void SceneDataValidator::RequireColor(const std::array<float, 4>& color, const std::string& where) const {
+    for (std::size_t i = 0; i < color.size(); ++i) {
+        RequireRange(color[i], 0.0f, 1.0f, where + "[" + std::to_string(i) + "]");
+    }
+}
+
+// Art and clip names become file names, so they stay plain: no folders, no hidden files.
+void SceneDataValidator::RequireAssetName(const std::string& name, const std::string& where) const {
+    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '_' || c == '-';
+    });
+    if (!plain) {
+        Fail(where, "must be a name of letters, digits, '_' and '-' (is \"" + name + "\")");
+    }
+}
+
+void SceneDataValidator::Fail(const std::string& where, const std::string& problem) const {
+    throw SceneDataError(fileName, where, problem);
+}

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <set>
+#include <string>
+
+#include "content/SceneDataError.h"
+#include "content/SceneDataLoader.h"
+
+namespace {
+const char* const fixtureText = R"({
+  "tuning": {"knifeUpSpeed": 30, "knifeDelayTime": 0.1, "knifeDisableColor": [0.2, 0.2, 0.2, 0.5],
+             "knifeEnableColor": [1, 1, 1, 1], "testingState": 0, "targetPosition": [0, 2.2],
+             "targetRadius": 1.6, "minRotatingAngle": 50, "maxRotatingAngle": 360, "brokenPieceCount": 2,
+             "pageDotCount": 5, "curtainColor": [0, 0, 0, 1], "physicsStepLength": 0.02},
+  "normalStates": [
+    {"NormalSprite": "target", "BrokenPiece_normal": ["piece_a", "piece_b"], "clockVise": true,
+     "antiClockVise": false, "elementNo": 0, "MinState": 1, "MaxState": 6, "MinKnifeNumber": 5,
+     "MaxKnifeNumber": 7, "MinTargetRotatingSpeed": 60, "MaxTargetRotatingSpeed": 80, "CoinFrequency": 0.5,
+     "minCoinNumber": 1, "maxCoinNumber": 3, "StaticKnifeFrequency": 0.3, "minStaticKnifeNumber": 1,
+     "maxStaticKnifeNumber": 4, "ObstacleFrequency": 0.2, "minObstacleNumber": 1, "maxObstacleNumber": 10,
+     "LerpTypes": ["Liner", 3]},
+    {"NormalSprite": "target", "BrokenPiece_normal": [], "clockVise": true, "antiClockVise": true,
+     "elementNo": 1, "MinState": 6, "MaxState": 11, "MinKnifeNumber": 7, "MaxKnifeNumber": 7,
+     "MinTargetRotatingSpeed": 90, "MaxTargetRotatingSpeed": 120, "CoinFrequency": 1, "minCoinNumber": 2,
+     "maxCoinNumber": 4, "StaticKnifeFrequency": 0, "minStaticKnifeNumber": 1, "maxStaticKnifeNumber": 1,
+     "ObstacleFrequency": 0, "minObstacleNumber": 1, "maxObstacleNumber": 1, "LerpTypes": ["EaseInOutQuint"]}
+  ],
+  "bossStates": [
+    {"BossSprite": "boss_00", "BossName": "Old Stump", "FinishedState": 5, "KnifeNumber": 7,
+     "MinRotatingSpeed": 100, "MaxRotatingSpeed": 130, "CoinNumber": 1, "StaticKnifeNumber": 0,
+     "ObstacleNumber": 0, "LerpTypes": ["EaseInOutQuad"]},
+    {"BossSprite": "boss_01", "BossName": "Cheese Wheel", "FinishedState": 10, "KnifeNumber": 8,
+     "MinRotatingSpeed": 110, "MaxRotatingSpeed": 150, "CoinNumber": 6, "StaticKnifeNumber": 5,
+     "ObstacleNumber": 5, "LerpTypes": [12]}
+  ],
+  "knives": [
+    {"characterName": "Old Faithful", "characterPrice": 0, "isFree": true, "picture": "knife_00"},
+    {"characterName": "Fern Leaf", "characterPrice": 50, "isFree": false, "picture": "knife_01"}
+  ],
+  "sounds": {"background": "music_loop", "button": "button_click", "throwKnife": "knife_throw",
+             "hitTarget": "knife_hit", "hitCoin": "apple_hit", "finishState": "stage_finish",
+             "bossExplode": "boss_explosion", "gameOver": "knife_fail", "unlock": "unlock",
+             "rewarded": "", "tick": "countdown_tick"},
+  "sceneClips": {"continueCountdown": "countdown_tick", "settingsClick": "button_click", "settingsMusic": "music_loop"}
+})";
+
+nlohmann::json Fixture() {
+    return nlohmann::json::parse(fixtureText);
+}
+
+std::string LoadError(const std::string& text, const std::string& fileName) {
+    try {
+        SceneDataLoader::LoadText(text, fileName);
+    } catch (const SceneDataError& error) {
+        return error.what();
+    }
+    return "(loaded without error)";
+}
+
+// One broken field of the fixture and the message it must give.
+struct BrokenVariant {
+    const char* pointer;
+    nlohmann::json value;  // a discarded value means: remove the field
+    const char* message;
+};
+
+const nlohmann::json removed = nlohmann::json(nlohmann::json::value_t::discarded);
+
+class SceneDataBrokenVariantTest : public ::testing::TestWithParam<BrokenVariant> {};
+}
+
+TEST(SceneDataLoaderTest, FixtureLoadsWithCurvesByNameOrNumberAndUnplayedClipLeftEmpty) {
+    const SceneData data = SceneDataLoader::LoadText(fixtureText, "fixture.json");
+    ASSERT_EQ(data.normalStates.size(), 2u);
+    EXPECT_EQ(data.normalStates[0].LerpTypes, (std::vector<LerpType>{LerpType::Liner, LerpType::EaseInOutQuad}));
+    EXPECT_EQ(data.normalStates[0].BrokenPiece_normal, (std::vector<std::string>{"piece_a", "piece_b"}));
+    EXPECT_EQ(data.normalStates[1].MaxState, 11);
+    EXPECT_FLOAT_EQ(data.normalStates[0].CoinFrequency, 0.5f);
+    EXPECT_EQ(data.bossStates[1].LerpTypes, (std::vector<LerpType>{LerpType::EaseInOutQuint}));
+    EXPECT_EQ(data.bossStates[1].BossName, "Cheese Wheel");
+    EXPECT_EQ(data.knives[1].characterPrice, 50);
+    EXPECT_EQ(data.sounds.gameOver, "knife_fail");
+    EXPECT_EQ(data.sounds.rewarded, "");
+    EXPECT_FLOAT_EQ(data.tuning.targetPosition[1], 2.2f);
+    EXPECT_EQ(data.tuning.brokenPieceCount, 2);
+}
+
+TEST_P(SceneDataBrokenVariantTest, NamesFileRowAndField) {
+    const BrokenVariant& variant = GetParam();
+    nlohmann::json document = Fixture();
+    const nlohmann::json::json_pointer pointer(variant.pointer);
+    if (variant.value.is_discarded()) {
+        document[pointer.parent_pointer()].erase(pointer.back());
+    } else {
+        document[pointer] = variant.value;
+    }
+    EXPECT_EQ(LoadError(document.dump(), "data/levels.json"), variant.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, SceneDataBrokenVariantTest,
+    ::testing::Values(
+        // Missing fields, wrong types, misspelt names.
+        BrokenVariant{"/normalStates/0/MaxState", removed, "data/levels.json: normalStates[0].MaxState: missing"},
+        BrokenVariant{"/tuning", removed, "data/levels.json: tuning: missing"},
+        BrokenVariant{"/normalStates/1/clockVise", "yes",
+                      "data/levels.json: normalStates[1].clockVise: must be true or false (is a text)"},
+        BrokenVariant{"/bossStates/0/KnifeNumber", 7.5,
+                      "data/levels.json: bossStates[0].KnifeNumber: must be a whole number (is a number with a fraction)"},
+        BrokenVariant{"/bossStates/0/KnifeNumber", 3000000000LL,
+                      "data/levels.json: bossStates[0].KnifeNumber: is out of the 32-bit range (is 3000000000)"},
+        BrokenVariant{"/normalStates/0/MinKnifeNumbr", 3, "data/levels.json: normalStates[0].MinKnifeNumbr: unknown field"},
+        BrokenVariant{"/normalStates/1", nlohmann::json::array(),
+                      "data/levels.json: normalStates[1]: must be an object (is a list)"},
+        BrokenVariant{"/tuning/targetPosition", {1.0},
+                      "data/levels.json: tuning.targetPosition: must hold 2 numbers (holds 1)"},
+        // Normal rows.
+        BrokenVariant{"/normalStates/1/MinKnifeNumber", 0,
+                      "data/levels.json: normalStates[1].MinKnifeNumber: must be at least 1 (is 0)"},
+        BrokenVariant{"/normalStates/0/MinKnifeNumber", 8,
+                      "data/levels.json: normalStates[0].MinKnifeNumber: must not be greater than MaxKnifeNumber 7 (is 8)"},
+        BrokenVariant{"/normalStates/1/elementNo", 0,
+                      "data/levels.json: normalStates[1].elementNo: must equal the row's index 1 (is 0)"},
+        BrokenVariant{"/normalStates/1/MaxState", 6,
+                      "data/levels.json: normalStates[1].MaxState: must be greater than MinState 6, or the row serves no stage (is 6)"},
+        BrokenVariant{"/normalStates/1/MaxState", 10,
+                      "data/levels.json: normalStates: no row serves stage 10 (every stage from 1 to 10 must be served)"},
+        BrokenVariant{"/normalStates/0/MinTargetRotatingSpeed", 0,
+                      "data/levels.json: normalStates[0].MinTargetRotatingSpeed: must be at least 20 (is 0)"},
+        BrokenVariant{"/normalStates/0/CoinFrequency", 1.5,
+                      "data/levels.json: normalStates[0].CoinFrequency: must be from 0 to 1 (is 1.5)"},
+        BrokenVariant{"/normalStates/0/maxCoinNumber", 6,
+                      "data/levels.json: normalStates[0]: up to 17 apples, stage-start knives and obstacles, but the rim holds 16"},
+        BrokenVariant{"/normalStates/1/LerpTypes", nlohmann::json::array(),
+                      "data/levels.json: normalStates[1].LerpTypes: must hold at least one curve"},
+        BrokenVariant{"/normalStates/0/LerpTypes/1", 13,
+                      "data/levels.json: normalStates[0].LerpTypes[1]: must be a curve number from 0 to 12 (is 13)"},
+        BrokenVariant{"/normalStates/0/LerpTypes/0", "EaseOutBounce",
+                      "data/levels.json: normalStates[0].LerpTypes[0]: unknown curve \"EaseOutBounce\""},
+        BrokenVariant{"/normalStates/0/NormalSprite", "../target",
+                      "data/levels.json: normalStates[0].NormalSprite: must be a name of letters, digits, '_' and '-' (is \"../target\")"},
+        BrokenVariant{"/tuning/brokenPieceCount", 1,
+                      "data/levels.json: normalStates[0].BrokenPiece_normal: holds 2 pictures but the target has 1 pieces"},
+        // Boss rows.
+        BrokenVariant{"/bossStates", nlohmann::json::array(), "data/levels.json: bossStates: must have at least one row"},
+        BrokenVariant{"/bossStates/1/BossSprite", "",
+                      "data/levels.json: bossStates[1].BossSprite: must be a name of letters, digits, '_' and '-' (is \"\")"},
+        BrokenVariant{"/bossStates/0/BossName", "", "data/levels.json: bossStates[0].BossName: must not be empty"},
+        BrokenVariant{"/bossStates/0/FinishedState", 0,
+                      "data/levels.json: bossStates[0].FinishedState: must be at least 1 (is 0)"},
+        BrokenVariant{"/bossStates/1/FinishedState", 5,
+                      "data/levels.json: bossStates[1].FinishedState: must be greater than the previous row's 5 (is 5)"},
+        BrokenVariant{"/bossStates/1/FinishedState", 12,
+                      "data/levels.json: normalStates: no row serves stage 11 (every stage from 1 to 12 must be served)"},
+        BrokenVariant{"/bossStates/1/FinishedState", 2147483647,
+                      "data/levels.json: normalStates: no row serves stage 11 (every stage from 1 to 2147483647 must be served)"},
+        BrokenVariant{"/bossStates/0/KnifeNumber", 0, "data/levels.json: bossStates[0].KnifeNumber: must be at least 1 (is 0)"},
+        BrokenVariant{"/bossStates/0/MaxRotatingSpeed", 401,
+                      "data/levels.json: bossStates[0].MaxRotatingSpeed: must be at most 400 (is 401)"},
+        BrokenVariant{"/bossStates/1/CoinNumber", 7,
+                      "data/levels.json: bossStates[1]: up to 17 apples, stage-start knives and obstacles, but the rim holds 16"},
+        BrokenVariant{"/bossStates/0/LerpTypes", nlohmann::json::array(),
+                      "data/levels.json: bossStates[0].LerpTypes: must hold at least one curve"},
+        // Catalogue.
+        BrokenVariant{"/knives", nlohmann::json::array(), "data/levels.json: knives: must have at least one knife"},
+        BrokenVariant{"/knives/1/characterName", "old FAITHFUL",
+                      "data/levels.json: knives[1].characterName: \"old FAITHFUL\" has the same upper-cased name as an earlier knife"},
+        BrokenVariant{"/knives/1/characterName", "HighestState",
+                      "data/levels.json: knives[1].characterName: \"HighestState\" would overwrite the saved value HIGHESTSTATE"},
+        BrokenVariant{"/knives/0/characterName", "", "data/levels.json: knives[0].characterName: must not be empty"},
+        BrokenVariant{"/knives/1/characterPrice", -5, "data/levels.json: knives[1].characterPrice: must be at least 0 (is -5)"},
+        BrokenVariant{"/knives/1/picture", "knife 01",
+                      "data/levels.json: knives[1].picture: must be a name of letters, digits, '_' and '-' (is \"knife 01\")"},
+        // Sounds.
+        BrokenVariant{"/sounds/throwKnife", "", "data/levels.json: sounds.throwKnife: must name a clip: the game plays this entry"},
+        BrokenVariant{"/sounds/hitCoin", removed, "data/levels.json: sounds.hitCoin: missing"},
+        BrokenVariant{"/sounds/jump", "jump", "data/levels.json: sounds.jump: unknown field"},
+        BrokenVariant{"/sceneClips/continueCountdown", "",
+                      "data/levels.json: sceneClips.continueCountdown: must be a name of letters, digits, '_' and '-' (is \"\")"},
+        // Tuning.
+        BrokenVariant{"/tuning/knifeUpSpeed", 0, "data/levels.json: tuning.knifeUpSpeed: must be greater than 0 (is 0)"},
+        BrokenVariant{"/tuning/knifeDelayTime", -0.1, "data/levels.json: tuning.knifeDelayTime: must be greater than 0 (is -0.1)"},
+        BrokenVariant{"/tuning/minRotatingAngle", 0, "data/levels.json: tuning.minRotatingAngle: must be at least 1 (is 0)"},
+        BrokenVariant{"/tuning/maxRotatingAngle", 40,
+                      "data/levels.json: tuning.minRotatingAngle: must not be greater than maxRotatingAngle 40 (is 50)"},
+        BrokenVariant{"/tuning/knifeEnableColor/3", 2, "data/levels.json: tuning.knifeEnableColor[3]: must be from 0 to 1 (is 2)"},
+        BrokenVariant{"/tuning/testingState", 11, "data/levels.json: tuning.testingState: no normal row serves stage 11"}));
+
+TEST(SceneDataLoaderTest, MalformedJsonNamesTheFileAndThePlace) {
+    const std::string message = LoadError("{\n  \"tuning\": {\"knifeUpSpeed\": 30,,\n", "data/scene.json");
+    EXPECT_EQ(message.rfind("data/scene.json: not valid JSON: ", 0), 0u) << message;
+    EXPECT_NE(message.find("line 2"), std::string::npos) << message;
+    EXPECT_EQ(LoadError("", "empty.json").rfind("empty.json: not valid JSON: ", 0), 0u);
+    EXPECT_EQ(LoadError("[1, 2]", "list.json"), "list.json: top level: must be an object (is a list)");
+    EXPECT_EQ(LoadError(R"({"tuning": {"a": 1}, "knives": [{"b": 1, "b": 2}]})", "twice.json"),
+              "twice.json: field \"b\" appears twice in one object");
+}
+
+TEST(SceneDataLoaderTest, MissingFileNamesThePath) {
+    try {
+        SceneDataLoader::LoadFile("/nonexistent/scene.json");
+        FAIL() << "loaded a missing file";
+    } catch (const SceneDataError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("/nonexistent/scene.json: cannot be opened", 0), 0u) << error.what();
+    }
+}
+
+TEST(SceneDataLoaderTest, ShippedDataLoadsWithAFullCatalogueAndABossEveryFiveStages) {
+    const SceneData data = SceneDataLoader::LoadFile(KNIFE_SOURCE_DATA_DIR "/scene.json");
+
+    ASSERT_EQ(data.knives.size(), 12u);
+    EXPECT_TRUE(data.knives[0].isFree);
+    for (std::size_t i = 1; i < data.knives.size(); ++i) {
+        EXPECT_FALSE(data.knives[i].isFree) << i;
+        EXPECT_GT(data.knives[i].characterPrice, data.knives[i - 1].characterPrice) << i;
+    }
+
+    ASSERT_GE(data.bossStates.size(), 12u);
+    std::set<std::string> bossPictures;
+    for (std::size_t i = 0; i < data.bossStates.size(); ++i) {
+        EXPECT_EQ(data.bossStates[i].FinishedState, 5 * static_cast<int>(i + 1)) << i;
+        bossPictures.insert(data.bossStates[i].BossSprite);
+    }
+    EXPECT_EQ(bossPictures.size(), data.bossStates.size());
+    EXPECT_EQ(data.bossStates.back().FinishedState, 60);
+}
+
+TEST(SceneDataLoaderTest, ShippedDifficultyRisesFromAGentleStart) {
+    const SceneData data = SceneDataLoader::LoadFile(KNIFE_SOURCE_DATA_DIR "/scene.json");
+    const std::vector<NormalStateConfig>& rows = data.normalStates;
+    ASSERT_GE(rows.size(), 2u);
+
+    // The first stages: few knives, a slow target, nothing blocking in the usual draw.
+    EXPECT_LE(rows[0].MaxKnifeNumber, 7);
+    EXPECT_LE(rows[0].MaxTargetRotatingSpeed, 90);
+    EXPECT_EQ(rows[0].StaticKnifeFrequency, 0.0f);
+    EXPECT_EQ(rows[0].ObstacleFrequency, 0.0f);
+
+    bool turnsClockwise = false;
+    bool turnsAnticlockwise = false;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_GE(rows[i].MinKnifeNumber, rows[i - 1].MinKnifeNumber) << i;
+        EXPECT_GE(rows[i].MinTargetRotatingSpeed, rows[i - 1].MinTargetRotatingSpeed) << i;
+        EXPECT_GE(rows[i].ObstacleFrequency, rows[i - 1].ObstacleFrequency) << i;
+        turnsClockwise = turnsClockwise || rows[i].clockVise;
+        turnsAnticlockwise = turnsAnticlockwise || rows[i].antiClockVise;
+    }
+    EXPECT_TRUE(turnsClockwise);
+    EXPECT_TRUE(turnsAnticlockwise);
+    EXPECT_GT(rows.back().MinKnifeNumber, rows.front().MinKnifeNumber);
+    EXPECT_GT(rows.back().ObstacleFrequency, 0.0f);
+}
