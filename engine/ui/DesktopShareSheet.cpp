@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -48,6 +49,10 @@ DesktopShareSheet::DesktopShareSheet() : DesktopShareSheet(CopyToClipboard, Open
 
 DesktopShareSheet::DesktopShareSheet(Action copy, Action openLink) : copyText(std::move(copy)), openUrl(std::move(openLink)) {}
 
+DesktopShareSheet::~DesktopShareSheet() {
+    if (Engine::Exists()) Close();
+}
+
 GameObject* DesktopShareSheet::chooser() const { return open.get(); }
 
 void DesktopShareSheet::Share(const std::string& text, const std::string& filePath, const std::string& /*mimeType*/) {
@@ -88,7 +93,7 @@ GameObject* DesktopShareSheet::AddChoice(GameObject* panel, const std::string& l
 }
 
 void DesktopShareSheet::Close() {
-    if (open) Object::Destroy(open.get());
+    if (open) Object::DestroyImmediate(open.get());
     open = nullptr;
 }
 

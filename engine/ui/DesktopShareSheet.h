@@ -18,6 +18,8 @@ public:
     // Defaults: the SDL clipboard and SDL_OpenURL (no shell is involved).
     DesktopShareSheet();
     DesktopShareSheet(Action copyText, Action openUrl);
+    // Closes a chooser still open: its buttons call back into this sheet.
+    ~DesktopShareSheet() override;
 
     void Share(const std::string& text, const std::string& filePath, const std::string& mimeType) override;
     GameObject* chooser() const;
