@@ -1,0 +1,213 @@
+#include "Program.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+
+#include "engine/core/Core.h"
+#include "engine/platform/Assets.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/StopSignal.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Window.h"
+#include "engine/render/WindowEvent.h"
+
+namespace {
+constexpr const char* kFirstScene = "empty";
+constexpr int kDefaultWindowWidth = 540;
+constexpr int kDefaultWindowHeight = 960;
+
+std::filesystem::path DefaultDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "knifegame";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local/share/knifegame";
+    return std::filesystem::current_path() / "knifegame-data";
+}
+
+// Until the game's scenes exist the program shows an empty world.
+void BuildEmptyScene(Scene&) {
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform()->SetPosition({0, 0, -10});
+    camera->AddComponent<Camera>();
+}
+
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+}  // namespace
+
+Program::Program(ProgramOptions o) : options(std::move(o)) {}
+
+Program::~Program() = default;
+
+int Program::Run() {
+    Log::SetVerbose(options.verbose);
+    StopSignal::Install();
+    // SDL's default audio driver probing adds ~100 ms at exit; headless runs need no sound.
+    if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    dataFolder = options.dataDir ? std::filesystem::path(*options.dataDir) : DefaultDataFolder();
+    preferences = std::make_unique<PreferenceStore>(dataFolder);
+    if (options.assetsDir) Assets::SetRoot(*options.assetsDir);
+    Start();
+    if (options.headless) RunHeadless();
+    else RunWindowed();
+    Finish();
+    return 0;
+}
+
+void Program::Start() {
+    EngineOptions engineOptions;
+    engineOptions.fixedClock = options.headless;
+    if (options.seed) {
+        engineOptions.randomSeed = *options.seed;
+        engineOptions.tickSeed = *options.seed;
+    }
+    engine = std::make_unique<Engine>(engineOptions);
+
+    RenderSettings settings;
+    settings.headless = options.headless;
+    settings.fullscreen = options.fullscreen;
+    // Without a known last frame, every frame may be the one --screenshot keeps.
+    settings.renderAll = options.renderAll || (options.screenshot && !options.frames);
+    if (options.size) settings.size = {float(options.size->width), float(options.size->height)};
+    else if (!options.headless)
+        settings.size = {float(preferences->GetInt("window.width", kDefaultWindowWidth)),
+                         float(preferences->GetInt("window.height", kDefaultWindowHeight))};
+    render = engine->AddModule(std::make_unique<RenderModule>(settings));
+
+    engine->RegisterScene(kFirstScene, BuildEmptyScene);
+    engine->LoadScene(kFirstScene);
+}
+
+bool Program::ShouldStop() const {
+    if (quit || engine->QuitRequested() || StopSignal::Requested()) return true;
+    return options.frames && engine->time.frameCount >= *options.frames;
+}
+
+void Program::RunHeadless() {
+    while (!ShouldStop()) {
+        uint64_t frame = engine->time.frameCount + 1;
+        RequestCapturesFor(frame);
+        engine->RunFrame();
+        WriteCapturesOf(frame);
+    }
+}
+
+void Program::RunWindowed() {
+    Window* window = render->window();
+    bool paused = false;
+    auto nextFrame = std::chrono::steady_clock::now();
+    while (!ShouldStop()) {
+        for (const WindowEvent& event : window->PollEvents()) HandleWindowEvent(event);
+        if (quit) break;
+        // Minimised or hidden: no frames, and no jump in time when it comes back.
+        if (window->IsHidden()) {
+            paused = true;
+            window->WaitForEvent(100);
+            continue;
+        }
+        if (paused) {
+            engine->ResyncClock();
+            paused = false;
+        }
+        uint64_t frame = engine->time.frameCount + 1;
+        RequestCapturesFor(frame);
+        if (screenshotKeyPressed) render->RequestCapture();
+        engine->RunFrame();
+        WriteCapturesOf(frame);
+        if (screenshotKeyPressed) SaveScreenshotToDataFolder();
+        screenshotKeyPressed = false;
+        // A renderer without vsync would spin: hold it near 60 frames per second.
+        if (!render->vsynced()) {
+            nextFrame = std::max(nextFrame + std::chrono::microseconds(16667), std::chrono::steady_clock::now() -
+                                                                                    std::chrono::milliseconds(50));
+            std::this_thread::sleep_until(nextFrame);
+        }
+    }
+}
+
+void Program::HandleWindowEvent(const WindowEvent& event) {
+    using Type = WindowEvent::Type;
+    switch (event.type) {
+        case Type::Quit: quit = true; break;
+        case Type::KeyDown:
+            if (event.repeat) break;
+            if (event.key == "f11" || (event.key == "return" && event.alt)) render->window()->ToggleFullscreen();
+            if (event.key == "f12") screenshotKeyPressed = true;
+            break;
+        case Type::Resized: RememberWindowSize(); break;
+        default: break;
+    }
+}
+
+void Program::RequestCapturesFor(uint64_t frame) {
+    bool lastFrame = options.frames && frame == *options.frames;
+    if (options.captures.count(frame) || (options.screenshot && lastFrame)) render->RequestCapture();
+    // In a window an unbounded run keeps each frame, since any may be the last.
+    else if (options.screenshot && !options.frames && !options.headless) render->RequestCapture();
+}
+
+void Program::WriteCapturesOf(uint64_t frame) {
+    auto capture = options.captures.find(frame);
+    if (capture == options.captures.end()) return;
+    WritePng(capture->second);
+}
+
+void Program::WritePng(const std::string& path) {
+    CapturedFrame frame = render->TakeCapturedFrame();
+    if (frame.empty()) frame = render->ReadFrame();
+    try {
+        PngWriter::Write(path, frame);
+        Log::Info("wrote " + path);
+    } catch (const std::exception& e) {
+        Log::Warning(e.what());
+    }
+}
+
+void Program::SaveScreenshotToDataFolder() {
+    std::error_code error;
+    std::filesystem::create_directories(dataFolder, error);
+    std::string path = (dataFolder / ("screenshot-" + Timestamp() + ".png")).string();
+    WritePng(path);
+    std::printf("screenshot saved: %s\n", path.c_str());
+}
+
+void Program::WriteFinalScreenshot() {
+    if (!options.screenshot) return;
+    // Captures of the same frame have already taken the kept copy: read the frame again.
+    CapturedFrame frame = render->TakeCapturedFrame();
+    if (frame.empty()) frame = render->ReadFrame();
+    try {
+        PngWriter::Write(*options.screenshot, frame);
+    } catch (const std::exception& e) {
+        Log::Warning(e.what());
+    }
+}
+
+void Program::RememberWindowSize() {
+    if (!render->window() || render->window()->IsFullscreen()) return;
+    Vector2 size = render->window()->Size();
+    preferences->SetInt("window.width", static_cast<int>(size.x));
+    preferences->SetInt("window.height", static_cast<int>(size.y));
+}
+
+void Program::Finish() {
+    WriteFinalScreenshot();
+    if (render->window()) RememberWindowSize();
+    runSummary.Set("frames", static_cast<long long>(engine->time.frameCount));
+    runSummary.SetDecimal("seconds", engine->time.time);
+    engine->Shutdown();
+    preferences->SaveIfDirty();
+    std::printf("%s\n", runSummary.ToString().c_str());
+    std::fflush(stdout);
+}

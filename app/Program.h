@@ -1,0 +1,49 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+
+#include "ProgramOptions.h"
+#include "RunSummary.h"
+
+class Engine;
+class PreferenceStore;
+class RenderModule;
+class Window;
+struct WindowEvent;
+
+// One run of knifegame: builds the engine and its modules from the options, then plays frames
+// in a window (real clock, paced by the display) or headless (fixed clock, drawing only the
+// frames that are written out) until the frame limit, a quit or a stop signal.
+class Program {
+public:
+    explicit Program(ProgramOptions options);
+    ~Program();
+
+    // The process exit status.
+    int Run();
+    // The game adds its own pairs before the run ends.
+    RunSummary& summary() { return runSummary; }
+
+private:
+    void Start();
+    void RunHeadless();
+    void RunWindowed();
+    void HandleWindowEvent(const WindowEvent& event);
+    bool ShouldStop() const;
+    void RequestCapturesFor(uint64_t frame);
+    void WriteCapturesOf(uint64_t frame);
+    void WriteFinalScreenshot();
+    void SaveScreenshotToDataFolder();
+    void WritePng(const std::string& path);
+    void RememberWindowSize();
+    void Finish();
+
+    ProgramOptions options;
+    RunSummary runSummary;
+    std::filesystem::path dataFolder;
+    std::unique_ptr<PreferenceStore> preferences;
+    std::unique_ptr<Engine> engine;
+    RenderModule* render = nullptr;
+    bool quit = false;
+    bool screenshotKeyPressed = false;
+};

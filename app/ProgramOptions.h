@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+// What the command line asked for.
+struct ProgramOptions {
+    struct Size {
+        int width = 0;
+        int height = 0;
+    };
+    struct Area {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
+    bool headless = false;
+    std::optional<uint64_t> frames;            // stop after this many frames
+    std::optional<uint32_t> seed;              // replayable runs
+    std::optional<std::string> screenshot;     // PNG of the last drawn frame
+    std::optional<std::string> dataDir;        // preferences and screenshots
+    std::optional<std::string> assetsDir;      // art and sounds
+    std::optional<Size> size;                  // headless frame / initial window size
+    std::optional<Area> safeArea;              // play-area pixels, origin bottom-left
+    std::optional<std::string> inputFile;      // scripted presses
+    std::map<uint64_t, std::string> captures;  // frame number -> PNG file
+    bool renderAll = false;
+    bool fullscreen = false;
+    bool mute = false;
+    bool verbose = false;
+    // Read by the game.
+    bool autoplay = false;
+    std::optional<int> stages;
+    std::optional<std::string> sceneData;
+};

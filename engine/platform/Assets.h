@@ -1,0 +1,16 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+// Where the built art and sounds live. Lookup order: a root set with SetRoot (the --assets
+// option), else the build tree's asset folder when it exists (running from a build), else the
+// installed folder. The root is process configuration: it survives new engines.
+class Assets {
+public:
+    // Root-relative path, e.g. Path("art/knife_00.png"). Does not check that the file exists:
+    // the loader that opens it throws AssetError naming the full path.
+    static std::string Path(const std::string& relative);
+    static std::filesystem::path Root();
+    // An empty path restores the default lookup.
+    static void SetRoot(const std::filesystem::path& root);
+};

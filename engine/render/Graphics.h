@@ -1,0 +1,32 @@
+#pragma once
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UIVertex.h"
+
+// Immediate drawing into the current frame. Valid during the Render step only (and only when
+// a RenderModule exists: otherwise every call does nothing). Coordinates are frame pixels,
+// origin top-left, y down. Textures blend by their alpha, tinted by `tint`.
+class Graphics {
+public:
+    // Play-area size in pixels (e.g. 540x960 or 1080x1920); the 1080x1920 reference size when
+    // no RenderModule runs, so layout and camera maths work in logic-only worlds.
+    static Vector2 FrameSize();
+    // False when nothing will look at this frame (headless, no capture asked): skip drawing.
+    static bool FrameWillBeRead();
+    // Draws `sourcePx` of the texture into `destPx`, turned clockwise about the pivot (given in
+    // destination pixels from destPx's top-left; -1,-1 = its centre), mirrored before turning.
+    static void DrawTexture(const Texture& t, Rect sourcePx, Rect destPx, float angleDegreesClockwise = 0,
+                            Vector2 pivotInDestPx = {-1, -1}, bool flipX = false, bool flipY = false,
+                            Color tint = Color::white());
+    // A list of triangles (three vertices each); `t` null draws untextured colour.
+    static void DrawTriangles(const Texture* t, const std::vector<UIVertex>& vertices);
+    // A tinted rectangle drawn as a stretched white texture (cheap even when translucent).
+    static void FillRect(Rect destPx, Color color);
+    // Limits drawing to destPx intersected with the enclosing clip; pops restore it.
+    static void PushClip(Rect destPx);
+    static void PopClip();
+};

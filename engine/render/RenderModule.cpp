@@ -1,0 +1,162 @@
+#include "engine/render/RenderModule.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DisplayError.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderModuleNative.h"
+#include "engine/render/Window.h"
+#include "engine/render/WindowNative.h"
+
+namespace {
+RenderModule* currentModule = nullptr;
+uint64_t lastGeneration = 0;
+
+SDL_Texture* MakeWhiteTexture(SDL_Renderer* renderer) {
+    const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 2, 2);
+    if (!texture) throw std::runtime_error(std::string("cannot make a texture: ") + SDL_GetError());
+    SDL_UpdateTexture(texture, nullptr, white, 2 * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+}  // namespace
+
+RenderModule* RenderModule::Current() { return currentModule; }
+
+RenderModule::RenderModule(RenderSettings s) : settings(std::move(s)), impl(std::make_unique<Native>()) {
+    if (!settings.headless) windowPtr = std::make_unique<Window>(settings);
+    CreateRenderer();
+    impl->white = MakeWhiteTexture(impl->renderer);
+    impl->generation = ++lastGeneration;
+    currentModule = this;
+}
+
+RenderModule::~RenderModule() {
+    if (currentModule == this) currentModule = nullptr;
+    // The renderer takes every texture made for it along.
+    SDL_DestroyRenderer(impl->renderer);
+    if (impl->frame) SDL_FreeSurface(impl->frame);
+    windowPtr.reset();
+}
+
+void RenderModule::CreateRenderer() {
+    if (settings.headless) {
+        int w = std::max(1, static_cast<int>(settings.size.x)), h = std::max(1, static_cast<int>(settings.size.y));
+        impl->frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+        if (!impl->frame) throw std::runtime_error(std::string("cannot make the frame: ") + SDL_GetError());
+        impl->renderer = SDL_CreateSoftwareRenderer(impl->frame);
+        if (!impl->renderer) throw std::runtime_error(std::string("cannot make the renderer: ") + SDL_GetError());
+        impl->frameWidth = w;
+        impl->frameHeight = h;
+        return;
+    }
+    SDL_Window* window = windowPtr->native().window;
+    if (!windowPtr->native().softwareOnly) {
+        Uint32 flags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        impl->renderer = SDL_CreateRenderer(window, -1, flags);
+    }
+    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl->renderer) throw DisplayError(std::string("cannot draw into the window: ") + SDL_GetError());
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(impl->renderer, &info) == 0)
+        Log::Info(std::string("renderer: ") + info.name + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
+    FitPlayArea();
+}
+
+// The play area is the largest 9:16 rectangle of the window's pixels; SDL's logical size
+// letterboxes it (and maps pointer events into it) at a scale of 1, so art stays sharp.
+void RenderModule::FitPlayArea() {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(impl->renderer, &outW, &outH);
+    outW = std::max(outW, 9);
+    outH = std::max(outH, 16);
+    int w = outW, h = static_cast<int>(std::lround(outW * 16.0 / 9.0));
+    if (h > outH) {
+        h = outH;
+        w = std::min(outW, static_cast<int>(std::lround(outH * 9.0 / 16.0)));
+    }
+    if (w == impl->frameWidth && h == impl->frameHeight) return;
+    impl->frameWidth = w;
+    impl->frameHeight = h;
+    SDL_RenderSetLogicalSize(impl->renderer, w, h);
+    windowPtr->native().playWidth = w;
+    windowPtr->native().playHeight = h;
+}
+
+Vector2 RenderModule::FrameSize() const {
+    return {static_cast<float>(impl->frameWidth), static_cast<float>(impl->frameHeight)};
+}
+
+bool RenderModule::vsynced() const {
+    SDL_RendererInfo info;
+    // The software renderer may claim vsync, but its present never waits.
+    return windowPtr && SDL_GetRendererInfo(impl->renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+           !(info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+bool RenderModule::FrameWillBeRead() const { return !settings.headless || settings.renderAll || drawRequested; }
+
+void RenderModule::Register(WorldDrawable* drawable) {
+    if (std::find(drawables.begin(), drawables.end(), drawable) == drawables.end()) drawables.push_back(drawable);
+}
+
+void RenderModule::Unregister(WorldDrawable* drawable) {
+    drawables.erase(std::remove(drawables.begin(), drawables.end(), drawable), drawables.end());
+}
+
+void RenderModule::Render() {
+    drewThisFrame = false;
+    if (windowPtr) FitPlayArea();
+    if (!FrameWillBeRead()) return;
+    impl->clips.clear();
+    SDL_RenderSetClipRect(impl->renderer, nullptr);
+    SDL_SetRenderDrawColor(impl->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(impl->renderer);
+    Camera* camera = Camera::main();
+    Color background = camera ? camera->backgroundColor : Color::black();
+    background.a = 1;
+    if (!(background == Color::black())) Graphics::FillRect({0, 0, FrameSize().x, FrameSize().y}, background);
+    DrawWorld();
+    drewThisFrame = true;
+}
+
+void RenderModule::DrawWorld() {
+    Camera* camera = Camera::main();
+    WorldView view;
+    view.frameSize = FrameSize();
+    view.cameraCentre = camera ? Vector2(camera->transform()->position()) : Vector2{};
+    view.pixelsPerUnit = view.frameSize.y / (2.0f * (camera ? camera->orthographicSize : 8.0f));
+    drawOrder = drawables;
+    std::stable_sort(drawOrder.begin(), drawOrder.end(), [](WorldDrawable* a, WorldDrawable* b) {
+        if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
+        return a->CreationOrder() < b->CreationOrder();
+    });
+    for (WorldDrawable* d : drawOrder) d->DrawWorld(view);
+}
+
+CapturedFrame RenderModule::ReadFrame() const {
+    CapturedFrame frame;
+    if (!drewThisFrame) return frame;
+    frame.width = impl->frameWidth;
+    frame.height = impl->frameHeight;
+    frame.rgb.resize(static_cast<size_t>(frame.width) * frame.height * 3);
+    if (SDL_RenderReadPixels(impl->renderer, nullptr, SDL_PIXELFORMAT_RGB24, frame.rgb.data(), frame.width * 3) != 0)
+        return {};
+    return frame;
+}
+
+void RenderModule::Present() {
+    if (drewThisFrame) {
+        if (keepRequested) keptFrame = ReadFrame();
+        if (windowPtr) SDL_RenderPresent(impl->renderer);
+        else SDL_RenderFlush(impl->renderer);
+    }
+    drawRequested = keepRequested = false;
+}

@@ -1,0 +1,75 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/math/Vector2.h"
+#include "engine/render/CapturedFrame.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/WorldDrawable.h"
+
+class Window;
+
+// Draws the frame: clears to the main camera's background, draws the world drawables (sprite
+// renderers, particle systems) by sorting order then creation order; the UI module, added
+// after this one, draws on top in its own Render hook; Present shows the frame.
+//
+// Windowed: a window (see Window) with an accelerated, vsynced renderer (software under a
+// virtual X server); the play area is the largest 9:16 rectangle of the window's pixels,
+// letterboxed. Headless: SDL's software renderer into an in-memory frame of settings.size,
+// without initialising SDL video; a frame is drawn only when something will read it
+// (RequestCapture, FrameCapture::RequestFrame, renderAll), otherwise Render does nothing.
+//
+// One RenderModule at a time. Throws DisplayError when a window cannot be opened.
+class RenderModule : public EngineModule {
+public:
+    explicit RenderModule(RenderSettings settings = {});
+    ~RenderModule() override;
+
+    static RenderModule* Current();
+
+    void Render() override;
+    void Present() override;
+
+    // Draw this frame (headless) and keep a copy of it at Present for TakeCapturedFrame: for
+    // screenshots and --capture frames. Ask before Render.
+    void RequestCapture() { drawRequested = keepRequested = true; }
+    // Draw this frame (headless) for a reader between Render and Present. Ask before Render.
+    void RequestDraw() { drawRequested = true; }
+    // The frame kept at the last Present after RequestCapture (empty if none); hands it over.
+    CapturedFrame TakeCapturedFrame() { return std::move(keptFrame); }
+    bool FrameWillBeRead() const;
+    // Whether this frame's Render step drew (until the next Render).
+    bool DrewThisFrame() const { return drewThisFrame; }
+    // The drawn frame at full pixel size (valid between Render and Present; see FrameCapture).
+    CapturedFrame ReadFrame() const;
+
+    Vector2 FrameSize() const;
+    // Present waits for the display (no need for the program to pace frames itself).
+    bool vsynced() const;
+    bool headless() const { return settings.headless; }
+    // Null when headless.
+    Window* window() const { return windowPtr.get(); }
+
+    void Register(WorldDrawable* drawable);
+    void Unregister(WorldDrawable* drawable);
+    size_t DrawableCount() const { return drawables.size(); }
+
+    struct Native;
+    Native& native() const { return *impl; }
+
+private:
+    void DrawWorld();
+    void FitPlayArea();
+    void CreateRenderer();
+
+    RenderSettings settings;
+    std::unique_ptr<Window> windowPtr;
+    std::unique_ptr<Native> impl;
+    std::vector<WorldDrawable*> drawables;
+    std::vector<WorldDrawable*> drawOrder;
+    CapturedFrame keptFrame;
+    bool drawRequested = false;
+    bool keepRequested = false;
+    bool drewThisFrame = false;
+};

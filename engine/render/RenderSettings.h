@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+#include "engine/math/Vector2.h"
+
+// How the RenderModule shows frames.
+struct RenderSettings {
+    // Software renderer into an in-memory frame, no display needed.
+    bool headless = true;
+    // Headless: the frame (play-area) size. Window: the initial window size in window units.
+    Vector2 size{540, 960};
+    bool fullscreen = false;
+    // Headless: draw every frame, not only those something reads.
+    bool renderAll = false;
+    bool vsync = true;
+    std::string title = "Knife by Fernhollow";
+};

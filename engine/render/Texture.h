@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+
+// A picture (RGBA, rows top to bottom). The renderer's own texture is made lazily, the first
+// time the picture is drawn on the current renderer, and remade for a new renderer, so a
+// Texture may outlive the RenderModule that drew it. A texture loaded from a file checks the
+// file at once but decodes it only when first needed, and lets go of its decoded pixels once
+// the renderer holds them (decoding again if ever needed): start-up stays quick and memory
+// holds each picture once. Not thread-safe.
+class Texture {
+public:
+    // A PNG. Throws AssetError naming the file when it is missing or not a PNG; a file whose
+    // image data turns out damaged when decoded draws nothing and logs one error naming it.
+    static std::shared_ptr<Texture> Load(const std::string& path);
+    // Copies width * height * 4 bytes. Throws std::invalid_argument for a non-positive size.
+    static std::shared_ptr<Texture> FromRGBA(int width, int height, const uint8_t* rgba);
+
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return pixelWidth; }
+    int height() const { return pixelHeight; }
+    // The file it came from ("" for textures made from pixels).
+    const std::string& path() const { return sourcePath; }
+    // Pixel at (x, y) from the top-left; clear outside the picture.
+    Color GetPixel(int x, int y) const;
+    // Replaces every pixel (same size); the renderer's copy follows at the next draw.
+    void SetPixels(const uint8_t* rgba);
+
+    // Engine-internal: the renderer's texture for the current renderer (an SDL_Texture*).
+    void* NativeHandle() const;
+
+private:
+    struct Native;
+    Texture(int width, int height, std::vector<uint8_t> rgba, std::string path);
+    // Decodes the file if the pixels are not in memory; false when it cannot.
+    bool EnsurePixels() const;
+
+    int pixelWidth;
+    int pixelHeight;
+    mutable std::vector<uint8_t> pixels;  // empty while not decoded (file-backed textures)
+    std::string sourcePath;
+    std::unique_ptr<Native> native;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Engine-internal: the SDL side of the Window. Included by engine .cpp files only.
+#include <SDL2/SDL.h>
+
+#include "engine/render/Window.h"
+
+struct Window::Native {
+    SDL_Window* window = nullptr;
+    // A virtual X server (no GPU): draw with the software renderer straight into the window.
+    bool softwareOnly = false;
+    // The play area in logical pixels, for mapping pointer positions.
+    int playWidth = 1;
+    int playHeight = 1;
+    // Last size as an ordinary window (what a later run restores).
+    int windowedWidth = 540;
+    int windowedHeight = 960;
+};

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/render/WorldView.h"
+
+// Something the RenderModule draws with the world sprites. Drawables register with the module
+// while they are active and enabled and unregister in OnDisable, so none dangles.
+class WorldDrawable {
+public:
+    virtual ~WorldDrawable() = default;
+    // Lower orders are drawn first (further back).
+    virtual int SortingOrder() const = 0;
+    // Breaks ties: earlier-created objects are drawn first.
+    virtual uint64_t CreationOrder() const = 0;
+    virtual void DrawWorld(const WorldView& view) = 0;
+};

@@ -1,0 +1,62 @@
+#include "engine/ui/Text.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Graphics.h"
+#include "engine/ui/FontLocator.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextCache.h"
+#include "engine/ui/UIModule.h"
+#include "engine/ui/UIQuad.h"
+
+namespace {
+std::string& ChosenPath() {
+    static std::string path;
+    return path;
+}
+std::string& LocatedPath() {
+    static std::string path = FontLocator::DefaultFontPath();
+    return path;
+}
+int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
+int Row(TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
+}  // namespace
+
+void Text::SetFontPath(const std::string& path) { ChosenPath() = path; }
+
+const std::string& Text::FontPath() { return ChosenPath().empty() ? LocatedPath() : ChosenPath(); }
+
+TextStyle Text::Style() const {
+    float pixels = rectTransform() ? rectTransform()->CanvasScale() : 1.0f;
+    TextStyle style;
+    style.content = text;
+    style.fontPath = FontPath();
+    style.pixelSize = static_cast<int>(std::lround(fontSize * pixels));
+    style.color = color;
+    style.effect = effect;
+    style.effectColor = effectColor;
+    style.effectPixels = effect == TextEffect::None ? 0 : std::max(1, static_cast<int>(std::lround(effectDistance * pixels)));
+    style.horizontalAlignment = Column(alignment);
+    return style;
+}
+
+void Text::Draw(float groupAlpha) {
+    if (text.empty()) return;
+    UIModule* module = Engine::Current().GetModule<UIModule>();
+    if (!module) return;
+    // The cached picture carries the colour; alpha and button looks tint it.
+    Color look = Look(groupAlpha);
+    look.a *= color.a;
+    if (look.a <= 0) return;
+    auto texture = module->textCache().Get(Style());
+    if (!texture) return;
+    UIQuad box = UIQuad::Of(*rectTransform());
+    float zoom = rectTransform()->rect().width > 0 ? box.destPx.width / (rectTransform()->rect().width * rectTransform()->CanvasScale()) : 1;
+    float w = texture->width() * zoom, h = texture->height() * zoom;
+    Rect area = box.destPx;
+    float x = area.x + (area.width - w) * Column(alignment) / 2.0f;
+    float y = area.y + (area.height - h) * Row(alignment) / 2.0f;
+    Graphics::DrawTexture(*texture, {0, 0, float(texture->width()), float(texture->height())}, {x, y, w, h}, 0, {-1, -1},
+                          false, false, look);
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextStyle.h"
+
+// A label: `text` (lines broken at "\n") in the UI font, `fontSize` canvas units tall, placed in
+// the RectTransform by `alignment`. Rendered once per distinct look through the UIModule's
+// TextCache; colour fades only tint the cached texture. Labels follow scale, not turns.
+class Text : public Graphic {
+public:
+    std::string text;
+    float fontSize = 48;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    TextEffect effect = TextEffect::None;
+    Color effectColor = Color::black();
+    float effectDistance = 3;  // canvas units: outline width or shadow offset
+
+    // Font file for every label from now on; empty restores the default (see FontLocator).
+    static void SetFontPath(const std::string& path);
+    static const std::string& FontPath();
+
+    // The style the label renders with at the current canvas scale.
+    TextStyle Style() const;
+    void Draw(float groupAlpha) override;
+};

@@ -1,0 +1,164 @@
+#include "engine/ui/TextCache.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+// Open fonts by file and pixel size; SDL_ttf stays initialised while the cache lives.
+class TextCache::Fonts {
+public:
+    ~Fonts() {
+        for (auto& [key, font] : open)
+            if (font) TTF_CloseFont(font);
+        if (initialised) TTF_Quit();
+    }
+
+    TTF_Font* Get(const std::string& path, int pixelSize) {
+        if (!initialised) {
+            if (TTF_Init() != 0) return Refuse("the font renderer did not start: " + std::string(TTF_GetError()));
+            initialised = true;
+        }
+        auto key = std::make_pair(path, pixelSize);
+        auto it = open.find(key);
+        if (it != open.end()) return it->second;
+        TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+        if (!font && warnedPaths.insert(path).second)
+            Log::Warning("cannot open font " + path + ": " + TTF_GetError() + "; labels in it stay empty");
+        open[key] = font;
+        return font;
+    }
+
+private:
+    TTF_Font* Refuse(const std::string& message) {
+        if (!warnedStart) Log::Warning(message);
+        warnedStart = true;
+        return nullptr;
+    }
+
+    std::map<std::pair<std::string, int>, TTF_Font*> open;
+    std::set<std::string> warnedPaths;
+    bool initialised = false;
+    bool warnedStart = false;
+};
+
+namespace {
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    std::string line;
+    while (std::getline(in, line, '\n')) lines.push_back(line);
+    if (text.empty() || text.back() == '\n') lines.emplace_back();
+    return lines;
+}
+
+// An RGBA picture the label is composed in, with straight (not premultiplied) alpha.
+struct Canvas32 {
+    int width, height;
+    std::vector<uint8_t> rgba;
+    Canvas32(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
+
+    // Lays a white glyph surface coloured `color` over the picture at (x, y).
+    void Over(SDL_Surface* glyphs, int x, int y, Color color) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!argb) return;
+        uint8_t cr = Color::ToByte(color.r), cg = Color::ToByte(color.g), cb = Color::ToByte(color.b);
+        for (int row = 0; row < argb->h; ++row) {
+            int ty = y + row;
+            if (ty < 0 || ty >= height) continue;
+            auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + row * argb->pitch);
+            for (int col = 0; col < argb->w; ++col) {
+                int tx = x + col;
+                if (tx < 0 || tx >= width) continue;
+                float a = ((src[col] >> 24) & 0xFF) / 255.0f * color.a;
+                if (a <= 0) continue;
+                Blend(&rgba[(static_cast<size_t>(ty) * width + tx) * 4], cr, cg, cb, a);
+            }
+        }
+        SDL_FreeSurface(argb);
+    }
+
+    static void Blend(uint8_t* dst, uint8_t r, uint8_t g, uint8_t b, float a) {
+        float da = dst[3] / 255.0f;
+        float outA = a + da * (1 - a);
+        auto mix = [&](uint8_t s, uint8_t d) {
+            return static_cast<uint8_t>((s * a + d * da * (1 - a)) / outA + 0.5f);
+        };
+        dst[0] = mix(r, dst[0]);
+        dst[1] = mix(g, dst[1]);
+        dst[2] = mix(b, dst[2]);
+        dst[3] = static_cast<uint8_t>(outA * 255.0f + 0.5f);
+    }
+};
+
+void DrawLine(Canvas32& picture, TTF_Font* font, const std::string& line, int x, int y, Color color, int outline) {
+    if (line.empty()) return;
+    TTF_SetFontOutline(font, outline);
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+    TTF_SetFontOutline(font, 0);
+    if (!glyphs) return;
+    picture.Over(glyphs, x - outline, y - outline, color);
+    SDL_FreeSurface(glyphs);
+}
+}  // namespace
+
+TextCache::TextCache(size_t capacity) : capacity(std::max<size_t>(capacity, 1)), fonts(std::make_unique<Fonts>()) {}
+TextCache::~TextCache() {
+    index.clear();
+    entries.clear();
+}
+
+std::shared_ptr<Texture> TextCache::Get(const TextStyle& style) {
+    auto it = index.find(style);
+    if (it != index.end()) {
+        entries.splice(entries.begin(), entries, it->second);
+        return it->second->texture;
+    }
+    entries.push_front(Entry{style, Render(style)});
+    index[style] = entries.begin();
+    if (entries.size() > capacity) {
+        index.erase(entries.back().style);
+        entries.pop_back();
+    }
+    return entries.front().texture;
+}
+
+std::shared_ptr<Texture> TextCache::Render(const TextStyle& style) {
+    ++renders;
+    if (style.pixelSize <= 0 || style.content.empty()) return nullptr;
+    TTF_Font* font = fonts->Get(style.fontPath, style.pixelSize);
+    if (!font) return nullptr;
+    auto lines = Lines(style.content);
+    std::vector<int> widths;
+    int widest = 0;
+    for (const auto& line : lines) {
+        int w = 0, h = 0;
+        if (!line.empty()) TTF_SizeUTF8(font, line.c_str(), &w, &h);
+        widths.push_back(w);
+        widest = std::max(widest, w);
+    }
+    int pad = style.effect == TextEffect::None ? 0 : std::max(style.effectPixels, 0);
+    int lead = style.effect == TextEffect::Outline ? pad : 0;  // a shadow only grows right and down
+    int skip = TTF_FontLineSkip(font);
+    int width = widest + lead + pad, height = skip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(font) + lead + pad;
+    if (widest <= 0) return nullptr;
+    Canvas32 picture(width, height);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int x = lead + (widest - widths[i]) * style.horizontalAlignment / 2;
+        int y = lead + skip * static_cast<int>(i);
+        if (style.effect == TextEffect::Outline) DrawLine(picture, font, lines[i], x, y, style.effectColor, pad);
+        if (style.effect == TextEffect::Shadow) DrawLine(picture, font, lines[i], x + pad, y + pad, style.effectColor, 0);
+    }
+    Color opaque = style.color;
+    opaque.a = 1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int x = lead + (widest - widths[i]) * style.horizontalAlignment / 2;
+        DrawLine(picture, font, lines[i], x, lead + skip * static_cast<int>(i), opaque, 0);
+    }
+    return Texture::FromRGBA(width, height, picture.rgba.data());
+}

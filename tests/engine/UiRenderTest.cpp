@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "UiTestWorld.h"
+#include "engine/render/CapturedFrame.h"
+#include "engine/ui/Image.h"
+
+namespace {
+struct Rgb {
+    int r, g, b;
+};
+Rgb PixelAt(const CapturedFrame& frame, int x, int y) {
+    const uint8_t* p = &frame.rgb[(static_cast<size_t>(y) * frame.width + x) * 3];
+    return {p[0], p[1], p[2]};
+}
+bool IsBlue(Rgb c) { return c.b > 200 && c.r < 40 && c.g < 40; }
+
+CapturedFrame DrawOneFrame(UiTestWorld& world) {
+    world.render->RequestCapture();
+    world.engine.RunFrame();
+    return world.render->TakeCapturedFrame();
+}
+
+TEST(UiRender, ABlueImageLandsWhereItsAnchorsSay) {
+    // Anchored to the lower-right quarter, inset by 100 canvas units (50 frame pixels).
+    UiTestWorld world({540, 960});
+    GameObject* canvas = world.MakeCanvas();
+    GameObject* patch = UiTestWorld::MakeElement(canvas, {0.5f, 0}, {1, 0.5f}, {100, 100}, {-100, -100});
+    patch->AddComponent<Image>()->color = Color::blue();
+    CapturedFrame frame = DrawOneFrame(world);
+    ASSERT_EQ(540, frame.width);
+    ASSERT_EQ(960, frame.height);
+    // Frame pixels of the patch: x 320..490, y 530..910 (origin top left).
+    EXPECT_TRUE(IsBlue(PixelAt(frame, 330, 540)));
+    EXPECT_TRUE(IsBlue(PixelAt(frame, 480, 900)));
+    EXPECT_FALSE(IsBlue(PixelAt(frame, 310, 700)));
+    EXPECT_FALSE(IsBlue(PixelAt(frame, 400, 520)));
+    EXPECT_FALSE(IsBlue(PixelAt(frame, 400, 920)));
+}
+
+TEST(UiRender, LaterSiblingsDrawOnTopAndHiddenOnesNotAtAll) {
+    UiTestWorld world({540, 960});
+    GameObject* canvas = world.MakeCanvas();
+    GameObject* below = UiTestWorld::MakeElement(canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    below->AddComponent<Image>()->color = Color::red();
+    GameObject* above = UiTestWorld::MakeElement(canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    above->AddComponent<Image>()->color = Color::blue();
+    EXPECT_TRUE(IsBlue(PixelAt(DrawOneFrame(world), 270, 480)));
+    above->SetActive(false);
+    Rgb shown = PixelAt(DrawOneFrame(world), 270, 480);
+    EXPECT_GT(shown.r, 200);
+    EXPECT_LT(shown.b, 40);
+}
+
+TEST(UiRender, RadialFillDrawsOnlyItsShare) {
+    UiTestWorld world({540, 960});
+    GameObject* canvas = world.MakeCanvas();
+    GameObject* ring = UiTestWorld::MakeElement(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-200, -200}, {200, 200});
+    Image* image = ring->AddComponent<Image>();
+    image->color = Color::blue();
+    image->type = Image::Type::Filled;
+    image->SetFillAmount(0.25f);  // the top-right quarter, from 12 to 3 o'clock
+    CapturedFrame frame = DrawOneFrame(world);
+    EXPECT_TRUE(IsBlue(PixelAt(frame, 270 + 50, 480 - 50)));
+    EXPECT_FALSE(IsBlue(PixelAt(frame, 270 - 50, 480 - 50)));
+    EXPECT_FALSE(IsBlue(PixelAt(frame, 270 + 50, 480 + 50)));
+}
+}  // namespace

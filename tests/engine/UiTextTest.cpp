@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "UiTestWorld.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextCache.h"
+
+namespace {
+TEST(UiText, AFontIsFound) { EXPECT_FALSE(Text::FontPath().empty()); }
+
+TEST(UiText, SameLabelRendersOnce) {
+    UiTestWorld world;
+    GameObject* canvas = world.MakeCanvas();
+    auto label = [&](const std::string& content) {
+        GameObject* e = UiTestWorld::MakeElement(canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        Text* t = e->AddComponent<Text>();
+        t->text = content;
+        return t;
+    };
+    Text* first = label("Stage 12");
+    label("Stage 12");
+    TextCache& cache = world.ui->textCache();
+    world.engine.RunFrame();
+    world.engine.RunFrame();
+    EXPECT_EQ(1u, cache.renderCount());  // two labels, two frames, one render
+
+    first->color.a = 0.5f;  // a fade only tints the cached picture
+    world.engine.RunFrame();
+    EXPECT_EQ(1u, cache.renderCount());
+
+    first->text = "Stage 13";
+    world.engine.RunFrame();
+    EXPECT_EQ(2u, cache.renderCount());
+}
+
+TEST(UiText, CacheKeysOnEverythingThatChangesPixels) {
+    TextCache cache(8);
+    TextStyle base;
+    base.content = "Wait for\n2:5:9";
+    base.fontPath = Text::FontPath();
+    base.pixelSize = 24;
+    auto rendered = cache.Get(base);
+    ASSERT_NE(nullptr, rendered);
+    EXPECT_EQ(rendered, cache.Get(base));
+
+    TextStyle bigger = base, red = base, outlined = base, right = base;
+    bigger.pixelSize = 30;
+    red.color = Color::red();
+    outlined.effect = TextEffect::Outline;
+    outlined.effectPixels = 2;
+    right.horizontalAlignment = 2;
+    for (const TextStyle& other : {bigger, red, outlined, right}) cache.Get(other);
+    EXPECT_EQ(5u, cache.renderCount());
+    EXPECT_GT(cache.Get(outlined)->width(), rendered->width());
+}
+
+TEST(UiText, LineBreaksStackLines) {
+    TextCache cache;
+    TextStyle one;
+    one.content = "Grap";
+    one.fontPath = Text::FontPath();
+    one.pixelSize = 20;
+    TextStyle two = one;
+    two.content = "Grap\nGift";
+    EXPECT_GT(cache.Get(two)->height(), cache.Get(one)->height() * 3 / 2);
+}
+
+TEST(UiText, CacheStaysWithinItsCapacity) {
+    TextCache cache(3);
+    TextStyle style;
+    style.fontPath = Text::FontPath();
+    style.pixelSize = 16;
+    for (int i = 0; i < 10; ++i) {
+        style.content = std::to_string(i);
+        cache.Get(style);
+    }
+    EXPECT_EQ(3u, cache.size());
+    style.content = "9";
+    cache.Get(style);  // still held
+    style.content = "0";
+    cache.Get(style);  // was dropped: rendered again
+    EXPECT_EQ(11u, cache.renderCount());
+}
+
+TEST(UiText, MissingFontWarnsAndDrawsNothing) {
+    std::vector<std::string> warnings;
+    Log::SetSink([&](Log::Level level, const std::string& m) { if (level == Log::Level::Warning) warnings.push_back(m); });
+    TextCache cache;
+    TextStyle style;
+    style.content = "x";
+    style.fontPath = "/nonexistent/font.ttf";
+    style.pixelSize = 16;
+    EXPECT_EQ(nullptr, cache.Get(style));
+    style.content = "y";
+    cache.Get(style);
+    Log::SetSink({});
+    ASSERT_EQ(1u, warnings.size());
+    EXPECT_NE(std::string::npos, warnings[0].find("/nonexistent/font.ttf"));
+}
+}  // namespace
