@@ -37,6 +37,7 @@ public:
 
 private:
     friend class Engine;
+    Behaviour* AsBehaviour() override { return this; }
     bool enabledFlag = true;
     bool started = false;
     bool listed = false;  // in the engine's update list

@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
+class Behaviour;
 class GameObject;
 class Transform;
 
@@ -44,6 +45,8 @@ private:
     friend class GameObject;
     friend class Engine;
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
+    // The engine asks this on every spawn and destroy; cheaper than a dynamic_cast.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
     GameObject* owner = nullptr;
     Cloner cloner = nullptr;

@@ -25,7 +25,7 @@ Engine::~Engine() {
     routines.StopAll();
     for (Scene* scene : {activeScene.get(), persistentScene.get()}) {
         for (GameObject* root : scene->GetRootGameObjects()) DestroyNow(root);
-        for (auto& t : scene->templates) Bury(*t);
+        BuryTemplates(*scene);
     }
     ReleaseGraveyard();
     modules.clear();
@@ -63,8 +63,10 @@ void Engine::PerformSceneLoad() {
     std::string name = *pendingLoad;
     pendingLoad.reset();
     for (auto& m : modules) m->SceneLoading();
-    for (GameObject* root : activeScene->GetRootGameObjects()) DestroyNow(root);
-    for (auto& t : activeScene->templates) Bury(*t);
+    // OnDisable/OnDestroy may create objects in the dying scene: repeat until none is left.
+    for (auto roots = activeScene->GetRootGameObjects(); !roots.empty(); roots = activeScene->GetRootGameObjects())
+        for (GameObject* root : roots) DestroyNow(root);
+    BuryTemplates(*activeScene);
     // The old scene's objects now all sit in the graveyard; the shell can go.
     activeScene = std::make_unique<Scene>(name);
 
@@ -72,8 +74,9 @@ void Engine::PerformSceneLoad() {
     builders.at(name)(*activeScene);
     buildingScene = nullptr;
 
+    // In creation order, also what the builder already moved to the persistent set.
     std::vector<GameObject*> built;
-    for (const auto& go : activeScene->objects) built.push_back(go.get());
+    built.swap(createdInBuild);
     for (GameObject* go : built)
         if (go->IsAlive()) Deliver(*go);
 }
@@ -183,7 +186,7 @@ void Engine::DeliverComponent(Component& c, bool active) {
         c.enabledDelivered = false;
         c.OnDisable();
     }
-    if (auto* b = dynamic_cast<Behaviour*>(&c); b && !c.gameObject()->activeInHierarchy()) routines.StopOwnedBy(b);
+    if (auto* b = c.AsBehaviour(); b && !c.gameObject()->activeInHierarchy()) routines.StopOwnedBy(b);
 }
 
 void Engine::Deliver(GameObject& go) {
@@ -233,7 +236,7 @@ void Engine::ListBehaviour(Behaviour& b) {
 void Engine::OnComponentAdded(Component* c) {
     GameObject& go = *c->gameObject();
     if (go.templateFlag) return;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) ListBehaviour(*b);
+    if (auto* b = c->AsBehaviour()) ListBehaviour(*b);
     if (!buildingScene) DeliverComponent(*c, go.activeInHierarchy() && c->IsEnabledSelf());
 }
 
@@ -255,6 +258,7 @@ GameObject* Engine::AdoptObject(std::unique_ptr<GameObject> object, Transform* p
     go->owningScene = scene;
     go->templateFlag = isTemplate;
     (isTemplate ? scene->templates : scene->objects).push_back(std::move(object));
+    if (buildingScene && !isTemplate) createdInBuild.push_back(go);
     if (parent) go->transform()->Attach(parent);
     std::vector<GameObject*> changed;
     RefreshActive(*go, changed);
@@ -262,49 +266,45 @@ GameObject* Engine::AdoptObject(std::unique_ptr<GameObject> object, Transform* p
 }
 
 GameObject* Engine::CloneNode(const GameObject& source, Transform* parent, Scene* scene, bool asTemplate,
-                              RefRemapper& remap, std::unordered_map<const Object*, Object*>& mapping,
-                              std::vector<GameObject*>& created) {
+                              RefRemapper& copies, std::vector<GameObject*>& created) {
     std::unique_ptr<GameObject> copy(new GameObject(source));
     GameObject* go = copy.get();
+    go->components.reserve(source.components.size());
     for (const auto& c : source.components) {
         if (!c->IsAlive()) continue;
         std::unique_ptr<Component> cc = c->cloner(*c);
         cc->owner = go;
-        if (auto* t = dynamic_cast<Transform*>(cc.get()); t && !go->transformComponent) go->transformComponent = t;
-        remap.Add(c.get(), cc.get());
-        mapping[c.get()] = cc.get();
+        // The transform always comes first.
+        if (!go->transformComponent) go->transformComponent = static_cast<Transform*>(cc.get());
+        copies.Add(c.get(), cc.get());
         go->components.push_back(std::move(cc));
     }
-    remap.Add(&source, go);
-    mapping[&source] = go;
+    copies.Add(&source, go);
     go->owningScene = scene;
     go->templateFlag = asTemplate;
     (asTemplate ? scene->templates : scene->objects).push_back(std::move(copy));
+    if (buildingScene && !asTemplate) createdInBuild.push_back(go);
     if (parent) go->transform()->Attach(parent);
     created.push_back(go);
     for (int i = 0; i < source.transform()->childCount(); ++i)
-        CloneNode(*source.transform()->GetChild(i)->gameObject(), go->transform(), scene, asTemplate, remap, mapping,
-                  created);
+        CloneNode(*source.transform()->GetChild(i)->gameObject(), go->transform(), scene, asTemplate, copies, created);
     return go;
 }
 
 GameObject* Engine::Clone(GameObject* original, Transform* parent, const Vector3* position, const Quaternion* rotation,
-                          std::unordered_map<const Object*, Object*>* mappingOut) {
+                          RefRemapper& copies) {
     bool isTemplate = false;
     Scene* scene = SceneForNewObject(parent, false, isTemplate);
-    RefRemapper remap;
-    std::unordered_map<const Object*, Object*> localMapping;
-    auto& mapping = mappingOut ? *mappingOut : localMapping;
     std::vector<GameObject*> created;
-    GameObject* root = CloneNode(*original, parent, scene, isTemplate, remap, mapping, created);
+    GameObject* root = CloneNode(*original, parent, scene, isTemplate, copies, created);
     if (position) root->transform()->SetPosition(*position);
     if (rotation) root->transform()->SetRotation(*rotation);
     for (GameObject* go : created)
-        for (auto& c : go->components) c->RemapRefs(remap);
+        for (auto& c : go->components) c->RemapRefs(copies);
     if (isTemplate) return root;
     for (GameObject* go : created)
         for (auto& c : go->components)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) ListBehaviour(*b);
+            if (auto* b = c->AsBehaviour()) ListBehaviour(*b);
     std::vector<GameObject*> changed;
     RefreshActive(*root, changed);
     for (GameObject* go : created)
@@ -344,7 +344,7 @@ void Engine::DestroyNow(Object* object) {
 
 void Engine::DestroyComponent(Component& c) {
     DeliverComponent(c, false);
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) routines.StopOwnedBy(b);
+    if (auto* b = c.AsBehaviour()) routines.StopOwnedBy(b);
     if (c.awoken) c.OnDestroy();
     c.MarkDestroyed();
     componentsToCompact = true;
@@ -362,7 +362,7 @@ void Engine::DestroyGameObject(GameObject& root) {
     }
     for (GameObject* go : tree)
         for (auto& c : go->components) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines.StopOwnedBy(b);
+            if (auto* b = c->AsBehaviour()) routines.StopOwnedBy(b);
             if (c->IsAlive() && c->awoken) c->OnDestroy();
         }
     root.transform()->Attach(nullptr);
@@ -378,6 +378,13 @@ void Engine::Bury(GameObject& go) {
     if (it == list->end()) return;
     graveyard.push_back(std::move(*it));
     list->erase(it);
+}
+
+void Engine::BuryTemplates(Scene& scene) {
+    // Bury takes each template out of the list, so walk a copy of it.
+    std::vector<GameObject*> templates;
+    for (const auto& t : scene.templates) templates.push_back(t.get());
+    for (GameObject* t : templates) Bury(*t);
 }
 
 std::vector<std::unique_ptr<GameObject>>* Engine::ListHolding(GameObject& go) {

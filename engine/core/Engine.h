@@ -73,8 +73,9 @@ public:
     // --- objects
     template <class T> T* FindObjectOfType(bool includeInactive = false);
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+    // Fills `copies` with original -> copy for every object and component of the hierarchy.
     GameObject* Clone(GameObject* original, Transform* parent, const Vector3* position, const Quaternion* rotation,
-                      std::unordered_map<const Object*, Object*>* mapping);
+                      RefRemapper& copies);
     // Number of live behaviours (benchmarks and tests).
     size_t BehaviourCount() const;
 
@@ -107,13 +108,13 @@ private:
     void DestroyGameObject(GameObject& object);
     void DestroyComponent(Component& component);
     void Bury(GameObject& object);
+    void BuryTemplates(Scene& scene);
     Scene* SceneForNewObject(Transform* parent, bool asTemplate, bool& isTemplate);
     std::vector<std::unique_ptr<GameObject>>* ListHolding(GameObject& object);
     void MoveTree(GameObject& root, Scene& to);
     void ListBehaviour(Behaviour& b);
     GameObject* CloneNode(const GameObject& source, Transform* parent, Scene* scene, bool asTemplate,
-                          RefRemapper& remap, std::unordered_map<const Object*, Object*>& mapping,
-                          std::vector<GameObject*>& created);
+                          RefRemapper& copies, std::vector<GameObject*>& created);
 
     EngineOptions engineOptions;
     std::map<std::string, SceneManager::Builder> builders;
@@ -121,6 +122,7 @@ private:
     std::unique_ptr<Scene> persistentScene;
     std::optional<std::string> pendingLoad;
     Scene* buildingScene = nullptr;  // set while a builder runs: lifecycle calls wait for its end
+    std::vector<GameObject*> createdInBuild;  // woken in this order once the builder is done
 
     std::vector<Behaviour*> behaviours;    // creation order
     std::vector<Behaviour*> pendingStart;  // creation order
@@ -175,9 +177,9 @@ T* Instantiate(T* original, Transform* parent = nullptr) {
     GameObject* source = nullptr;
     if constexpr (std::is_base_of_v<GameObject, T>) source = original;
     else source = original->gameObject();
-    std::unordered_map<const Object*, Object*> mapping;
-    Engine::Current().Clone(source, parent, nullptr, nullptr, &mapping);
-    return static_cast<T*>(mapping.at(original));
+    RefRemapper copies;
+    Engine::Current().Clone(source, parent, nullptr, nullptr, copies);
+    return static_cast<T*>(copies.CopyOf(original));
 }
 
 template <class T>
@@ -185,9 +187,9 @@ T* Instantiate(T* original, Vector3 position, Quaternion rotation, Transform* pa
     GameObject* source = nullptr;
     if constexpr (std::is_base_of_v<GameObject, T>) source = original;
     else source = original->gameObject();
-    std::unordered_map<const Object*, Object*> mapping;
-    Engine::Current().Clone(source, parent, &position, &rotation, &mapping);
-    return static_cast<T*>(mapping.at(original));
+    RefRemapper copies;
+    Engine::Current().Clone(source, parent, &position, &rotation, copies);
+    return static_cast<T*>(copies.CopyOf(original));
 }
 
 template <class T>

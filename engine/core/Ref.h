@@ -35,7 +35,13 @@ private:
 // the matching copy; a Ref to anything outside is kept as it is.
 class RefRemapper {
 public:
+    RefRemapper() { mapping.reserve(32); }  // a typical spawned hierarchy needs no rehash
     void Add(const Object* original, Object* copy) { mapping[original] = copy; }
+    // The copy of `original`, or null when it was not part of the cloned hierarchy.
+    Object* CopyOf(const Object* original) const {
+        auto it = mapping.find(original);
+        return it == mapping.end() ? nullptr : it->second;
+    }
 
     template <class T>
     void operator()(Ref<T>& ref) const {

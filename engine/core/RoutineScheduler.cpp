@@ -14,6 +14,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine, std::st
     state->coroutine = h;
     state->owner = owner;
     state->name = std::move(name);
+    live.push_back(state);
     Step(state);
     return RoutineHandle{state};
 }
@@ -39,6 +40,7 @@ void RoutineScheduler::File(const StatePtr& state) {
 }
 
 void RoutineScheduler::ResumeFrameWaits(uint64_t frame, double gameTime, double realTime) {
+    ForgetFinished();
     std::vector<StatePtr> batch;
     batch.swap(frameWaiting);
     for (const StatePtr& s : batch) {
@@ -83,9 +85,13 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 
 template <class Visit>
 void RoutineScheduler::ForEachLive(Visit visit) {
-    for (auto* list : {&frameWaiting, &endOfFrameWaiting, &fixedWaiting})
-        for (const StatePtr& s : *list)
-            if (!s->finished) visit(*s);
+    // Index loop: a visit may end a routine whose frame starts another one.
+    for (size_t i = 0; i < live.size(); ++i)
+        if (!live[i]->finished) visit(*live[i]);
+}
+
+void RoutineScheduler::ForgetFinished() {
+    live.erase(std::remove_if(live.begin(), live.end(), [](const StatePtr& s) { return s->finished; }), live.end());
 }
 
 void RoutineScheduler::StopNamed(const Behaviour* owner, const std::string& name) {
@@ -102,14 +108,12 @@ void RoutineScheduler::StopOwnedBy(const Behaviour* owner) {
 
 void RoutineScheduler::StopAll() {
     ForEachLive([&](RoutineState& s) { Stop(s); });
+    live.clear();
     frameWaiting.clear();
     endOfFrameWaiting.clear();
     fixedWaiting.clear();
 }
 
 size_t RoutineScheduler::ActiveCount() const {
-    size_t n = 0;
-    for (const auto* list : {&frameWaiting, &endOfFrameWaiting, &fixedWaiting})
-        n += static_cast<size_t>(std::count_if(list->begin(), list->end(), [](const StatePtr& s) { return !s->finished; }));
-    return n;
+    return static_cast<size_t>(std::count_if(live.begin(), live.end(), [](const StatePtr& s) { return !s->finished; }));
 }

@@ -32,7 +32,11 @@ private:
     void File(const StatePtr& state);
     void Stop(RoutineState& state);
     template <class Visit> void ForEachLive(Visit visit);
+    void ForgetFinished();
 
+    // Every started routine, also one that is running or taken out of its wait list for the
+    // resume pass in progress: stopping by owner or name must reach those too.
+    std::vector<StatePtr> live;
     std::vector<StatePtr> frameWaiting;
     std::vector<StatePtr> endOfFrameWaiting;
     std::vector<StatePtr> fixedWaiting;

@@ -2,15 +2,15 @@
 #include <stdexcept>
 #include <string>
 
-// A file the game needs is missing or cannot be decoded. The message names the file and the
-// reason, e.g. "asset /usr/share/knifegame/art/knife_00.png: cannot be read (No such file)".
+// A file the game needs (art, sound, data) is missing or damaged. The message always starts
+// with the file's name, so the one line a player or a log shows says which file to fix.
 class AssetError : public std::runtime_error {
 public:
-    AssetError(const std::string& path, const std::string& reason)
-        : std::runtime_error("asset " + path + ": " + reason), file(path) {}
+    AssetError(const std::string& file, const std::string& problem)
+        : std::runtime_error(file + ": " + problem), fileName(file) {}
 
-    const std::string& path() const { return file; }
+    const std::string& file() const { return fileName; }
 
 private:
-    std::string file;
+    std::string fileName;
 };

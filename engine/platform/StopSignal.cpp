@@ -2,11 +2,16 @@
 
 #include <csignal>
 
+#include "engine/core/StaticState.h"
+
 namespace {
 // Only a lock-free flag may be touched from a signal handler.
 volatile std::sig_atomic_t stopRequested = 0;
 
 void OnStopSignal(int) { stopRequested = 1; }
+
+// A new run of the application starts without a stop request left over from the last one.
+const bool resetRegistered = StaticState::Register([] { StopSignal::Reset(); });
 
 void Handle(int signalNumber) {
     struct sigaction action = {};

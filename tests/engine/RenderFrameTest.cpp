@@ -167,7 +167,7 @@ TEST(RenderFrame, MissingOrDamagedAssetsThrowAnErrorNamingTheFile) {
             ADD_FAILURE() << "no error for " << path;
         } catch (const AssetError& e) {
             EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << e.what();
-            EXPECT_EQ(e.path(), path.string());
+            EXPECT_EQ(e.file(), path.string());
         }
     }
     fs::remove_all(folder);

@@ -1,0 +1,176 @@
+#include "engine/audio/AudioMixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+float SafeScale(float volumeScale) { return std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f; }
+}  // namespace
+
+// ---------------------------------------------------------------- main thread
+
+void AudioMixer::Play(const AudioSource* source, std::shared_ptr<const AudioClip> clip, double gameTime) {
+    if (!clip) return;
+    std::lock_guard guard(lock);
+    AddRecord(*clip, source, 1, false, gameTime);
+    Voice fresh{source, std::move(clip)};
+    if (Voice* main = MainVoice(source)) *main = std::move(fresh);
+    else voices.push_back(std::move(fresh));
+}
+
+void AudioMixer::PlayOneShot(const AudioSource* source, std::shared_ptr<const AudioClip> clip, float volumeScale,
+                             double gameTime) {
+    if (!clip) return;
+    std::lock_guard guard(lock);
+    float scale = SafeScale(volumeScale);
+    AddRecord(*clip, source, scale, true, gameTime);
+    Voice voice{source, std::move(clip)};
+    voice.volumeScale = scale;
+    voice.oneShot = true;
+    voices.push_back(std::move(voice));
+}
+
+void AudioMixer::Pause(const AudioSource* source) {
+    std::lock_guard guard(lock);
+    if (Voice* main = MainVoice(source)) main->paused = true;
+}
+
+void AudioMixer::UnPause(const AudioSource* source) {
+    std::lock_guard guard(lock);
+    if (Voice* main = MainVoice(source)) main->paused = false;
+}
+
+void AudioMixer::Stop(const AudioSource* source) {
+    std::lock_guard guard(lock);
+    std::erase_if(voices, [source](const Voice& v) { return v.source == source; });
+}
+
+void AudioMixer::SetSourceState(const AudioSource* source, float gain, bool loop) {
+    std::lock_guard guard(lock);
+    sources[source] = SourceState{std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f, loop};
+}
+
+void AudioMixer::Forget(const AudioSource* source) {
+    std::lock_guard guard(lock);
+    std::erase_if(voices, [source](const Voice& v) { return v.source == source; });
+    sources.erase(source);
+}
+
+void AudioMixer::ReleaseFinished() {
+    std::lock_guard guard(lock);
+    std::erase_if(voices, [](const Voice& v) { return v.finished; });
+}
+
+bool AudioMixer::IsPlaying(const AudioSource* source) const {
+    std::lock_guard guard(lock);
+    return std::any_of(voices.begin(), voices.end(),
+                       [source](const Voice& v) { return v.source == source && !v.finished && !v.paused; });
+}
+
+bool AudioMixer::IsPaused(const AudioSource* source) const {
+    std::lock_guard guard(lock);
+    const Voice* main = MainVoice(source);
+    return main && main->paused;
+}
+
+double AudioMixer::Time(const AudioSource* source) const {
+    std::lock_guard guard(lock);
+    const Voice* main = MainVoice(source);
+    if (!main || main->finished) return 0;
+    return static_cast<double>(main->frame) / AudioClip::kMixFrequency;
+}
+
+size_t AudioMixer::VoiceCount() const {
+    std::lock_guard guard(lock);
+    return static_cast<size_t>(std::count_if(voices.begin(), voices.end(), [](const Voice& v) { return !v.finished; }));
+}
+
+std::vector<PlayRecord> AudioMixer::Record() const {
+    std::lock_guard guard(lock);
+    return {record.begin(), record.end()};
+}
+
+void AudioMixer::ClearRecord() {
+    std::lock_guard guard(lock);
+    record.clear();
+}
+
+void AudioMixer::AddRecord(const AudioClip& clip, const AudioSource* source, float volumeScale, bool oneShot,
+                           double gameTime) {
+    if (record.size() == kRecordLimit) record.pop_front();
+    record.push_back(PlayRecord{clip.name, source, volumeScale, oneShot, gameTime});
+}
+
+// ---------------------------------------------------------------- audio thread
+
+void AudioMixer::Mix(float* out, size_t frames) {
+    std::fill(out, out + frames * AudioClip::kMixChannels, 0.0f);
+    std::lock_guard guard(lock);
+    Step(out, frames);
+    for (size_t i = 0; i < frames * AudioClip::kMixChannels; ++i) out[i] = Limit(out[i]);
+}
+
+void AudioMixer::Advance(size_t frames) {
+    std::lock_guard guard(lock);
+    Step(nullptr, frames);
+}
+
+float AudioMixer::Limit(float sample) {
+    float magnitude = std::fabs(sample);
+    if (magnitude <= kLimiterKnee) return sample;
+    // tanh keeps the slope continuous at the knee and approaches full scale without passing it.
+    float headroom = 1.0f - kLimiterKnee;
+    float bent = kLimiterKnee + headroom * std::tanh((magnitude - kLimiterKnee) / headroom);
+    return std::copysign(bent, sample);
+}
+
+void AudioMixer::Step(float* out, size_t frames) {
+    static const SourceState unknownSource;
+    for (Voice& voice : voices) {
+        if (voice.finished || voice.paused) continue;
+        auto found = sources.find(voice.source);
+        const SourceState& state = found != sources.end() ? found->second : unknownSource;
+        if (out) MixVoice(voice, state, out, frames);
+        AdvanceVoice(voice, state.loop && !voice.oneShot, frames);
+    }
+}
+
+void AudioMixer::MixVoice(Voice& voice, const SourceState& state, float* out, size_t frames) const {
+    float gain = state.gain * voice.volumeScale;
+    if (gain == 0) return;
+    bool loops = state.loop && !voice.oneShot;
+    const float* data = voice.clip->MixData();
+    size_t length = voice.clip->MixFrames();
+    size_t at = voice.frame;
+    for (size_t i = 0; i < frames; ++i, ++at) {
+        if (at == length) {
+            if (!loops) break;
+            at = 0;
+        }
+        out[i * 2] += data[at * 2] * gain;
+        out[i * 2 + 1] += data[at * 2 + 1] * gain;
+    }
+}
+
+void AudioMixer::AdvanceVoice(Voice& voice, bool loop, size_t frames) {
+    size_t length = voice.clip->MixFrames();
+    if (loop) {
+        voice.frame = (voice.frame + frames) % length;
+    } else if (voice.frame + frames >= length) {
+        voice.frame = length;
+        voice.finished = true;
+    } else {
+        voice.frame += frames;
+    }
+}
+
+// ---------------------------------------------------------------- lookup
+
+AudioMixer::Voice* AudioMixer::MainVoice(const AudioSource* source) {
+    auto it = std::find_if(voices.begin(), voices.end(), [source](const Voice& v) { return v.source == source && !v.oneShot; });
+    return it != voices.end() ? &*it : nullptr;
+}
+
+const AudioMixer::Voice* AudioMixer::MainVoice(const AudioSource* source) const {
+    return const_cast<AudioMixer*>(this)->MainVoice(source);
+}

@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/physics/Collider2D.h"
+
+// Under a non-uniform scale the circle takes the larger of the x and y scales.
+class CircleCollider2D : public Collider2D {
+public:
+    float radius() const { return circleRadius; }
+    void SetRadius(float value);
+
+private:
+    float circleRadius = 0.5f;
+};

@@ -1,0 +1,178 @@
+#include "engine/platform/DeviceModule.h"
+
+#include <SDL_error.h>
+#include <SDL_misc.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/NetworkInterfaces.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* folderName = "knifegame";
+
+fs::path HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && *user->pw_dir) return user->pw_dir;
+    return fs::temp_directory_path();
+}
+
+// The XDG base folder in `variable`, or ~/<fallback>. Relative values are to be ignored.
+fs::path XdgFolder(const char* variable, const char* fallback) {
+    if (const char* value = std::getenv(variable); value && value[0] == '/') return value;
+    return HomeFolder() / fallback;
+}
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = ErrnoText();
+        return false;
+    }
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+    if (!written) error = ErrnoText();
+    if (std::fclose(file) != 0 && written) {
+        error = ErrnoText();
+        written = false;
+    }
+    return written;
+}
+
+std::chrono::seconds SystemUtcOffset(std::chrono::system_clock::time_point at) {
+    std::time_t t = std::chrono::system_clock::to_time_t(at);
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return std::chrono::seconds(0);
+    return std::chrono::seconds(local.tm_gmtoff);
+}
+}  // namespace
+
+DeviceModule::DeviceModule(DeviceSettings deviceSettings)
+    : settings(std::move(deviceSettings)), width(settings.screenWidth), height(settings.screenHeight) {
+    if (settings.dataDir) {
+        dataFolder = *settings.dataDir;
+        cacheFolder = (fs::path(*settings.dataDir) / "cache").string();
+    } else {
+        dataFolder = (XdgFolder("XDG_DATA_HOME", ".local/share") / folderName).string();
+        cacheFolder = (XdgFolder("XDG_CACHE_HOME", ".cache") / folderName).string();
+    }
+}
+
+void DeviceModule::SetScreen(int widthPixels, int heightPixels) {
+    if (widthPixels <= 0 || heightPixels <= 0) {
+        Log::Warning("ignored a screen size of " + std::to_string(widthPixels) + " x " + std::to_string(heightPixels));
+        return;
+    }
+    width = widthPixels;
+    height = heightPixels;
+}
+
+Rect DeviceModule::safeArea() const {
+    return safeAreaOverride.value_or(Rect{0, 0, static_cast<float>(width), static_cast<float>(height)});
+}
+
+void DeviceModule::SetSafeArea(Rect area) { safeAreaOverride = area; }
+void DeviceModule::ClearSafeArea() { safeAreaOverride.reset(); }
+
+void DeviceModule::SetSleepTimeout(SleepTimeout value) {
+    sleep = value;
+    if (sleepHook) sleepHook(sleep);
+}
+
+void DeviceModule::SetSleepTimeoutHook(std::function<void(SleepTimeout)> hook) {
+    sleepHook = std::move(hook);
+    if (sleepHook) sleepHook(sleep);
+}
+
+NetworkReachability DeviceModule::InternetReachability() const {
+    if (reachabilityOverride) return *reachabilityOverride;
+    return NetworkInterfaces::Judge(NetworkInterfaces::List());
+}
+
+bool DeviceModule::OpenURL(const std::string& url) {
+    openedUrls.push_back(url);
+    if (!settings.openUrls) return false;
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Warning("cannot open " + url + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void DeviceModule::Quit() {
+    if (Engine::Exists()) Engine::Current().Quit();
+}
+
+std::string DeviceModule::temporaryCachePath() { return EnsureFolder(cacheFolder); }
+std::string DeviceModule::persistentDataPath() { return EnsureFolder(dataFolder); }
+
+std::string DeviceModule::EnsureFolder(const std::string& folder) {
+    std::error_code error;
+    if (!fs::is_directory(folder, error) && !fs::create_directories(folder, error) && error)
+        Log::Warning("cannot create the folder " + folder + ": " + error.message());
+    return folder;
+}
+
+bool DeviceModule::FileExists(const std::string& path) const {
+    std::error_code error;
+    return !path.empty() && fs::is_regular_file(path, error);
+}
+
+bool DeviceModule::DeleteFile(const std::string& path) {
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+        Log::Warning("cannot delete " + path + ": it is a folder");
+        return false;
+    }
+    fs::remove(path, error);
+    if (error) {
+        Log::Warning("cannot delete " + path + ": " + error.message());
+        return false;
+    }
+    return true;
+}
+
+bool DeviceModule::WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const fs::path target(path);
+    const fs::path temporary = target.string() + ".tmp";
+    std::string reason;
+    bool written = !path.empty() && WriteFile(temporary, bytes, reason);
+    if (written) {
+        std::error_code error;
+        fs::rename(temporary, target, error);
+        if (error) {
+            reason = error.message();
+            written = false;
+        }
+    }
+    if (!written) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        Log::Warning("cannot write " + (path.empty() ? std::string("a file without a name") : path) + ": " + reason);
+    }
+    return written;
+}
+
+std::chrono::system_clock::time_point DeviceModule::UtcNow() const {
+    return utcClock ? utcClock() : std::chrono::system_clock::now();
+}
+
+std::chrono::seconds DeviceModule::UtcOffset(std::chrono::system_clock::time_point at) const {
+    return offsetRule ? offsetRule(at) : SystemUtcOffset(at);
+}
+
+DeviceModule::LocalTime DeviceModule::Now() const {
+    const auto utc = UtcNow();
+    return LocalTime((utc + UtcOffset(utc)).time_since_epoch());
+}

@@ -1,0 +1,96 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/math/Rect.h"
+#include "engine/platform/DeviceSettings.h"
+#include "engine/platform/NetworkReachability.h"
+#include "engine/platform/SleepTimeout.h"
+
+// The device services of one engine: screen and safe area, frame rate, screen sleep, network
+// reachability, application identifier, URLs, folders, files and the local clock. The program
+// adds it to the engine and configures it; the window code installs its hooks; Device is the
+// static facade the game uses. Thrown away with its engine, so every test starts fresh.
+class DeviceModule : public EngineModule {
+public:
+    using UtcClock = std::function<std::chrono::system_clock::time_point()>;
+    using UtcOffsetRule = std::function<std::chrono::seconds(std::chrono::system_clock::time_point)>;
+    using LocalTime = std::chrono::local_time<std::chrono::system_clock::duration>;
+
+    explicit DeviceModule(DeviceSettings settings = {});
+
+    // --- screen: pixels of the play area; the safe area is in those pixels, origin bottom-left
+    int screenWidth() const { return width; }
+    int screenHeight() const { return height; }
+    void SetScreen(int widthPixels, int heightPixels);
+    // The whole screen unless an override is set (--safe-area, or a platform that reports one).
+    Rect safeArea() const;
+    void SetSafeArea(Rect area);
+    void ClearSafeArea();
+
+    // --- frame rate and screen sleep, applied by the window loop
+    // Frames per second the loop aims for; 0 or less: as fast as the display presents.
+    int targetFrameRate() const { return frameRate; }
+    void SetTargetFrameRate(int framesPerSecond) { frameRate = framesPerSecond; }
+    SleepTimeout sleepTimeout() const { return sleep; }
+    void SetSleepTimeout(SleepTimeout value);
+    // Called with each new value, and once with the current one when installed.
+    void SetSleepTimeoutHook(std::function<void(SleepTimeout)> hook);
+
+    // --- network: read from the interfaces at each call unless overridden (tests)
+    NetworkReachability InternetReachability() const;
+    void SetReachabilityOverride(std::optional<NetworkReachability> value) { reachabilityOverride = value; }
+
+    // --- application
+    const std::string& applicationIdentifier() const { return settings.applicationIdentifier; }
+    // Hands the address to the desktop (SDL_OpenURL, no shell) when the settings allow it;
+    // every address is recorded either way. False when it was not opened.
+    bool OpenURL(const std::string& url);
+    const std::vector<std::string>& OpenedUrls() const { return openedUrls; }
+    // Asks the engine to quit after this frame.
+    void Quit();
+
+    // --- folders, created on first request
+    // $XDG_CACHE_HOME/knifegame, else ~/.cache/knifegame; <data dir>/cache with --data-dir.
+    std::string temporaryCachePath();
+    // $XDG_DATA_HOME/knifegame, else ~/.local/share/knifegame; the data dir with --data-dir.
+    std::string persistentDataPath();
+
+    // --- files; failures return false and log a warning naming the file
+    bool FileExists(const std::string& path) const;
+    bool DeleteFile(const std::string& path);
+    // Replaces the file as a whole: the bytes go to a temporary file renamed over it, so a
+    // failed write leaves an earlier file as it was.
+    bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+    // --- clock: UTC from the clock, local time = UTC + the offset valid at that moment
+    std::chrono::system_clock::time_point UtcNow() const;
+    std::chrono::seconds UtcOffset(std::chrono::system_clock::time_point at) const;
+    std::chrono::seconds UtcOffset() const { return UtcOffset(UtcNow()); }
+    LocalTime Now() const;
+    // Empty functions restore the system clock and the system's time zone.
+    void SetClock(UtcClock clock) { utcClock = std::move(clock); }
+    void SetUtcOffsetRule(UtcOffsetRule rule) { offsetRule = std::move(rule); }
+
+private:
+    std::string EnsureFolder(const std::string& folder);
+
+    DeviceSettings settings;
+    int width;
+    int height;
+    std::optional<Rect> safeAreaOverride;
+    int frameRate = -1;
+    SleepTimeout sleep = SleepTimeout::SystemSetting;
+    std::function<void(SleepTimeout)> sleepHook;
+    std::optional<NetworkReachability> reachabilityOverride;
+    std::vector<std::string> openedUrls;
+    std::string cacheFolder;
+    std::string dataFolder;
+    UtcClock utcClock;
+    UtcOffsetRule offsetRule;
+};

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+#include "engine/math/Vector2.h"
+
+// This frame's input, read from the InputModule of the running engine. Without an engine or
+// an input module nothing is pressed and the pointer rests at the origin.
+class Input {
+public:
+    // Button 0 is the primary pointer: the left mouse button or the first finger on a touch
+    // screen. Other buttons are never pressed.
+    // Went down in this frame: true for exactly one frame per press, however many presses
+    // arrived since the previous frame.
+    static bool GetMouseButtonDown(int button);
+    // Held during this frame (also in the frame of a press released before the frame ended).
+    static bool GetMouseButton(int button);
+    // Went up in this frame; a press released in the frame it began reports this one frame later.
+    static bool GetMouseButtonUp(int button);
+    // Play-area pixels, origin bottom-left.
+    static Vector2 mousePosition();
+    // 0..1 of the play area, origin bottom-left (outside 0..1 over the letterbox bars).
+    static Vector2 mousePositionViewport();
+    // Wheel movement collected since the previous frame (+ = up).
+    static float mouseScrollDelta();
+    // Lower-case key names: "o", "escape", "space", "return", "f11", "left shift", "up", "1".
+    static bool GetKeyDown(const std::string& key);
+    static bool GetKey(const std::string& key);
+    static bool GetKeyUp(const std::string& key);
+};

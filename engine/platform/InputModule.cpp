@@ -1,0 +1,149 @@
+#include "engine/platform/InputModule.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Engine.h"
+
+namespace {
+std::string LowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+}  // namespace
+
+InputModule::InputModule(Vector2 playAreaPixels) : playArea(playAreaPixels) {}
+
+void InputModule::SetPlayAreaPixels(Vector2 size) { playArea = size; }
+
+void InputModule::PointerDown(Vector2 viewport, bool fromTouchEmulation) {
+    if (!fromTouchEmulation) queue.push_back({RawEvent::Kind::PointerDown, viewport});
+}
+
+void InputModule::PointerUp(Vector2 viewport, bool fromTouchEmulation) {
+    if (!fromTouchEmulation) queue.push_back({RawEvent::Kind::PointerUp, viewport});
+}
+
+void InputModule::PointerMove(Vector2 viewport, bool fromTouchEmulation) {
+    if (!fromTouchEmulation) queue.push_back({RawEvent::Kind::PointerMove, viewport});
+}
+
+void InputModule::TouchDown(Vector2 viewport, int64_t finger) {
+    if (primaryFinger) return;
+    primaryFinger = finger;
+    PointerDown(viewport);
+}
+
+void InputModule::TouchUp(Vector2 viewport, int64_t finger) {
+    if (primaryFinger != finger) return;
+    primaryFinger.reset();
+    PointerUp(viewport);
+}
+
+void InputModule::TouchMove(Vector2 viewport, int64_t finger) {
+    if (primaryFinger == finger) PointerMove(viewport);
+}
+
+void InputModule::Wheel(float delta) { queue.push_back({RawEvent::Kind::Wheel, {}, delta}); }
+
+void InputModule::KeyDown(const std::string& key) {
+    if (!key.empty()) queue.push_back({RawEvent::Kind::KeyDown, {}, 0, LowerCase(key)});
+}
+
+void InputModule::KeyUp(const std::string& key) {
+    if (!key.empty()) queue.push_back({RawEvent::Kind::KeyUp, {}, 0, LowerCase(key)});
+}
+
+void InputModule::SetScript(InputScript script) {
+    framePresses.clear();
+    timePresses.clear();
+    for (const auto& press : script.Presses())
+        (press.trigger == InputScript::Press::Trigger::Frame ? framePresses : timePresses).push_back(press);
+    std::stable_sort(framePresses.begin(), framePresses.end(),
+                     [](const auto& a, const auto& b) { return a.frame < b.frame; });
+    std::stable_sort(timePresses.begin(), timePresses.end(),
+                     [](const auto& a, const auto& b) { return a.seconds < b.seconds; });
+    nextFramePress = 0;
+    nextTimePress = 0;
+}
+
+void InputModule::SampleInput() {
+    if (pointer.BeginFrame() && releasePosition) pointerViewport = *releasePosition;
+    releasePosition.reset();
+    for (auto& [name, state] : keys) state.BeginFrame();
+    scrollDelta = 0;
+
+    QueueScriptedPresses();
+    for (const auto& event : queue) Apply(event);
+    queue.clear();
+    ForgetIdleKeys();
+}
+
+void InputModule::QueueScriptedPresses() {
+    const TimeState& clock = Engine::Current().time;
+    while (nextFramePress < framePresses.size() && framePresses[nextFramePress].frame <= clock.frameCount)
+        QueuePress(framePresses[nextFramePress++]);
+    while (nextTimePress < timePresses.size() && timePresses[nextTimePress].seconds <= clock.time)
+        QueuePress(timePresses[nextTimePress++]);
+}
+
+// Down and up queued together: the up is held back to the next frame, so a scripted tap is
+// seen by whatever acts on the release (buttons) as well as on the press.
+void InputModule::QueuePress(const InputScript::Press& press) {
+    if (press.kind == InputScript::Press::Kind::Tap) {
+        PointerDown(press.viewport);
+        PointerUp(press.viewport);
+    } else {
+        KeyDown(press.key);
+        KeyUp(press.key);
+    }
+}
+
+void InputModule::Apply(const RawEvent& event) {
+    switch (event.kind) {
+    case RawEvent::Kind::PointerDown:
+        if (pointer.Down()) {
+            pointerViewport = event.viewport;
+            releasePosition.reset();
+        }
+        break;
+    case RawEvent::Kind::PointerUp:
+        if (pointer.Up()) pointerViewport = event.viewport;
+        else if (pointer.held()) releasePosition = event.viewport;
+        break;
+    case RawEvent::Kind::PointerMove: pointerViewport = event.viewport; break;
+    case RawEvent::Kind::Wheel: scrollDelta += event.wheel; break;
+    case RawEvent::Kind::KeyDown: keys[event.key].Down(); break;
+    case RawEvent::Kind::KeyUp: {
+        auto it = keys.find(event.key);
+        if (it != keys.end()) it->second.Up();
+        break;
+    }
+    }
+}
+
+void InputModule::ForgetIdleKeys() {
+    std::erase_if(keys, [](const auto& entry) { return entry.second.idle(); });
+}
+
+Vector2 InputModule::PointerPixels() const { return {pointerViewport.x * playArea.x, pointerViewport.y * playArea.y}; }
+
+const PressState* InputModule::FindKey(const std::string& key) const {
+    auto it = keys.find(LowerCase(key));
+    return it == keys.end() ? nullptr : &it->second;
+}
+
+bool InputModule::KeyWentDown(const std::string& key) const {
+    const PressState* state = FindKey(key);
+    return state && state->wentDown();
+}
+
+bool InputModule::KeyHeld(const std::string& key) const {
+    const PressState* state = FindKey(key);
+    return state && state->held();
+}
+
+bool InputModule::KeyWentUp(const std::string& key) const {
+    const PressState* state = FindKey(key);
+    return state && state->wentUp();
+}

@@ -1,0 +1,84 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/math/Vector2.h"
+#include "engine/platform/InputScript.h"
+#include "engine/platform/PressState.h"
+
+// The input of one engine. SDL-free: the window code (or a test) queues raw events at any time
+// between frames; SampleInput() folds them into this frame's state, which Input reads.
+//
+// A touch screen reaches us twice through SDL: as touch events and as mouse events that SDL
+// emulates from them. The window code passes the touches to TouchDown/TouchUp/TouchMove and
+// flags the emulated mouse events, which are dropped, so a touch never counts twice.
+class InputModule : public EngineModule {
+public:
+    explicit InputModule(Vector2 playAreaPixels);
+
+    void SetPlayAreaPixels(Vector2 size);
+    Vector2 PlayAreaPixels() const { return playArea; }
+
+    // Primary pointer (left mouse button), positions in 0..1 of the play area, origin bottom-left.
+    void PointerDown(Vector2 viewport, bool fromTouchEmulation = false);
+    void PointerUp(Vector2 viewport, bool fromTouchEmulation = false);
+    void PointerMove(Vector2 viewport, bool fromTouchEmulation = false);
+    // Fingers: the first finger down while no pointer is held is the primary pointer; other
+    // fingers are ignored until it lifts.
+    void TouchDown(Vector2 viewport, int64_t finger = 0);
+    void TouchUp(Vector2 viewport, int64_t finger = 0);
+    void TouchMove(Vector2 viewport, int64_t finger = 0);
+    void Wheel(float delta);
+    // Lower-case key names; a key already held (auto-repeat) does not press again.
+    void KeyDown(const std::string& key);
+    void KeyUp(const std::string& key);
+
+    // Replaces the scripted presses; their frame numbers and times refer to the running engine.
+    void SetScript(InputScript script);
+
+    void SampleInput() override;
+
+    // This frame's state (what Input reports).
+    bool PointerWentDown() const { return pointer.wentDown(); }
+    bool PointerHeld() const { return pointer.held(); }
+    bool PointerWentUp() const { return pointer.wentUp(); }
+    Vector2 PointerViewport() const { return pointerViewport; }
+    Vector2 PointerPixels() const;
+    float ScrollDelta() const { return scrollDelta; }
+    bool KeyWentDown(const std::string& key) const;
+    bool KeyHeld(const std::string& key) const;
+    bool KeyWentUp(const std::string& key) const;
+
+private:
+    struct RawEvent {
+        enum class Kind { PointerDown, PointerUp, PointerMove, Wheel, KeyDown, KeyUp };
+        Kind kind{};
+        Vector2 viewport{};
+        float wheel = 0;
+        std::string key{};
+    };
+
+    void QueueScriptedPresses();
+    void QueuePress(const InputScript::Press& press);
+    void Apply(const RawEvent& event);
+    void ForgetIdleKeys();
+    const PressState* FindKey(const std::string& key) const;
+
+    Vector2 playArea;
+    std::vector<RawEvent> queue;
+    PressState pointer;
+    Vector2 pointerViewport;
+    std::optional<Vector2> releasePosition;  // of a release held back to the next frame
+    std::optional<int64_t> primaryFinger;
+    float scrollDelta = 0;
+    std::map<std::string, PressState> keys;
+
+    std::vector<InputScript::Press> framePresses;  // by frame
+    std::vector<InputScript::Press> timePresses;   // by time
+    size_t nextFramePress = 0;
+    size_t nextTimePress = 0;
+};

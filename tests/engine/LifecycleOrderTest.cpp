@@ -1,0 +1,161 @@
+// The documented order of lifecycle calls, routine steps and destroys within and across frames.
+#include "EngineTestWorld.h"
+
+namespace {
+
+struct LifecycleCase {
+    const char* name;
+    // Sets the world up, clears the log where the interesting part starts, then plays it.
+    std::function<void(EngineTestWorld&)> play;
+    Calls expected;
+};
+
+class LifecycleOrderTest : public EngineTestWorld, public ::testing::WithParamInterface<LifecycleCase> {};
+
+TEST_P(LifecycleOrderTest, CallsComeInTheDocumentedOrder) {
+    GetParam().play(*this);
+    EXPECT_EQ(log.entries, GetParam().expected);
+}
+
+// Two running behaviours A (with a looping routine) and B, past their first frame.
+void TwoRunning(EngineTestWorld& w, Recorder** a, Recorder** b) {
+    *a = w.MakeRecorder("A", nullptr, true);
+    *b = w.MakeRecorder("B");
+    w.RunFrames(1);
+    w.log.Clear();
+}
+
+const LifecycleCase kCases[] = {
+    {"SceneLoad",
+     [](EngineTestWorld& w) {
+         w.engine->RegisterScene("Main", [&w](Scene&) {
+             w.MakeRecorder("A", nullptr, true);
+             w.MakeRecorder("B");
+         });
+         w.engine->LoadScene("Main");
+         EXPECT_TRUE(w.log.entries.empty()) << "a load waits for the next frame";
+         w.RunFrames(2);
+     },
+     {"A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable", "A:Start", "A:Routine", "B:Start", "A:Update", "B:Update",
+      "A:LateUpdate", "B:LateUpdate", "Render",
+      "A:Update", "B:Update", "A:Routine", "A:LateUpdate", "B:LateUpdate", "Render"}},
+    {"InstantiateActiveTemplateFromUpdate",
+     [](EngineTestWorld& w) {
+         Recorder* templ = w.MakeRecorderTemplate("C");
+         Recorder* spawner = w.MakeRecorder("S");
+         w.RunFrames(1);
+         spawner->onUpdate = [templ](Recorder& self) {
+             Instantiate(templ);
+             self.onUpdate = nullptr;
+         };
+         w.log.Clear();
+         w.RunFrames(2);
+     },
+     {"S:Update", "C:Awake", "C:OnEnable", "S:LateUpdate", "Render",
+      "C:Start", "S:Update", "C:Update", "S:LateUpdate", "C:LateUpdate", "Render"}},
+    {"InstantiateInactiveTemplateThenActivate",
+     [](EngineTestWorld& w) {
+         Recorder* templ = w.MakeRecorderTemplate("C");
+         templ->gameObject()->SetActive(false);
+         Recorder* clone = Instantiate(templ);
+         w.RunFrames(1);
+         w.log.Add("activate");
+         clone->gameObject()->SetActive(true);
+         w.RunFrames(1);
+     },
+     {"Render", "activate", "C:Awake", "C:OnEnable", "C:Start", "C:Update", "C:LateUpdate", "Render"}},
+    {"DeactivateThenActivateParentAndChild",
+     [](EngineTestWorld& w) {
+         Recorder* parent = w.MakeRecorder("P", nullptr, true);
+         w.MakeRecorder("C", parent->transform());
+         w.RunFrames(1);
+         w.log.Clear();
+         parent->gameObject()->SetActive(false);
+         w.RunFrames(1);
+         parent->gameObject()->SetActive(true);
+         w.RunFrames(1);
+     },
+     // The routine ended with the deactivation and does not come back.
+     {"P:OnDisable", "C:OnDisable", "Render", "P:OnEnable", "C:OnEnable", "P:Update", "C:Update", "P:LateUpdate",
+      "C:LateUpdate", "Render"}},
+    {"DestroyImmediateFromUpdate",
+     [](EngineTestWorld& w) {
+         Recorder *a, *b;
+         TwoRunning(w, &a, &b);
+         a->onUpdate = [b](Recorder& self) {
+             Object::DestroyImmediate(b->gameObject());
+             self.onUpdate = nullptr;
+         };
+         w.RunFrames(1);
+     },
+     {"A:Update", "B:OnDisable", "B:OnDestroy", "A:Routine", "A:LateUpdate", "Render"}},
+    {"DeferredDestroyAtEndOfUpdatePhase",
+     [](EngineTestWorld& w) {
+         Recorder *a, *b;
+         TwoRunning(w, &a, &b);
+         a->onUpdate = [](Recorder& self) {
+             Object::Destroy(self.gameObject());
+             self.onUpdate = nullptr;
+         };
+         w.RunFrames(2);
+     },
+     {"A:Update", "B:Update", "A:Routine", "A:LateUpdate", "B:LateUpdate", "A:OnDisable", "A:OnDestroy", "Render",
+      "B:Update", "B:LateUpdate", "Render"}},
+    {"DelayedDestroyAfterItsGameTime",
+     [](EngineTestWorld& w) {
+         Recorder* b = w.MakeRecorder("B");
+         w.RunFrames(1);
+         w.log.Clear();
+         Object::Destroy(b->gameObject(), 0.04f);  // 2.4 frames: gone in the third
+         w.RunFrames(4);
+     },
+     {"B:Update", "B:LateUpdate", "Render", "B:Update", "B:LateUpdate", "Render", "B:Update", "B:LateUpdate",
+      "B:OnDisable", "B:OnDestroy", "Render", "Render"}},
+    {"SceneLoadKeepsPersistentObjectAndItsRoutine",
+     [](EngineTestWorld& w) {
+         w.engine->RegisterScene("Main", [&w](Scene&) {
+             Recorder* p = w.MakeRecorder("P", nullptr, true);
+             p->onAwake = [](Recorder& self) { Object::DontDestroyOnLoad(self.gameObject()); };
+             w.MakeRecorder("A");
+         });
+         w.engine->RegisterScene("Other", [&w](Scene&) { w.MakeRecorder("B"); });
+         w.engine->LoadScene("Main");
+         w.RunFrames(1);
+         w.log.Clear();
+         w.engine->LoadScene("Other");
+         w.RunFrames(1);
+     },
+     {"A:OnDisable", "A:OnDestroy", "B:Awake", "B:OnEnable", "B:Start", "P:Update", "B:Update", "P:Routine",
+      "P:LateUpdate", "B:LateUpdate", "Render"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Engine, LifecycleOrderTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A builder may mark a service persistent while building; it is still woken with the scene.
+TEST_F(EngineTestWorld, ObjectMadePersistentByTheBuilderIsStillWoken) {
+    engine->RegisterScene("Main", [this](Scene&) {
+        Recorder* service = MakeRecorder("S");
+        Object::DontDestroyOnLoad(service->gameObject());
+        MakeRecorder("A");
+    });
+    engine->LoadScene("Main");
+    RunFrames(1);
+    EXPECT_EQ(log.entries, (Calls{"S:Awake", "S:OnEnable", "A:Awake", "A:OnEnable", "S:Start", "A:Start", "S:Update",
+                                  "A:Update", "S:LateUpdate", "A:LateUpdate", "Render"}));
+}
+
+// Switching a behaviour off keeps its routines (only its object's deactivation ends them).
+TEST_F(EngineTestWorld, DisabledBehaviourSkipsUpdatesButKeepsItsRoutine) {
+    Recorder* a = MakeRecorder("A", nullptr, true);
+    RunFrames(1);
+    log.Clear();
+    a->SetEnabled(false);
+    RunFrames(1);
+    a->SetEnabled(true);
+    RunFrames(1);
+    EXPECT_EQ(log.entries, (Calls{"A:OnDisable", "A:Routine", "Render", "A:OnEnable", "A:Update", "A:Routine",
+                                  "A:LateUpdate", "Render"}));
+}
+
+}  // namespace
