@@ -8,6 +8,9 @@
 
 #include "engine/core/Core.h"
 #include "engine/platform/Assets.h"
+#include "engine/platform/DeviceModule.h"
+#include "engine/platform/InputModule.h"
+#include "engine/platform/InputScript.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/StopSignal.h"
 #include "engine/render/Camera.h"
@@ -83,7 +86,18 @@ void Program::Start() {
     else if (!options.headless)
         settings.size = {float(preferences->GetInt("window.width", kDefaultWindowWidth)),
                          float(preferences->GetInt("window.height", kDefaultWindowHeight))};
+    // Input first: the UI reads it in the same input step.
+    input = engine->AddModule(std::make_unique<InputModule>(settings.size));
+    DeviceSettings deviceSettings;
+    deviceSettings.dataDir = options.dataDir;
+    deviceSettings.openUrls = !options.headless;
+    device = engine->AddModule(std::make_unique<DeviceModule>(deviceSettings));
+    if (options.safeArea)
+        device->SetSafeArea({float(options.safeArea->x), float(options.safeArea->y), float(options.safeArea->width),
+                             float(options.safeArea->height)});
     render = engine->AddModule(std::make_unique<RenderModule>(settings));
+    FollowPlayAreaSize();
+    if (options.inputFile) input->SetScript(InputScript::Load(*options.inputFile));
 
     engine->RegisterScene(kFirstScene, BuildEmptyScene);
     engine->LoadScene(kFirstScene);
@@ -124,6 +138,7 @@ void Program::RunWindowed() {
         RequestCapturesFor(frame);
         if (screenshotKeyPressed) render->RequestCapture();
         engine->RunFrame();
+        FollowPlayAreaSize();
         WriteCapturesOf(frame);
         if (screenshotKeyPressed) SaveScreenshotToDataFolder();
         screenshotKeyPressed = false;
@@ -136,7 +151,30 @@ void Program::RunWindowed() {
     }
 }
 
+void Program::FollowPlayAreaSize() {
+    Vector2 size = render->FrameSize();
+    input->SetPlayAreaPixels(size);
+    device->SetScreen(static_cast<int>(size.x), static_cast<int>(size.y));
+}
+
+void Program::FeedInput(const WindowEvent& event) {
+    using Type = WindowEvent::Type;
+    switch (event.type) {
+        case Type::PointerDown: input->PointerDown(event.viewport, event.fromTouch); break;
+        case Type::PointerUp: input->PointerUp(event.viewport, event.fromTouch); break;
+        case Type::PointerMove: input->PointerMove(event.viewport, event.fromTouch); break;
+        case Type::TouchDown: input->TouchDown(event.viewport, event.finger); break;
+        case Type::TouchUp: input->TouchUp(event.viewport, event.finger); break;
+        case Type::TouchMove: input->TouchMove(event.viewport, event.finger); break;
+        case Type::Wheel: input->Wheel(event.wheel); break;
+        case Type::KeyDown: input->KeyDown(event.key); break;
+        case Type::KeyUp: input->KeyUp(event.key); break;
+        default: break;
+    }
+}
+
 void Program::HandleWindowEvent(const WindowEvent& event) {
+    FeedInput(event);
     using Type = WindowEvent::Type;
     switch (event.type) {
         case Type::Quit: quit = true; break;
