@@ -11,13 +11,17 @@
 #include "engine/platform/DeviceModule.h"
 #include "engine/platform/InputModule.h"
 #include "engine/platform/InputScript.h"
-#include "engine/platform/PreferenceStore.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/platform/PreferencesModule.h"
+#include "engine/platform/ShareSheet.h"
 #include "engine/platform/StopSignal.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowEvent.h"
+#include "engine/ui/DesktopShareSheet.h"
+#include "engine/ui/UIModule.h"
 
 namespace {
 constexpr const char* kFirstScene = "empty";
@@ -59,7 +63,6 @@ int Program::Run() {
     // SDL's default audio driver probing adds ~100 ms at exit; headless runs need no sound.
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     dataFolder = options.dataDir ? std::filesystem::path(*options.dataDir) : DefaultDataFolder();
-    preferences = std::make_unique<PreferenceStore>(dataFolder);
     if (options.assetsDir) Assets::SetRoot(*options.assetsDir);
     Start();
     if (options.headless) RunHeadless();
@@ -76,6 +79,8 @@ void Program::Start() {
         engineOptions.tickSeed = *options.seed;
     }
     engine = std::make_unique<Engine>(engineOptions);
+    // The one store of the data folder: the game's PlayerPrefs and the window size share it.
+    preferences = &engine->AddModule(std::make_unique<PreferencesModule>(dataFolder))->Store();
 
     RenderSettings settings;
     settings.headless = options.headless;
@@ -96,6 +101,11 @@ void Program::Start() {
         device->SetSafeArea({float(options.safeArea->x), float(options.safeArea->y), float(options.safeArea->width),
                              float(options.safeArea->height)});
     render = engine->AddModule(std::make_unique<RenderModule>(settings));
+    // After the world renderer: the UI draws on top and takes its clicks after the input step.
+    engine->AddModule(std::make_unique<UIModule>());
+    bool silent = options.headless || options.mute;
+    engine->AddModule(std::make_unique<AudioModule>(silent ? AudioOutput::Silent : AudioOutput::Device));
+    ShareSheet::SetCurrent(std::make_unique<DesktopShareSheet>());
     FollowPlayAreaSize();
     if (options.inputFile) input->SetScript(InputScript::Load(*options.inputFile));
 
@@ -244,8 +254,7 @@ void Program::Finish() {
     if (render->window()) RememberWindowSize();
     runSummary.Set("frames", static_cast<long long>(engine->time.frameCount));
     runSummary.SetDecimal("seconds", engine->time.time);
-    engine->Shutdown();
-    preferences->SaveIfDirty();
+    engine->Shutdown();  // the preferences module saves what is dirty
     std::printf("%s\n", runSummary.ToString().c_str());
     std::fflush(stdout);
 }

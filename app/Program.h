@@ -45,7 +45,7 @@ private:
     ProgramOptions options;
     RunSummary runSummary;
     std::filesystem::path dataFolder;
-    std::unique_ptr<PreferenceStore> preferences;
+    PreferenceStore* preferences = nullptr;  // owned by the engine's PreferencesModule
     std::unique_ptr<Engine> engine;
     InputModule* input = nullptr;
     DeviceModule* device = nullptr;
