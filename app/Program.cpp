@@ -8,13 +8,20 @@
 
 #include "engine/core/Core.h"
 #include "engine/platform/Assets.h"
-#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/DeviceModule.h"
+#include "engine/platform/InputModule.h"
+#include "engine/platform/InputScript.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/platform/PreferencesModule.h"
+#include "engine/platform/ShareSheet.h"
 #include "engine/platform/StopSignal.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowEvent.h"
+#include "engine/ui/DesktopShareSheet.h"
+#include "engine/ui/UIModule.h"
 
 namespace {
 constexpr const char* kFirstScene = "empty";
@@ -56,7 +63,6 @@ int Program::Run() {
     // SDL's default audio driver probing adds ~100 ms at exit; headless runs need no sound.
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     dataFolder = options.dataDir ? std::filesystem::path(*options.dataDir) : DefaultDataFolder();
-    preferences = std::make_unique<PreferenceStore>(dataFolder);
     if (options.assetsDir) Assets::SetRoot(*options.assetsDir);
     Start();
     if (options.headless) RunHeadless();
@@ -73,6 +79,8 @@ void Program::Start() {
         engineOptions.tickSeed = *options.seed;
     }
     engine = std::make_unique<Engine>(engineOptions);
+    // The one store of the data folder: the game's PlayerPrefs and the window size share it.
+    preferences = &engine->AddModule(std::make_unique<PreferencesModule>(dataFolder))->Store();
 
     RenderSettings settings;
     settings.headless = options.headless;
@@ -83,7 +91,23 @@ void Program::Start() {
     else if (!options.headless)
         settings.size = {float(preferences->GetInt("window.width", kDefaultWindowWidth)),
                          float(preferences->GetInt("window.height", kDefaultWindowHeight))};
+    // Input first: the UI reads it in the same input step.
+    input = engine->AddModule(std::make_unique<InputModule>(settings.size));
+    DeviceSettings deviceSettings;
+    deviceSettings.dataDir = options.dataDir;
+    deviceSettings.openUrls = !options.headless;
+    device = engine->AddModule(std::make_unique<DeviceModule>(deviceSettings));
+    if (options.safeArea)
+        device->SetSafeArea({float(options.safeArea->x), float(options.safeArea->y), float(options.safeArea->width),
+                             float(options.safeArea->height)});
     render = engine->AddModule(std::make_unique<RenderModule>(settings));
+    // After the world renderer: the UI draws on top and takes its clicks after the input step.
+    engine->AddModule(std::make_unique<UIModule>());
+    bool silent = options.headless || options.mute;
+    engine->AddModule(std::make_unique<AudioModule>(silent ? AudioOutput::Silent : AudioOutput::Device));
+    ShareSheet::SetCurrent(std::make_unique<DesktopShareSheet>());
+    FollowPlayAreaSize();
+    if (options.inputFile) input->SetScript(InputScript::Load(*options.inputFile));
 
     engine->RegisterScene(kFirstScene, BuildEmptyScene);
     engine->LoadScene(kFirstScene);
@@ -124,6 +148,7 @@ void Program::RunWindowed() {
         RequestCapturesFor(frame);
         if (screenshotKeyPressed) render->RequestCapture();
         engine->RunFrame();
+        FollowPlayAreaSize();
         WriteCapturesOf(frame);
         if (screenshotKeyPressed) SaveScreenshotToDataFolder();
         screenshotKeyPressed = false;
@@ -136,7 +161,30 @@ void Program::RunWindowed() {
     }
 }
 
+void Program::FollowPlayAreaSize() {
+    Vector2 size = render->FrameSize();
+    input->SetPlayAreaPixels(size);
+    device->SetScreen(static_cast<int>(size.x), static_cast<int>(size.y));
+}
+
+void Program::FeedInput(const WindowEvent& event) {
+    using Type = WindowEvent::Type;
+    switch (event.type) {
+        case Type::PointerDown: input->PointerDown(event.viewport, event.fromTouch); break;
+        case Type::PointerUp: input->PointerUp(event.viewport, event.fromTouch); break;
+        case Type::PointerMove: input->PointerMove(event.viewport, event.fromTouch); break;
+        case Type::TouchDown: input->TouchDown(event.viewport, event.finger); break;
+        case Type::TouchUp: input->TouchUp(event.viewport, event.finger); break;
+        case Type::TouchMove: input->TouchMove(event.viewport, event.finger); break;
+        case Type::Wheel: input->Wheel(event.wheel); break;
+        case Type::KeyDown: input->KeyDown(event.key); break;
+        case Type::KeyUp: input->KeyUp(event.key); break;
+        default: break;
+    }
+}
+
 void Program::HandleWindowEvent(const WindowEvent& event) {
+    FeedInput(event);
     using Type = WindowEvent::Type;
     switch (event.type) {
         case Type::Quit: quit = true; break;
@@ -206,8 +254,7 @@ void Program::Finish() {
     if (render->window()) RememberWindowSize();
     runSummary.Set("frames", static_cast<long long>(engine->time.frameCount));
     runSummary.SetDecimal("seconds", engine->time.time);
-    engine->Shutdown();
-    preferences->SaveIfDirty();
+    engine->Shutdown();  // the preferences module saves what is dirty
     std::printf("%s\n", runSummary.ToString().c_str());
     std::fflush(stdout);
 }

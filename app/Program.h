@@ -5,7 +5,9 @@
 #include "ProgramOptions.h"
 #include "RunSummary.h"
 
+class DeviceModule;
 class Engine;
+class InputModule;
 class PreferenceStore;
 class RenderModule;
 class Window;
@@ -29,6 +31,8 @@ private:
     void RunHeadless();
     void RunWindowed();
     void HandleWindowEvent(const WindowEvent& event);
+    void FeedInput(const WindowEvent& event);
+    void FollowPlayAreaSize();
     bool ShouldStop() const;
     void RequestCapturesFor(uint64_t frame);
     void WriteCapturesOf(uint64_t frame);
@@ -41,8 +45,10 @@ private:
     ProgramOptions options;
     RunSummary runSummary;
     std::filesystem::path dataFolder;
-    std::unique_ptr<PreferenceStore> preferences;
+    PreferenceStore* preferences = nullptr;  // owned by the engine's PreferencesModule
     std::unique_ptr<Engine> engine;
+    InputModule* input = nullptr;
+    DeviceModule* device = nullptr;
     RenderModule* render = nullptr;
     bool quit = false;
     bool screenshotKeyPressed = false;

@@ -1,21 +1,15 @@
 #include "engine/render/Window.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "engine/platform/KeyNames.h"
 #include "engine/render/DisplayError.h"
 #include "engine/render/WindowNative.h"
 
 namespace {
-std::string KeyName(SDL_Keycode key) {
-    std::string name = SDL_GetKeyName(key);
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    return name;
-}
-
 // Xvfb and similar servers have no GPU; their only output is called "screen".
 bool IsVirtualXServer() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -132,7 +126,8 @@ bool Translate(const SDL_Event& e, const Window::Native& n, WindowEvent& out) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             out.type = e.type == SDL_KEYDOWN ? WindowEvent::Type::KeyDown : WindowEvent::Type::KeyUp;
-            out.key = KeyName(e.key.keysym.sym);
+            out.key = KeyNames::FromSdl(e.key.keysym.sym);
+            if (out.key.empty()) return false;
             out.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
             out.repeat = e.key.repeat != 0;
             return true;

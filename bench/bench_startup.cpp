@@ -1,0 +1,79 @@
+// Start-up to the first presented frame, headless, with every art asset loaded and the
+// game-like scene drawn, and the peak memory of that process; against a bare SDL program that
+// opens the software renderer on a surface and presents one frame. Each measurement runs in a
+// fresh child process so that its time and peak memory are its own.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+#include "GameLikeScene.h"
+
+namespace {
+struct Measurement {
+    double seconds;
+    long peakKilobytes;
+};
+
+Measurement InChild(const std::function<void()>& work) {
+    int fds[2];
+    if (pipe(fds) != 0) return {0, 0};
+    pid_t child = fork();
+    if (child == 0) {
+        auto start = std::chrono::steady_clock::now();
+        work();
+        Measurement m{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0};
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        m.peakKilobytes = usage.ru_maxrss;
+        if (write(fds[1], &m, sizeof m) != sizeof m) _exit(1);
+        _exit(0);
+    }
+    close(fds[1]);
+    Measurement m{0, 0};
+    if (read(fds[0], &m, sizeof m) != sizeof m) m = {0, 0};
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    return m;
+}
+
+void LoadEveryArtAsset(std::vector<std::shared_ptr<Texture>>& into) {
+    for (const auto& entry : std::filesystem::directory_iterator(Assets::Path("art")))
+        if (entry.path().extension() == ".png") into.push_back(Texture::Load(entry.path().string()));
+}
+
+void Report(benchmark::State& state, const Measurement& m) {
+    state.SetIterationTime(m.seconds);
+    state.counters["peak_MB"] = m.peakKilobytes / 1024.0;
+}
+
+void EngineStartup(benchmark::State& state) {
+    for (auto _ : state)
+        Report(state, InChild([] {
+                   std::vector<std::shared_ptr<Texture>> art;
+                   LoadEveryArtAsset(art);
+                   bench::EngineScene scene(540, 960);
+                   scene.Frame();
+               }));
+}
+
+void BareSdlStartup(benchmark::State& state) {
+    for (auto _ : state)
+        Report(state, InChild([] {
+                   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGB888);
+                   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+                   SDL_RenderClear(renderer);
+                   SDL_RenderPresent(renderer);
+                   SDL_DestroyRenderer(renderer);
+                   SDL_FreeSurface(surface);
+               }));
+}
+}  // namespace
+
+BENCHMARK(EngineStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BareSdlStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_MAIN();
