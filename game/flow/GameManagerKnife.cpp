@@ -31,12 +31,16 @@ int GameManagerKnife::paggingCount = 0;
 Ref<GameManagerKnife> GameManagerKnife::instance;
 bool GameManagerKnife::isRestart = false;
 
-namespace {
-const bool registered = StaticState::Register([] {
-    GameManagerKnife::GameStateChanged.Clear();
-    GameManagerKnife::GameStateChanged.Subscribe([](GameState) {});
-    GameManagerKnife::paggingCount = 0;
+// A new run starts as a fresh process would: no manager, no restart, the page at 0.
+const bool GameManagerKnife::staticsRegistered = StaticState::Register([] {
+    GameStateChanged.Clear();
+    GameStateChanged.Subscribe([](::GameState) {});
+    paggingCount = 0;
+    isRestart = false;
+    instance = nullptr;
 });
+
+namespace {
 
 Vector2 ViewportToWorld(float x, float y) {
     Vector3 world = Camera::main()->ViewportToWorldPoint({x, y, 0});

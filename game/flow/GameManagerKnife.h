@@ -138,6 +138,7 @@ private:
     static inline const std::string BossState_PPK = "BOSS_SAVED_STATE";
     static Ref<GameManagerKnife> instance;
     static bool isRestart;
+    static const bool staticsRegistered;
 
     void SetGameState(::GameState next);
     void FirstStartReset();
