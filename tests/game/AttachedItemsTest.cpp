@@ -88,7 +88,8 @@ TEST_F(AttachedItemsTest, ContactsOutsidePlayingAreIgnored) {
 }
 
 TEST_F(AttachedItemsTest, FinishedStageSendsEveryItemOffTheTarget) {
-    GameObject* target = CreateTarget(false);
+    // The items find the target by its controller: without one they would push from their own centre.
+    GameObject* target = CreateTarget();
     Ref<StaticKnifeController> knife = CreateRimItem<StaticKnifeController>(target, {1.6f, 2.2f});
     Ref<ObstacleController> obstacle = CreateRimItem<ObstacleController>(target, {0, 3.8f});
     CoinController* apple = CreateApple(target, {-1.6f, 2.2f});

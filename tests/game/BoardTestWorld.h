@@ -104,6 +104,14 @@ protected:
         for (int i = 0; i < remaining; ++i) manager->listDynamicKnifeControl.emplace_back(CreateKnife({0, -9}, false));
     }
 
+    // Plays with `knife` as the stage's one knife, brought up at the throw position, so its
+    // failure ends a running game (GameOver while already over would announce nothing).
+    void PlayWithOnlyKnife(DynamicKnifeController* knife) {
+        manager->knifeCount = 1;
+        manager->listDynamicKnifeControl = {Ref<DynamicKnifeController>(knife)};
+        manager->PlayingGame();
+    }
+
     void RunFrames(int frames) {
         for (int i = 0; i < frames; ++i) engine->RunFrame();
     }

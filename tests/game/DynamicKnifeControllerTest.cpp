@@ -41,7 +41,7 @@ TEST_F(DynamicKnifeControllerTest, FailedKnifeReportsGameOverOnlyOnceOffScreenAn
     CreateTarget(false);
     CreateBlocker({0, 0}, {1, 1});
     DynamicKnifeController* knife = CreateKnife({0, -5});
-    knife->MoveToPosition({0, -5}, 0);  // remembers its creation spot
+    PlayWithOnlyKnife(knife);  // brought up where it stands: its creation spot is (0, -5)
     RunFrames(1);
     knife->MoveUp(30);
     RunUntilDecided(knife);
