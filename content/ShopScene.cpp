@@ -1,0 +1,194 @@
+#include "content/ShopScene.h"
+
+#include "content/SceneContext.h"
+#include "content/UiBuilder.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/collection/CharacterHandler.h"
+#include "game/collection/CharacterInfo.h"
+#include "game/collection/CharacterManager.h"
+
+namespace {
+constexpr Vector2 centre{0.5f, 0.5f};
+constexpr Vector2 top{0.5f, 1.0f};
+constexpr Vector2 bottom{0.5f, 0.0f};
+// The preview's place: world units above the screen's centre, and the same in canvas units.
+constexpr float previewWorldY = 4.3f;
+constexpr float previewCanvasY = 960 + previewWorldY * 120;
+constexpr Color cellColor = Color::FromBytes(78, 66, 150);
+
+void AddCamera() {
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform()->SetPosition({0, 0, -10});
+    camera->AddComponent<Camera>();
+}
+
+SpriteRenderer* WorldPicture(SceneContext& context, const std::string& name, const std::string& art, Vector3 position,
+                             float scale, int sortingOrder) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetPosition(position);
+    go->transform()->SetLocalScale({scale, scale, 1});
+    auto* renderer = go->AddComponent<SpriteRenderer>();
+    renderer->sprite = context.Picture(art);
+    renderer->sortingOrder = sortingOrder;
+    return renderer;
+}
+
+ParticleSystem* UnlockBurst(SceneContext& context) {
+    GameObject* go = GameObject::Create("Unlock effect");
+    go->transform()->SetPosition({0, previewWorldY, 0});
+    auto* burst = go->AddComponent<ParticleSystem>();
+    burst->sprite = context.Picture("particle_star");
+    burst->burstCount = 48;
+    burst->startLifetime = 1.2f;
+    burst->startSpeedMin = 2.5f;
+    burst->startSpeedMax = 7.0f;
+    burst->gravity = 4.0f;
+    burst->startColor = UiBuilder::gold;
+    burst->endColor = {1, 1, 1, 0};
+    burst->startSize = 0.45f;
+    burst->endSize = 0.15f;
+    burst->spinSpeedMax = 360;
+    burst->sortingOrder = 20;
+    return burst;
+}
+
+// Each catalogue entry becomes a cell whose button picks the grid's copy at the same index:
+// a handler bound on the template is copied into every clone, so it names the copy by its place.
+void DressCatalogueEntries(SceneContext& context) {
+    const auto& entries = CharacterManager::Instance()->characters;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        GameObject* entry = entries[i].get();
+        if (!entry->GetComponent<Image>()) {
+            Image* face = entry->AddComponent<Image>();
+            face->sprite = context.Picture("shop_cell");
+            face->color = cellColor;
+        }
+        Button* button = entry->GetComponent<Button>();
+        if (!button) button = entry->AddComponent<Button>();
+        const int index = static_cast<int>(i);
+        button->onClick = {[index] {
+            Transform* grid = CharacterHandler::Instance()->contentGrid->transform();
+            if (index < grid->childCount()) grid->GetChild(index)->gameObject()->GetComponent<CharacterInfo>()->HandleOnClick();
+        }};
+    }
+}
+
+struct ShopLayout {
+    SceneContext& context;
+    UiBuilder ui{context};
+    CharacterHandler* shop = nullptr;
+    RectTransform* screen = nullptr;
+
+    void Build() {
+        AddCamera();
+        WorldPicture(context, "Background", "background", {0, 0, 0}, 1.0f, -100);
+        GameObject* rays = WorldPicture(context, "Rays", "rays", {0, previewWorldY, 0}, 0.75f, -50)->gameObject();
+        rays->GetComponent<SpriteRenderer>()->color = {1, 1, 1, 0.35f};
+
+        RectTransform* canvas = ui.Canvas("Shop canvas", 0);
+        screen = ui.Panel("Shop screen", canvas);
+        shop = screen->gameObject()->AddComponent<CharacterHandler>();
+        shop->raysObject = rays;
+        shop->selectedKnife = WorldPicture(context, "Preview", "knife_00", {0, previewWorldY, 0}, 2.0f, 0);
+        shop->unlockedParticle = UnlockBurst(context);
+
+        TopBar();
+        PriceAndBuy();
+        Grid();
+        FreeCoins();
+        Popups();
+    }
+
+    void TopBar() {
+        ui.RoundButton("Back", screen, "icon_back", {0, 1}, {110, -110}, UiBuilder::lilac, [] { CharacterHandler::Instance()->BackBtn(); }, 150);
+        ui.Label("Title", screen, "KNIVES", 72, top, {500, 100}, {0, -110}, UiBuilder::gold);
+        RectTransform* wallet = ui.Element("Coins", screen, {1, 1}, {300, 100}, {-180, -110});
+        ui.Picture("Coin", wallet, "coin", {0, 0.5f}, {72, 72}, {40, 0});
+        shop->totalCoinTxt = ui.Label("Total", wallet, "0", 60, {0, 0.5f}, {200, 90}, {190, 0});
+        shop->totalCoinTxt->alignment = TextAnchor::MiddleLeft;
+    }
+
+    void PriceAndBuy() {
+        constexpr float barY = previewCanvasY - 420;
+        RectTransform* price = ui.Element("Price", screen, bottom, {520, 100}, {0, barY + 50});
+        shop->characterPriceUI = price->gameObject();
+        shop->selectedKnifeMy = ui.Picture("Small preview", price, "knife_00", {0, 0.5f}, {30, 100}, {60, 0});
+        ui.Picture("Coin", price, "coin", {0.5f, 0.5f}, {64, 64}, {-60, 0});
+        shop->characterPriceTxt = ui.Label("Amount", price, "", 60, {0.5f, 0.5f}, {240, 90}, {90, 0}, UiBuilder::gold);
+        shop->characterPriceTxt->alignment = TextAnchor::MiddleLeft;
+        price->gameObject()->SetActive(false);
+
+        Button* unlock = ui.WideButton("Unlock", screen, "BUY", bottom, {0, barY - 80}, UiBuilder::green,
+                                       [] { CharacterHandler::Instance()->UnlockBtn(); }, {440, 140});
+        shop->unlockBtn = unlock->gameObject();
+        shop->buyText = UiBuilder::CaptionOf(unlock);
+        unlock->gameObject()->SetActive(false);
+    }
+
+    void Grid() {
+        RectTransform* frame = ui.Element("Collection", screen, bottom, {1020, 840}, {0, 640});
+        Image* back = frame->gameObject()->AddComponent<Image>();
+        back->sprite = context.Picture("panel");
+        back->color = {1, 1, 1, 0.9f};
+        back->raycastTarget = false;
+        RectTransform* view = ui.Element("Grid", frame, centre, {960, 780});
+        view->gameObject()->AddComponent<Image>()->color = Color::clear();  // lets drags between cells scroll
+        auto* grid = view->gameObject()->AddComponent<GridLayout>();
+        grid->cellSize = {220, 290};
+        grid->spacing = {26, 26};
+        grid->columns = 4;
+        grid->padding = {0, 0, 12, 12};
+        shop->contentGrid = grid;
+        DressCatalogueEntries(context);
+    }
+
+    void FreeCoins() {
+        Button* video = ui.WideButton("Free coins", screen, "FREE COINS", bottom, {0, 130}, UiBuilder::sky,
+                                      [] { CharacterHandler::Instance()->watchVideoForFreeCoin(); }, {520, 140});
+        ui.Picture("Video", video->GetComponent<RectTransform>(), "icon_video", {0, 0.5f}, {80, 80}, {70, 6});
+        shop->watchVideoBtn = video->gameObject();
+    }
+
+    // A popup card with a heading, a line of text and one button that closes it.
+    RectTransform* Message(const std::string& name, const std::string& heading, const std::string& line,
+                           const std::string& openEvent, const std::string& closeEvent, std::function<void()> close) {
+        RectTransform* popup = ui.Popup(name, screen, "popup", {800, 500}, openEvent, closeEvent);
+        RectTransform* card = UiBuilder::CardOf(popup);
+        ui.Label("Heading", card, heading, 64, top, {700, 100}, {0, -90}, UiBuilder::gold);
+        ui.Label("Line", card, line, 44, centre, {700, 140}, {0, 10});
+        ui.RoundButton("Close", card, "icon_close", {1, 1}, {-40, -40}, UiBuilder::coral, close, 110);
+        return popup;
+    }
+
+    void Popups() {
+        RectTransform* notEnough = Message("Not enough coins", "Not enough coins", "Hit apples to earn more,\nor get free coins.",
+                                           "NotEnoughAppleOpen", "NotEnoughAppleClose",
+                                           [] { CharacterHandler::Instance()->CloseNotEnoughApple(); });
+        ui.WideButton("Free coins", UiBuilder::CardOf(notEnough), "FREE COINS", bottom, {0, 100}, UiBuilder::sky,
+                      [] { CharacterHandler::Instance()->watchVideoForFreeCoin(); }, {420, 120});
+        shop->notEnoghCoinPopUp = notEnough->gameObject();
+
+        RectTransform* reward = Message("Coin reward", "+100 coins", "Enjoy your new coins!", "FreeCoinPanelOpen",
+                                        "FreeCoinPanelClose", [] { CharacterHandler::Instance()->CloseCoinRewardedPopUp(); });
+        ui.Picture("Coin", UiBuilder::CardOf(reward), "coin", bottom, {110, 110}, {0, 100});
+        shop->rewardCoinPopUp = reward->gameObject();
+
+        RectTransform* offline = Message("No internet", "No internet", "Connect to the internet\nand try again.",
+                                         "NoInternetPanelOpen", "NoInternetPanelClose",
+                                         [] { CharacterHandler::Instance()->CloseNoInternetPopUp(); });
+        ui.WideButton("OK", UiBuilder::CardOf(offline), "OK", bottom, {0, 100}, UiBuilder::green,
+                      [] { CharacterHandler::Instance()->CloseNoInternetPopUp(); }, {300, 120});
+        shop->NoInternetPanel = offline->gameObject();
+    }
+};
+}  // namespace
+
+void ShopScene::Build(SceneContext& context) { ShopLayout{context}.Build(); }
