@@ -6,7 +6,14 @@
 #include <ctime>
 #include <thread>
 
+#include "content/AutoPlayer.h"
+#include "content/GameScenes.h"
+#include "content/RunTally.h"
+#include "content/SceneContext.h"
+#include "content/SceneDataError.h"
+#include "content/SceneDataLoader.h"
 #include "engine/core/Core.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/DeviceModule.h"
 #include "engine/platform/InputModule.h"
@@ -15,7 +22,6 @@
 #include "engine/platform/PreferencesModule.h"
 #include "engine/platform/ShareSheet.h"
 #include "engine/platform/StopSignal.h"
-#include "engine/render/Camera.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Window.h"
@@ -24,7 +30,8 @@
 #include "engine/ui/UIModule.h"
 
 namespace {
-constexpr const char* kFirstScene = "empty";
+// Scene data the game cannot run with stops the program like a bad option does.
+constexpr int kBadSceneDataStatus = 2;
 constexpr int kDefaultWindowWidth = 540;
 constexpr int kDefaultWindowHeight = 960;
 
@@ -33,14 +40,6 @@ std::filesystem::path DefaultDataFolder() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local/share/knifegame";
     return std::filesystem::current_path() / "knifegame-data";
-}
-
-// Until the game's scenes exist the program shows an empty world.
-void BuildEmptyScene(Scene&) {
-    GameObject* camera = GameObject::Create("Main Camera");
-    camera->tag = "MainCamera";
-    camera->transform()->SetPosition({0, 0, -10});
-    camera->AddComponent<Camera>();
 }
 
 std::string Timestamp() {
@@ -64,6 +63,13 @@ int Program::Run() {
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     dataFolder = options.dataDir ? std::filesystem::path(*options.dataDir) : DefaultDataFolder();
     if (options.assetsDir) Assets::SetRoot(*options.assetsDir);
+    const std::string sceneDataFile = options.sceneData ? *options.sceneData : SceneContext::DefaultSceneDataFile().string();
+    try {
+        sceneData = std::make_unique<SceneData>(SceneDataLoader::LoadFile(sceneDataFile));
+    } catch (const SceneDataError& bad) {
+        std::fprintf(stderr, "knifegame: %s\n", bad.what());
+        return kBadSceneDataStatus;
+    }
     Start();
     if (options.headless) RunHeadless();
     else RunWindowed();
@@ -91,8 +97,11 @@ void Program::Start() {
     else if (!options.headless)
         settings.size = {float(preferences->GetInt("window.width", kDefaultWindowWidth)),
                          float(preferences->GetInt("window.height", kDefaultWindowHeight))};
+    // The built-in player taps through the input module, so it comes before it.
+    std::unique_ptr<InputModule> inputModule = std::make_unique<InputModule>(settings.size);
+    if (options.autoplay) engine->AddModule(std::make_unique<AutoPlayer>(*inputModule));
     // Input first: the UI reads it in the same input step.
-    input = engine->AddModule(std::make_unique<InputModule>(settings.size));
+    input = engine->AddModule(std::move(inputModule));
     DeviceSettings deviceSettings;
     deviceSettings.dataDir = options.dataDir;
     deviceSettings.openUrls = !options.headless;
@@ -109,12 +118,20 @@ void Program::Start() {
     FollowPlayAreaSize();
     if (options.inputFile) input->SetScript(InputScript::Load(*options.inputFile));
 
-    engine->RegisterScene(kFirstScene, BuildEmptyScene);
-    engine->LoadScene(kFirstScene);
+    StartGame();
+}
+
+void Program::StartGame() {
+    engine->AddModule(std::make_unique<PhysicsModule>());
+    tally = engine->AddModule(std::make_unique<RunTally>());
+    GameScenes::Register(*engine, std::make_shared<SceneContext>(std::move(*sceneData), options.sceneData.value_or("")));
+    sceneData.reset();
+    GameScenes::OpenFirstScene(*engine);
 }
 
 bool Program::ShouldStop() const {
     if (quit || engine->QuitRequested() || StopSignal::Requested()) return true;
+    if (options.stages && tally->stages() >= *options.stages) return true;
     return options.frames && engine->time.frameCount >= *options.frames;
 }
 
@@ -252,6 +269,11 @@ void Program::RememberWindowSize() {
 void Program::Finish() {
     WriteFinalScreenshot();
     if (render->window()) RememberWindowSize();
+    runSummary.Set("stages", tally->stages());
+    runSummary.Set("bosses", tally->bosses());
+    runSummary.Set("throws", tally->throws());
+    runSummary.Set("fails", tally->fails());
+    runSummary.Set("coins", tally->coinsWon());
     runSummary.Set("frames", static_cast<long long>(engine->time.frameCount));
     runSummary.SetDecimal("seconds", engine->time.time);
     engine->Shutdown();  // the preferences module saves what is dirty

@@ -7,6 +7,8 @@
 
 class DeviceModule;
 class Engine;
+class RunTally;
+struct SceneData;
 class InputModule;
 class PreferenceStore;
 class RenderModule;
@@ -34,6 +36,7 @@ private:
     void FeedInput(const WindowEvent& event);
     void FollowPlayAreaSize();
     bool ShouldStop() const;
+    void StartGame();
     void RequestCapturesFor(uint64_t frame);
     void WriteCapturesOf(uint64_t frame);
     void WriteFinalScreenshot();
@@ -50,6 +53,8 @@ private:
     InputModule* input = nullptr;
     DeviceModule* device = nullptr;
     RenderModule* render = nullptr;
+    RunTally* tally = nullptr;
+    std::unique_ptr<SceneData> sceneData;  // validated before the window opens
     bool quit = false;
     bool screenshotKeyPressed = false;
 };

@@ -1,0 +1,135 @@
+#include "content/AutoPlayer.h"
+
+#include <cmath>
+
+#include "engine/core/Core.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/platform/InputModule.h"
+#include "engine/ui/RectTransform.h"
+#include "game/board/DynamicKnifeController.h"
+#include "game/board/ObstacleController.h"
+#include "game/board/StaticKnifeController.h"
+#include "game/board/TargetController.h"
+#include "game/flow/GameManagerKnife.h"
+#include "game/screens/UIManagerKnife.h"
+
+namespace {
+constexpr float kDegrees = 57.2957795f;
+// Where the autoplayer taps to throw: the middle of the play area, away from every button.
+constexpr Vector2 kThrowTap{0.5f, 0.5f};
+
+float WrapDegrees(float angle) {
+    angle = std::fmod(angle + 180.0f, 360.0f);
+    if (angle < 0) angle += 360.0f;
+    return angle - 180.0f;
+}
+
+float WorldRadius(const TargetController& target) {
+    const Vector3 scale = target.transform()->lossyScale();
+    return target.GetComponent<CircleCollider2D>()->radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
+}
+}  // namespace
+
+void AutoPlayer::SampleInput() {
+    GameManagerKnife* manager = GameManagerKnife::Instance();
+    if (!manager) return;
+    if (manager->GetInstanceID() != managerId) {
+        managerId = manager->GetInstanceID();
+        framesOnScreen = 0;
+        sampleCount = 0;
+    }
+    ++framesOnScreen;
+    if (manager->targetControl) FollowTarget(*manager->targetControl);
+    if (manager->GameState() == GameState::Playing) ThrowWhenClear(*manager);
+    else PressButtons(*manager);
+}
+
+void AutoPlayer::FollowTarget(const TargetController& target) {
+    const float angle = target.transform()->eulerAngles().z;
+    const double now = Time::time();
+    float unwrapped = angle;
+    if (sampleCount > 0) unwrapped = samples[0].angle + WrapDegrees(angle - samples[0].angle);
+    samples[2] = samples[1];
+    samples[1] = samples[0];
+    samples[0] = {unwrapped, now};
+    sampleCount = std::min(sampleCount + 1, 3);
+}
+
+// Turn of the target over the next `seconds`, from its speed and the change of that speed.
+float AutoPlayer::PredictedTurn(float seconds) const {
+    if (sampleCount < 2) return 0;
+    const double dt = samples[0].time - samples[1].time;
+    if (dt <= 0) return 0;
+    const float speed = static_cast<float>((samples[0].angle - samples[1].angle) / dt);
+    float change = 0;
+    if (sampleCount == 3) {
+        const double dtEarlier = samples[1].time - samples[2].time;
+        if (dtEarlier > 0) {
+            const float earlierSpeed = static_cast<float>((samples[1].angle - samples[2].angle) / dtEarlier);
+            change = static_cast<float>((speed - earlierSpeed) / dt);
+        }
+    }
+    return speed * seconds + 0.5f * change * seconds * seconds;
+}
+
+void AutoPlayer::PressButtons(GameManagerKnife& manager) {
+    if (framesOnScreen < settleFrames) return;
+    UIManagerKnife* screens = UIManagerKnife::Instance();
+    if (!screens) return;
+    if (manager.GameState() == GameState::Prepare && TapIfShown(screens->playBtn.get())) return;
+    if (manager.GameState() == GameState::GameOver) TapIfShown(screens->restartBtn.get());
+}
+
+bool AutoPlayer::TapIfShown(const GameObject* button) {
+    if (!button || !button->activeInHierarchy()) return false;
+    const auto* rect = dynamic_cast<const RectTransform*>(button->transform());
+    if (!rect) return false;
+    const Rect px = rect->WorldRectPx();
+    const Vector2 frame = input.PlayAreaPixels();
+    Tap({(px.x + px.width / 2) / frame.x, 1.0f - (px.y + px.height / 2) / frame.y});
+    framesOnScreen = 0;  // one press per screen; wait again if it stays
+    return true;
+}
+
+void AutoPlayer::Tap(Vector2 viewport) {
+    input.PointerDown(viewport);
+    input.PointerUp(viewport);
+}
+
+void AutoPlayer::ThrowWhenClear(GameManagerKnife& manager) {
+    if (manager.disableTouch || !manager.currentDynamicKnifeControl || !manager.targetControl) return;
+    if (sampleCount < 3) return;
+    const DynamicKnifeController& knife = *manager.currentDynamicKnifeControl;
+    const TargetController& target = *manager.targetControl;
+    const float knifeHeight = knife.GetComponent<BoxCollider2D>()->size().y * knife.transform()->lossyScale().y;
+    const float landingY = target.transform()->position().y - WorldRadius(target) - knifeHeight / 2;
+    const float distance = std::fabs(landingY - knife.transform()->position().y);
+    // The flight advances one physics step per frame, then sticks on the frame after.
+    const float flightFrames = std::ceil(distance / manager.knifeUpSpeed / Time::fixedDeltaTime()) + 1;
+    if (LandingClear(manager, flightFrames * Time::deltaTime())) Tap(kThrowTap);
+}
+
+// The rays see the board now, the knife's body meets it in the last frames of the flight.
+bool AutoPlayer::LandingClear(const GameManagerKnife& manager, float flightSeconds) const {
+    const TargetController& target = *manager.targetControl;
+    const Vector3 centre = target.transform()->position();
+    const float frame = Time::deltaTime();
+    const float moments[] = {0, flightSeconds - 3 * frame, flightSeconds - 2 * frame, flightSeconds - frame,
+                             flightSeconds, flightSeconds + frame};
+    const Transform* board = target.transform();
+    for (int i = 0; i < board->childCount(); ++i) {
+        const GameObject* item = board->GetChild(i)->gameObject();
+        if (!item->activeInHierarchy() || !item->CompareTag("Finish")) continue;
+        const bool wide = item->GetComponent<ObstacleController>() != nullptr;
+        const float clearance = wide ? obstacleClearance : knifeClearance;
+        const Vector3 at = item->transform()->position();
+        const float angleNow = std::atan2(at.y - centre.y, at.x - centre.x) * kDegrees;
+        for (float moment : moments) {
+            const float fromLanding = WrapDegrees(angleNow + PredictedTurn(moment) + 90.0f);
+            // The estimate grows less sure the further ahead it looks.
+            if (std::fabs(fromLanding) < clearance + 20.0f * moment) return false;
+        }
+    }
+    return true;
+}

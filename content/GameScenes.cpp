@@ -1,0 +1,11 @@
+#include "content/GameScenes.h"
+
+#include "content/KnifeGameScene.h"
+#include "content/SceneContext.h"
+#include "engine/core/Core.h"
+
+void GameScenes::Register(Engine& engine, std::shared_ptr<SceneContext> context) {
+    engine.RegisterScene(KnifeGameScene::name, [context](Scene& scene) { KnifeGameScene::Build(scene, *context); });
+}
+
+void GameScenes::OpenFirstScene(Engine& engine) { engine.LoadScene(KnifeGameScene::name); }

@@ -1,0 +1,199 @@
+#include "content/KnifeGameTemplates.h"
+
+#include "content/SceneContext.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/board/CoinController.h"
+#include "game/board/DynamicKnifeController.h"
+#include "game/board/ObstacleController.h"
+#include "game/board/SetTagAndLayer.h"
+#include "game/board/StaticKnifeController.h"
+
+namespace {
+// Knife art: tip at 0.99 of the picture's height from its bottom.
+constexpr float kKnifeTip = 0.99f;
+// Rim items stand this far out from the rim (their picture's centre).
+constexpr float kItemLift = 0.38f;
+
+Rigidbody2D* AddBody(GameObject* owner, RigidbodyType2D type, float mass = 1.0f) {
+    auto* body = owner->AddComponent<Rigidbody2D>();
+    body->SetBodyType(type);
+    body->SetMass(mass);
+    return body;
+}
+
+BoxCollider2D* AddBox(GameObject* owner, Vector2 size, Vector2 offset, bool trigger) {
+    auto* box = owner->AddComponent<BoxCollider2D>();
+    box->SetSize(size);
+    box->SetOffset(offset);
+    box->SetIsTrigger(trigger);
+    return box;
+}
+}  // namespace
+
+GameObject* KnifeGameTemplates::NewTemplate(const std::string& name, const std::string& tag, const std::string& layer) {
+    GameObject* object = GameObject::CreateTemplate(name);
+    auto* tagging = object->AddComponent<SetTagAndLayer>();
+    tagging->tagName = tag;
+    tagging->layerName = layer;
+    // Clones take the template's own tag and layer; the component keeps them right on enable.
+    object->tag = tag.empty() ? "Untagged" : tag;
+    object->layer = layer.empty() ? 0 : LayerMask::NameToLayer(layer);
+    return object;
+}
+
+SpriteRenderer* KnifeGameTemplates::AddPicture(GameObject* owner, const std::string& name, Vector3 localPosition,
+                                               float turnDegrees, int sortingOrder) {
+    GameObject* picture = GameObject::Create("Picture", owner->transform());
+    picture->transform()->SetLocalPosition(localPosition);
+    picture->transform()->SetLocalEulerAngles({0, 0, turnDegrees});
+    auto* renderer = picture->AddComponent<SpriteRenderer>();
+    renderer->sprite = context.Picture(name);
+    renderer->sortingOrder = sortingOrder;
+    return renderer;
+}
+
+std::shared_ptr<Sprite> KnifeGameTemplates::KnifePicture(const std::string& name) {
+    const float height = context.Picture(name)->worldSize().y;
+    const float tipAbovePivot = knifeColliderHeight / 2;
+    return context.PictureWithPivot(name, {0.5f, kKnifeTip - tipAbovePivot / height});
+}
+
+// Held, flying and stuck it moves by code; it falls under gravity once a failure makes it dynamic.
+GameObject* KnifeGameTemplates::ThrownKnife() {
+    GameObject* knife = NewTemplate("Knife", "Finish", "");
+    auto* renderer = knife->AddComponent<SpriteRenderer>();
+    renderer->sprite = KnifePicture(context.data().knives.front().picture);
+    renderer->sortingOrder = knifeOrder;
+    AddBody(knife, RigidbodyType2D::Kinematic);
+    // The box reaches further down than up: a stuck knife blocks along its handle.
+    AddBox(knife, {knifeColliderWidth, knifeColliderHeight}, {0, -0.3f}, true);
+    knife->AddComponent<DynamicKnifeController>();
+    return knife;
+}
+
+// Stands outward like every rim item, so its picture is turned to sink the tip into the target.
+GameObject* KnifeGameTemplates::StageStartKnife() {
+    GameObject* knife = NewTemplate("Stage knife", "Finish", "");
+    AddBody(knife, RigidbodyType2D::Kinematic);
+    AddBox(knife, {knifeColliderWidth, knifeColliderHeight}, {0, 0.3f}, false);
+    knife->AddComponent<StaticKnifeController>();
+    GameObject* picture = GameObject::Create("Picture", knife->transform());
+    picture->transform()->SetLocalEulerAngles({0, 0, 180});
+    auto* renderer = picture->AddComponent<SpriteRenderer>();
+    renderer->sprite = KnifePicture(context.data().knives.front().picture);
+    renderer->sortingOrder = itemOrder;
+    return knife;
+}
+
+GameObject* KnifeGameTemplates::Obstacle() {
+    GameObject* obstacle = NewTemplate("Obstacle", "Finish", "");
+    AddBody(obstacle, RigidbodyType2D::Kinematic);
+    auto* edge = obstacle->AddComponent<EdgeCollider2D>();
+    edge->SetPoints({{-0.36f, 0.02f}, {-0.36f, 0.74f}, {0.36f, 0.74f}, {0.36f, 0.02f}});
+    obstacle->AddComponent<ObstacleController>();
+    AddPicture(obstacle, "obstacle", {0, kItemLift, 0}, 0, itemOrder);
+    return obstacle;
+}
+
+// Out of the knives' rays; its picture is on the apple itself (the coin component hides it),
+// lifted off the rim by its pivot. Heavy enough that the gift's launch stays on screen.
+GameObject* KnifeGameTemplates::Apple() {
+    GameObject* apple = NewTemplate("Apple", "", "Ignore Raycast");
+    auto* renderer = apple->AddComponent<SpriteRenderer>();
+    const float appleHeight = context.Picture("apple")->worldSize().y;
+    renderer->sprite = context.PictureWithPivot("apple", {0.5f, 0.5f - kItemLift / appleHeight});
+    renderer->sortingOrder = itemOrder + 1;
+    AddBody(apple, RigidbodyType2D::Kinematic, 3.0f);
+    AddBox(apple, {0.62f, 0.62f}, {0, kItemLift}, true);
+    auto* coin = apple->AddComponent<CoinController>();
+    const struct { const char* picture; float x; } halves[] = {{"apple_half_left", -0.2f}, {"apple_half_right", 0.2f}};
+    for (const auto& half : halves) {
+        GameObject* piece = GameObject::Create(half.picture, apple->transform());
+        piece->transform()->SetLocalPosition({half.x, kItemLift, 0});
+        piece->layer = LayerMask::IgnoreRaycast;
+        auto* pieceRenderer = piece->AddComponent<SpriteRenderer>();
+        pieceRenderer->sprite = context.Picture(half.picture);
+        pieceRenderer->sortingOrder = itemOrder + 1;
+        coin->coinPieces.emplace_back(AddBody(piece, RigidbodyType2D::Dynamic, 0.5f));
+        piece->SetActive(false);
+    }
+    return apple;
+}
+
+GameObject* KnifeGameTemplates::KnifeIcon() {
+    GameObject* icon = GameObject::CreateTemplateWith<RectTransform>("Knife icon");
+    static_cast<RectTransform*>(icon->transform())->SetSizeDelta({40, 110});
+    auto* image = icon->AddComponent<Image>();
+    image->sprite = context.Picture("knife_icon");
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    return icon;
+}
+
+// Splinters thrown out of the point where a knife strikes (the pool turns it to face down).
+GameObject* KnifeGameTemplates::HitEffect() {
+    GameObject* effect = GameObject::CreateTemplate("Hit effect");
+    auto* particles = effect->AddComponent<ParticleSystem>();
+    particles->sprite = context.Picture("particle_spark");
+    particles->burstCount = 10;
+    particles->startLifetime = 0.6f;
+    particles->startLifetimeMultiplier = 0.6f;
+    particles->startSpeedMin = 3.0f;
+    particles->startSpeedMax = 7.0f;
+    particles->spreadAngle = 140.0f;
+    particles->gravity = 6.0f;
+    particles->startColor = Color::FromBytes(255, 236, 170);
+    particles->endColor = Color::FromBytes(255, 170, 60, 0);
+    particles->startSize = 0.22f;
+    particles->endSize = 0.06f;
+    particles->spinSpeedMax = 360.0f;
+    particles->sortingOrder = effectOrder;
+    return effect;
+}
+
+GameObject* KnifeGameTemplates::AppleBurst() {
+    GameObject* effect = GameObject::CreateTemplate("Apple burst");
+    auto* particles = effect->AddComponent<ParticleSystem>();
+    particles->sprite = context.Picture("particle_drop");
+    particles->burstCount = 16;
+    particles->startLifetime = 0.8f;
+    particles->startLifetimeMultiplier = 0.8f;
+    particles->startSpeedMin = 2.0f;
+    particles->startSpeedMax = 6.0f;
+    particles->spreadAngle = 360.0f;
+    particles->gravity = 9.0f;
+    particles->startColor = Color::FromBytes(240, 70, 60);
+    particles->endColor = Color::FromBytes(255, 200, 120, 0);
+    particles->startSize = 0.3f;
+    particles->endSize = 0.1f;
+    particles->sortingOrder = effectOrder;
+    return effect;
+}
+
+// Chips of the boss's wood with a few stars, falling away over a second.
+GameObject* KnifeGameTemplates::BossExplosion() {
+    GameObject* effect = GameObject::CreateTemplate("Boss explosion");
+    auto* particles = effect->AddComponent<ParticleSystem>();
+    particles->sprite = context.Picture("particle_chip");
+    particles->burstCount = 48;
+    particles->startLifetime = 1.0f;
+    particles->startLifetimeMultiplier = 1.2f;
+    particles->startSpeedMin = 4.0f;
+    particles->startSpeedMax = 11.0f;
+    particles->spreadAngle = 360.0f;
+    particles->gravity = 10.0f;
+    particles->startColor = Color::FromBytes(214, 150, 90);
+    particles->endColor = Color::FromBytes(120, 70, 40, 0);
+    particles->startSize = 0.45f;
+    particles->endSize = 0.2f;
+    particles->spinSpeedMax = 540.0f;
+    particles->sortingOrder = effectOrder;
+    return effect;
+}

@@ -1,0 +1,163 @@
+#include "content/SceneContext.h"
+
+#include <cstdio>
+
+#include "content/SceneDataLoader.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/platform/Assets.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/collection/CharacterInfo.h"
+
+#ifndef KNIFE_SOURCE_DATA_DIR
+#define KNIFE_SOURCE_DATA_DIR ""
+#endif
+
+namespace {
+constexpr float kPixelsPerUnit = 120.0f;
+}
+
+SceneContext::SceneContext(const std::filesystem::path& sceneDataFile)
+    : SceneContext(SceneDataLoader::LoadFile(sceneDataFile.string()), sceneDataFile.string()) {}
+
+SceneContext::SceneContext(SceneData data, std::string source) : sceneData(std::move(data)), sourceName(std::move(source)) {
+    LoadEverythingNamed();
+    MakeCatalogue();
+}
+
+std::filesystem::path SceneContext::DefaultSceneDataFile() {
+    const std::filesystem::path source = std::filesystem::path(KNIFE_SOURCE_DATA_DIR) / "scene.json";
+    std::error_code error;
+    if (!std::string(KNIFE_SOURCE_DATA_DIR).empty() && std::filesystem::exists(source, error)) return source;
+    return Assets::Root() / "data" / "scene.json";
+}
+
+// A missing picture or clip is found now, before any scene is built.
+void SceneContext::LoadEverythingNamed() {
+    for (const NormalStateConfig& row : sceneData.normalStates) {
+        Picture(row.NormalSprite);
+        for (const std::string& piece : row.BrokenPiece_normal) PiecePicture(piece);
+    }
+    for (const BossStateConfig& row : sceneData.bossStates) Picture(row.BossSprite);
+    for (const KnifeCatalogueEntry& knife : sceneData.knives) Picture(knife.picture);
+    for (const auto& entry : SoundEntryClips::Entries()) Clip(sceneData.sounds.*entry.clip);
+    Clip(sceneData.sceneClips.continueCountdown);
+    Clip(sceneData.sceneClips.settingsClick);
+    Clip(sceneData.sceneClips.settingsMusic);
+}
+
+std::shared_ptr<Sprite> SceneContext::Picture(const std::string& name) {
+    auto found = pictures.find(name);
+    if (found != pictures.end()) return found->second;
+    auto sprite = Sprite::Load("art/" + name + ".png", {0.5f, 0.5f}, kPixelsPerUnit);
+    pictures.emplace(name, sprite);
+    return sprite;
+}
+
+std::shared_ptr<Sprite> SceneContext::PictureWithPivot(const std::string& name, Vector2 pivot) {
+    char key[160];
+    std::snprintf(key, sizeof key, "%s@%.4f,%.4f", name.c_str(), pivot.x, pivot.y);
+    auto found = pivotedPictures.find(key);
+    if (found != pivotedPictures.end()) return found->second;
+    auto sprite = std::make_shared<Sprite>(*Picture(name));
+    sprite->pivot = pivot;
+    pivotedPictures.emplace(key, sprite);
+    return sprite;
+}
+
+std::shared_ptr<Sprite> SceneContext::PiecePicture(const std::string& name) {
+    const Vector2 centre = CoverageCentre(name);
+    return PictureWithPivot(name, centre);
+}
+
+Vector2 SceneContext::PieceOffset(const std::string& name) {
+    const Vector2 centre = CoverageCentre(name);
+    const Vector2 size = Picture(name)->worldSize();
+    return {(centre.x - 0.5f) * size.x, (centre.y - 0.5f) * size.y};
+}
+
+// Alpha-weighted mean of the picture's pixels, 0..1 from the bottom left; the middle when the
+// picture is empty.
+Vector2 SceneContext::CoverageCentre(const std::string& name) {
+    auto found = pieceCentres.find(name);
+    if (found != pieceCentres.end()) return found->second;
+    const Texture& texture = *Picture(name)->texture;
+    double weight = 0, sumX = 0, sumY = 0;
+    constexpr int step = 4;  // every 4th pixel is plenty for a centre
+    for (int y = 0; y < texture.height(); y += step)
+        for (int x = 0; x < texture.width(); x += step) {
+            const float a = texture.GetPixel(x, y).a;
+            weight += a;
+            sumX += a * (x + 0.5);
+            sumY += a * (texture.height() - y - 0.5);
+        }
+    Vector2 centre{0.5f, 0.5f};
+    if (weight > 0)
+        centre = {static_cast<float>(sumX / weight / texture.width()), static_cast<float>(sumY / weight / texture.height())};
+    pieceCentres.emplace(name, centre);
+    return centre;
+}
+
+std::shared_ptr<AudioClip> SceneContext::Clip(const std::string& name) {
+    if (name.empty()) return nullptr;
+    auto found = clips.find(name);
+    if (found != clips.end()) return found->second;
+    auto clip = AudioClip::Load(Assets::Path("sounds/" + name + ".wav"));
+    clips.emplace(name, clip);
+    return clip;
+}
+
+std::map<std::string, std::shared_ptr<Sprite>> SceneContext::StatePictures() {
+    std::map<std::string, std::shared_ptr<Sprite>> named;
+    for (const NormalStateConfig& row : sceneData.normalStates) {
+        named[row.NormalSprite] = Picture(row.NormalSprite);
+        for (const std::string& piece : row.BrokenPiece_normal) named[piece] = PiecePicture(piece);
+    }
+    for (const BossStateConfig& row : sceneData.bossStates) named[row.BossSprite] = Picture(row.BossSprite);
+    return named;
+}
+
+// Each entry: the CharacterInfo on a cell, the knife picture on its first child, then the price
+// label and the apple icon beside it. The entries sit under an inactive holder that survives
+// scene loads: never woken, updated or drawn, they serve as templates for every scene of the run
+// (the engine's own templates die with the scene that is active when they are made).
+void SceneContext::MakeCatalogue() {
+    GameObject* holder = GameObject::Create("Knife catalogue");
+    holder->SetActive(false);
+    Object::DontDestroyOnLoad(holder);
+    for (const KnifeCatalogueEntry& knife : sceneData.knives) {
+        GameObject* entry = GameObject::CreateWith<RectTransform>("Knife " + knife.characterName, holder->transform());
+        auto* cell = static_cast<RectTransform*>(entry->transform());
+        cell->SetSizeDelta({240, 300});
+
+        GameObject* pictureObject = GameObject::CreateWith<RectTransform>("Picture", cell);
+        static_cast<RectTransform*>(pictureObject->transform())->SetAnchorPoint({0.5f, 0.6f}, {80, 220});
+        auto* picture = pictureObject->AddComponent<Image>();
+        picture->sprite = Picture(knife.picture);
+        picture->preserveAspect = true;
+        picture->raycastTarget = false;
+
+        GameObject* priceObject = GameObject::CreateWith<RectTransform>("Price", cell);
+        static_cast<RectTransform*>(priceObject->transform())->SetAnchorPoint({0.6f, 0.1f}, {150, 50});
+        auto* price = priceObject->AddComponent<Text>();
+        price->fontSize = 36;
+        price->raycastTarget = false;
+
+        GameObject* appleObject = GameObject::CreateWith<RectTransform>("Apple", cell);
+        static_cast<RectTransform*>(appleObject->transform())->SetAnchorPoint({0.18f, 0.1f}, {44, 44});
+        auto* apple = appleObject->AddComponent<Image>();
+        apple->sprite = Picture("apple");
+        apple->raycastTarget = false;
+
+        auto* info = entry->AddComponent<CharacterInfo>();
+        info->characterName = knife.characterName;
+        info->characterPrice = knife.characterPrice;
+        info->isFree = knife.isFree;
+        info->txt = price;
+        info->appleimage = appleObject;
+        catalogue.emplace_back(entry);
+    }
+}

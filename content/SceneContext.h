@@ -1,0 +1,61 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/SceneData.h"
+#include "engine/core/Core.h"
+#include "engine/math/Vector2.h"
+
+class AudioClip;
+struct Sprite;
+
+// What every build of the game's scenes shares for the whole run: the validated scene data,
+// the pictures and clips it names (each file loaded once, so a scene reload costs no disk
+// reads) and the knife catalogue's entry templates, which must outlive every scene.
+// Create it while an Engine exists and outside a scene build.
+class SceneContext {
+public:
+    // Reads and validates the data file (throws SceneDataError), then loads the art and the
+    // clips it names (throws AssetError naming a missing file).
+    explicit SceneContext(const std::filesystem::path& sceneDataFile);
+    SceneContext(SceneData data, std::string sourceName);
+
+    // The scene data file of the source tree when running from a build, else the installed one.
+    static std::filesystem::path DefaultSceneDataFile();
+
+    const SceneData& data() const { return sceneData; }
+
+    // A whole-picture sprite of art/<name>.png, pivot at its centre, 120 px per world unit.
+    std::shared_ptr<Sprite> Picture(const std::string& name);
+    // The same picture with its own pivot (0..1, origin bottom-left); one sprite per pivot.
+    std::shared_ptr<Sprite> PictureWithPivot(const std::string& name, Vector2 pivot);
+    // A broken piece drawn on the whole frame of its target: pivot at the piece's own centre
+    // of coverage, so that the piece object can sit where the piece really is.
+    std::shared_ptr<Sprite> PiecePicture(const std::string& name);
+    // The centre of coverage of a piece picture relative to the picture's centre, world units.
+    Vector2 PieceOffset(const std::string& name);
+    // sounds/<name>.wav; null for an empty name.
+    std::shared_ptr<AudioClip> Clip(const std::string& name);
+
+    // The sprites the level tables name (targets, bosses, pieces), for the game manager.
+    std::map<std::string, std::shared_ptr<Sprite>> StatePictures();
+    // One template per catalogue knife (inactive objects that survive scene loads), made with
+    // the context and kept for the engine's life.
+    const std::vector<Ref<GameObject>>& CatalogueEntries() const { return catalogue; }
+
+private:
+    void LoadEverythingNamed();
+    void MakeCatalogue();
+    Vector2 CoverageCentre(const std::string& name);
+
+    SceneData sceneData;
+    std::string sourceName;
+    std::map<std::string, std::shared_ptr<Sprite>> pictures;
+    std::map<std::string, std::shared_ptr<Sprite>> pivotedPictures;
+    std::map<std::string, Vector2> pieceCentres;
+    std::map<std::string, std::shared_ptr<AudioClip>> clips;
+    std::vector<Ref<GameObject>> catalogue;
+};
