@@ -1,207 +1,305 @@
 #include "content/KnifeGameUi.h"
 
-#include <functional>
 #include <string>
 
+#include "content/KeyShortcut.h"
 #include "content/SceneContext.h"
+#include "content/UiBuilder.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TweenEvents.h"
+#include "game/audio/SoundsSetting.h"
+#include "game/flow/GameManagerKnife.h"
+#include "game/screens/ShareImage.h"
 #include "game/screens/UIManagerKnife.h"
 
 namespace {
-// Small layout vocabulary over the canvas: every element is pinned to one anchor point of its
-// parent with a size in canvas units (1080 x 1920).
-class Layout {
-public:
-    explicit Layout(SceneContext& context) : context(context) {}
+constexpr Vector2 centre{0.5f, 0.5f};
+constexpr Vector2 top{0.5f, 1.0f};
+constexpr Vector2 bottom{0.5f, 0.0f};
+constexpr Vector2 topLeft{0, 1};
+constexpr Vector2 topRight{1, 1};
+constexpr const char* gameTitle = "Knife by Fernhollow";
 
-    GameObject* Group(const std::string& name, Transform* parent) {
-        GameObject* group = GameObject::CreateWith<RectTransform>(name, parent);
-        static_cast<RectTransform*>(group->transform())->Stretch();
-        return group;
-    }
+// Handlers reach the live screen manager at click time: the canvas dies with its scene.
+UIManagerKnife* Screens() { return UIManagerKnife::Instance(); }
 
-    GameObject* Element(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size) {
-        GameObject* element = GameObject::CreateWith<RectTransform>(name, parent);
-        static_cast<RectTransform*>(element->transform())->SetAnchorPoint(anchor, size);
-        return element;
-    }
+struct PlaySceneLayout {
+    explicit PlaySceneLayout(SceneContext& context) : context(context) {}
 
-    Image* Picture(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size,
-                   const std::string& art) {
-        auto* image = Element(name, parent, anchor, size)->AddComponent<Image>();
-        if (!art.empty()) image->sprite = context.Picture(art);
-        image->preserveAspect = true;
-        image->raycastTarget = false;
-        return image;
-    }
-
-    Text* Label(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, float fontSize,
-                const std::string& text = "") {
-        auto* label = Element(name, parent, anchor, size)->AddComponent<Text>();
-        label->text = text;
-        label->fontSize = fontSize;
-        label->effect = TextEffect::Outline;
-        label->raycastTarget = false;
-        return label;
-    }
-
-    Button* Press(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, const std::string& face,
-                  const std::string& icon, std::function<void()> onClick) {
-        GameObject* element = Element(name, parent, anchor, size);
-        auto* background = element->AddComponent<Image>();
-        background->sprite = context.Picture(face);
-        auto* button = element->AddComponent<Button>();
-        button->onClick.push_back(std::move(onClick));
-        if (!icon.empty()) Picture("Icon", element->transform(), {0.5f, 0.5f}, size * 0.55f, icon);
-        return button;
-    }
-
-private:
     SceneContext& context;
+    UiBuilder ui{context};
+    KnifeGameUi::Built built;
+    UIManagerKnife* manager = nullptr;
+    RectTransform* canvas = nullptr;
+
+    KnifeGameUi::Built Build() {
+        canvas = ui.Canvas("Canvas", 0);
+        manager = canvas->gameObject()->AddComponent<UIManagerKnife>();
+        built.manager = manager;
+        ShareImage* share = canvas->gameObject()->AddComponent<ShareImage>();
+        share->iconShare = context.Picture("title")->texture;
+
+        Hud();
+        Home();
+        Continue();
+        GameOver();
+        manager->NoInternetPanel = Notice("No internet", "No internet", "Connect to the internet\nand try again.",
+                                          "NoInternetPanelOpen", "NoInternetPanelClose",
+                                          [] { Screens()->CloseNoInternetPopUp(); })->gameObject();
+        ExitDialog();
+        return built;
+    }
+
+    // A row of dim dots with a lit dot over each; the lit ones are what the game manager switches.
+    GameObject* Dots(const std::string& name, RectTransform* parent, Vector2 position,
+                     std::vector<Ref<GameObject>>& lit) {
+        const int count = context.data().tuning.pageDotCount;
+        constexpr float step = 64;
+        const float width = step * (count + 1);
+        RectTransform* row = ui.Element(name, parent, top, {width, 60}, position);
+        for (int i = 0; i < count; ++i) {
+            const Vector2 place{step * (i + 0.5f), 0};
+            ui.Picture("Dot", row, "page_dot", {0, 0.5f}, {32, 32}, place, {1, 1, 1, 0.25f});
+            lit.emplace_back(ui.Picture("Lit dot", row, "page_dot", {0, 0.5f}, {32, 32}, place, UiBuilder::gold)->gameObject());
+        }
+        ui.Picture("Boss dot", row, "page_dot_boss", {0, 0.5f}, {48, 48}, {step * (count + 0.5f), 0}, UiBuilder::coral);
+        return row->gameObject();
+    }
+
+    Text* CoinCounter(RectTransform* parent) {
+        RectTransform* wallet = ui.Element("Coins", parent, topRight, {300, 100}, {-170, -90});
+        ui.Picture("Coin", wallet, "coin", {0, 0.5f}, {72, 72}, {40, 0});
+        Text* amount = ui.Label("Amount", wallet, "0", 60, {0, 0.5f}, {200, 90}, {190, 0}, UiBuilder::gold);
+        amount->alignment = TextAnchor::MiddleLeft;
+        return amount;
+    }
+
+    void Hud() {
+        RectTransform* hud = ui.Panel("Gameplay", canvas);
+        manager->gameplayUI = hud->gameObject();
+
+        RectTransform* stage = ui.Element("Stage", hud, top, {1080, 300}, {0, -150});
+        stage->Stretch(0, 0, 0, 0);
+        manager->stateUI = stage->gameObject();
+        manager->stateTxt = ui.Label("Stage label", stage, "Stage 1", 72, top, {700, 100}, {0, -90});
+        manager->stateTxt1 = ui.Label("Stage caption", stage, "Stage 1", 36, top, {700, 60}, {0, -240}, UiBuilder::lilac);
+        built.PaggingImgPage = Dots("Stage dots", stage, {0, -175}, built.ActivePaggingImg);
+
+        RectTransform* coins = ui.Element("Coin counter", hud, topRight, {0, 0});
+        coins->Stretch();
+        manager->coinUI = coins->gameObject();
+        manager->coinsTxt = CoinCounter(coins);
+
+        RectTransform* boss = ui.Element("Boss fight", hud, top, {0, 0});
+        boss->Stretch();
+        manager->bossFightUI = boss->gameObject();
+        // Made before the banner, so the banner draws over its rays.
+        Image* rays = ui.Picture("Boss rays", boss, "rays", top, {720, 720}, {0, -150}, {1, 0.85f, 0.6f, 0.35f});
+        manager->RaysbossFight = rays->gameObject();
+        manager->raysObject1 = rays->transform();
+        RectTransform* banner = ui.Picture("Banner", boss, "boss_banner", top, {900, 160}, {0, -150})->rectTransform();
+        // The banner's label sits on its ribbon: centre x 450, y 74 of the 160 high picture.
+        manager->bossNameTxt = ui.Label("Boss name", banner, "BOSS FIGHT", 64, top, {700, 100}, {0, -74});
+
+        RectTransform* icons = ui.Element("Knife icons", hud, {0, 0}, {60, 700}, {80, 420});
+        auto* column = icons->gameObject()->AddComponent<GridLayout>();
+        column->columns = 1;
+        column->cellSize = {40, 110};
+        column->spacing = {0, 8};
+        column->padding = {10, 10, 0, 0};
+        built.knifeCountUI = icons;
+        manager->knifeCountUI = icons;
+
+        // Over everything of the HUD and past the safe area, so the whole screen fades.
+        Image* curtain = ui.Fill("Curtain", hud, UiBuilder::ink);
+        const auto& c = context.data().tuning.curtainColor;
+        curtain->color = {c[0], c[1], c[2], c[3]};
+        curtain->raycastTarget = false;
+        curtain->rectTransform()->Stretch(-400, -400, -400, -400);
+        manager->gameplayPanel = curtain;
+    }
+
+    void Home() {
+        RectTransform* home = ui.Panel("Home", canvas);
+        manager->HomeScreenUI = home->gameObject();
+        RectTransform* page = ui.Element("Home page", home, centre, {0, 0});
+        page->Stretch();
+        manager->homepage = page->gameObject();
+
+        RectTransform* title = ui.Picture("Title", page, "title", top, {900, 360}, {0, -290})->rectTransform();
+        // On the ribbon: centred at y 258 of the 360 high picture.
+        ui.Label("Game name", title, gameTitle, 62, top, {720, 90}, {0, -258});
+        built.PaggingImgPage1 = Dots("Boss dots", page, {0, -520}, built.ActivePaggingImg1);
+        manager->coinsTxt1 = CoinCounter(page);
+        ui.RoundButton("Free coins", page, "icon_video", topLeft, {110, -90}, UiBuilder::sky,
+                       [] { Screens()->FreeCoinFirstTime(); }, 140);
+
+        Image* rays = ui.Picture("Knife rays", page, "rays", centre, {900, 900}, {0, 60}, {1, 1, 1, 0.22f});
+        manager->raysObject = rays->transform();
+        manager->knifeImg = ui.Picture("Selected knife", page, "knife_00", centre, {128, 440}, {0, 60});
+
+        Button* play = ui.RoundButton("Play", page, "icon_play", bottom, {0, 560}, UiBuilder::green,
+                                      [] { Screens()->PlayBtn(); }, 300);
+        manager->playBtn = play->gameObject();
+        BottomRow(page);
+        Settings(home);
+        manager->FreeCoinPanel = Notice("Free coins", "Free coins", "Watch a short video\nto earn free coins.",
+                                        "FreeCoinPanelOpen", "FreeCoinPanelClose",
+                                        [] { Screens()->FreeCoinFirstTimeClose(); })->gameObject();
+    }
+
+    void BottomRow(RectTransform* page) {
+        auto clicked = [](void (UIManagerKnife::*handler)()) {
+            return [handler] {
+                Screens()->PlayButtonSound();
+                (Screens()->*handler)();
+            };
+        };
+        Button* settings = ui.RoundButton("Settings", page, "icon_settings", bottom, {-300, 220}, UiBuilder::lilac,
+                                          clicked(&UIManagerKnife::SettingBtn), 180);
+        Button* shop = ui.RoundButton("Shop", page, "icon_shop", bottom, {0, 220}, UiBuilder::gold,
+                                      clicked(&UIManagerKnife::CharacterBtn), 180);
+        Button* gift = GiftButton(page, {300, 220});
+        manager->dailyRewardBtn = gift;
+        manager->dailyRewardText = GiftCaption(gift);
+        for (Button* b : {settings, shop, gift}) manager->bottomBtns.emplace_back(b->transform());
+    }
+
+    Button* GiftButton(RectTransform* parent, Vector2 position) {
+        return ui.RoundButton("Gift", parent, "icon_gift", bottom, position, UiBuilder::coral,
+                              [] { Screens()->DailyRewardBtn(); }, 180);
+    }
+
+    Text* GiftCaption(Button* gift) {
+        return ui.Label("Caption", gift->GetComponent<RectTransform>(), "", 34, bottom, {300, 100}, {0, -60});
+    }
+
+    // The settings page: a card over the home page with the sound and music switches.
+    void Settings(RectTransform* home) {
+        RectTransform* page = ui.Element("Settings", home, centre, {0, 0});
+        page->Stretch();
+        ui.Fill("Dimmer", page, UiBuilder::shade);
+        RectTransform* card = ui.Picture("Card", page, "panel", centre, {800, 900})->rectTransform();
+        card->GetComponent<Image>()->raycastTarget = true;
+        ui.Label("Heading", card, "SETTINGS", 72, top, {600, 110}, {0, -110}, UiBuilder::gold);
+
+        ui.Label("Sound", card, "Sound", 52, {0, 0.68f}, {300, 90}, {220, 0});
+        manager->soundOnBtn = ui.RoundButton("Sound on", card, "icon_sound_on", {1, 0.68f}, {-190, 0}, UiBuilder::green,
+                                             [] { Screens()->ToggleSound(); }, 170)->gameObject();
+        manager->soundOffBtn = ui.RoundButton("Sound off", card, "icon_sound_off", {1, 0.68f}, {-190, 0},
+                                              UiBuilder::coral, [] { Screens()->ToggleSound(); }, 170)->gameObject();
+
+        // Both music switches follow one press: the sound service's and the settings panel's.
+        auto* music = page->gameObject()->AddComponent<SoundsSetting>();
+        auto flipMusic = [] {
+            SoundsSetting::instance->ControlMusic_Volume();
+            Screens()->ToggleMusic();
+        };
+        ui.Label("Music", card, "Music", 52, {0, 0.46f}, {300, 90}, {220, 0});
+        music->MusicOn = ui.RoundButton("Music on", card, "icon_music_on", {1, 0.46f}, {-190, 0}, UiBuilder::green,
+                                        flipMusic, 170)->gameObject();
+        music->MusicOff = ui.RoundButton("Music off", card, "icon_music_off", {1, 0.46f}, {-190, 0}, UiBuilder::coral,
+                                         flipMusic, 170)->gameObject();
+
+        ui.WideButton("Rate", card, "RATE US", bottom, {0, 250}, UiBuilder::gold,
+                      [] { if (ShareImage::instance) ShareImage::instance->RateAppBtn(); }, {440, 130});
+        ui.RoundButton("Back", card, "icon_back", bottom, {0, 100}, UiBuilder::lilac, [] { Screens()->BackBtn(); }, 140);
+        page->gameObject()->SetActive(false);
+        manager->settingpage = page->gameObject();
+    }
+
+    void Continue() {
+        RectTransform* revive = ui.Panel("Continue", canvas);
+        ui.Fill("Dimmer", revive, UiBuilder::shade)->rectTransform()->Stretch(-400, -400, -400, -400);
+        manager->reviveUI = revive->gameObject();
+        ui.Label("Heading", revive, "CONTINUE?", 84, centre, {800, 120}, {0, 420}, UiBuilder::gold);
+        ui.Picture("Ring back", revive, "ring", centre, {300, 300}, {0, 120}, {1, 1, 1, 0.18f});
+        Image* ring = ui.Picture("Ring", revive, "ring", centre, {300, 300}, {0, 120}, UiBuilder::gold);
+        ring->type = Image::Type::Filled;
+        manager->reviveCoverImg = ring;
+        manager->txtTimer = ui.Label("Countdown", revive, "5", 130, centre, {240, 200}, {0, 120});
+
+        ui.WideButton("Continue", revive, "CONTINUE", centre, {0, -160}, UiBuilder::green,
+                                        [] { Screens()->ReviveSuccessful_And_Level_NotFailed(); });
+        ui.RoundButton("Video", revive, "icon_video", centre, {330, -160}, UiBuilder::sky, [] { Screens()->ReviveBtn(); }, 130);
+        ui.WideButton("No thanks", revive, "No thanks", centre, {0, -340}, UiBuilder::lilac,
+                      [] { Screens()->NoThanksBtn_Clicked(); }, {360, 110});
+        ui.WideButton("Skip", revive, "SKIP", topRight, {-150, -90}, UiBuilder::coral, [] { Screens()->SkipBtn(); },
+                      {220, 100});
+
+        auto* countdown = revive->gameObject()->AddComponent<AudioSource>();
+        countdown->clip = context.Clip(context.data().sceneClips.continueCountdown);
+        manager->countDownAudio = countdown;
+    }
+
+    void GameOver() {
+        RectTransform* over = ui.Panel("Game over", canvas);
+        manager->gameOverUI = over->gameObject();
+        manager->coinsTxt2 = CoinCounter(over);
+        manager->gameNameTxt = ui.Label("Game name", over, gameTitle, 72, top, {900, 110}, {0, -300}, UiBuilder::gold);
+        RectTransform* best = ui.Picture("Best", over, "panel", top, {640, 520}, {0, -560})->rectTransform();
+        ui.Label("Best caption", best, "BEST STAGE", 52, top, {560, 80}, {0, -90}, UiBuilder::lilac);
+        manager->highestStateTxt = ui.Label("Best stage", best, "0", 150, centre, {560, 200}, {0, 10}, UiBuilder::gold);
+        RawImage* picture = ui.Element("Share picture", best, bottom, {300, 120}, {0, 90})->gameObject()->AddComponent<RawImage>();
+        picture->texture = context.Picture("title")->texture;
+        picture->raycastTarget = false;
+        manager->shareImage = picture;
+
+        manager->restartBtn = ui.RoundButton("Restart", over, "icon_restart", bottom, {0, 640}, UiBuilder::green,
+                                             [] { Screens()->RestartBtn(0.2f); }, 280)->gameObject();
+        ui.RoundButton("Home", over, "icon_home", bottom, {-330, 380}, UiBuilder::lilac,
+                       [] { Screens()->BackTo_HomePage(); }, 170);
+        manager->shareBtn = ui.RoundButton("Share", over, "icon_share", bottom, {-110, 380}, UiBuilder::sky,
+                                           [] { if (ShareImage::instance) ShareImage::instance->ShareScreenshotBtn(); },
+                                           170)->gameObject();
+        ui.RoundButton("Rate", over, "icon_rate", bottom, {110, 380}, UiBuilder::gold,
+                       [] { if (ShareImage::instance) ShareImage::instance->RateAppBtn(); }, 170);
+        // The gift here pays only while the home screen's gift button (the one refreshed
+        // every frame) is interactable.
+        ui.RoundButton("Gift", over, "icon_gift", bottom, {330, 380}, UiBuilder::coral, [] {
+            if (Screens()->dailyRewardBtn && Screens()->dailyRewardBtn->interactable) Screens()->DailyRewardBtn();
+        }, 170);
+    }
+
+    // A popup with a heading, a line of text and a close button.
+    RectTransform* Notice(const std::string& name, const std::string& heading, const std::string& line,
+                          const std::string& openEvent, const std::string& closeEvent, std::function<void()> close) {
+        RectTransform* holder = ui.Panel(name + " panel", canvas);
+        RectTransform* popup = ui.Popup(name, holder, "popup", {800, 500}, openEvent, closeEvent);
+        RectTransform* card = UiBuilder::CardOf(popup);
+        ui.Label("Heading", card, heading, 64, top, {700, 100}, {0, -90}, UiBuilder::gold);
+        ui.Label("Line", card, line, 44, centre, {700, 140}, {0, 0});
+        ui.WideButton("OK", card, "OK", bottom, {0, 100}, UiBuilder::green, close, {300, 120});
+        return popup;
+    }
+
+    void ExitDialog() {
+        RectTransform* holder = ui.Panel("Exit panel", canvas);
+        RectTransform* popup = ui.Popup("Exit", holder, "popup", {800, 500}, "ExitPanelOpen", "ExitPanelClose");
+        RectTransform* card = UiBuilder::CardOf(popup);
+        ui.Label("Heading", card, "Leave the game?", 64, top, {700, 100}, {0, -110}, UiBuilder::gold);
+        ui.WideButton("Yes", card, "YES", bottom, {-180, 110}, UiBuilder::coral, [] { Screens()->Exit_Yes(); }, {300, 120});
+        ui.WideButton("No", card, "NO", bottom, {180, 110}, UiBuilder::green, [] { Screens()->Exit_No(); }, {300, 120});
+        manager->exitPopUp = popup->gameObject();
+
+        // The desktop's back key opens the dialog and holds throwing until it is answered.
+        auto* escape = canvas->gameObject()->AddComponent<KeyShortcut>();
+        Ref<GameObject> dialog = popup->gameObject();
+        escape->onKeyDown.push_back([dialog] {
+            if (!dialog || dialog->activeSelf()) return;
+            dialog->SetActive(true);
+            dialog->GetComponent<TweenEvents>()->Play("ExitPanelOpen");
+            if (GameManagerKnife* game = GameManagerKnife::Instance()) game->disableTouch = true;
+        });
+    }
 };
-
-// A panel with the open / close pair the screen manager plays by name.
-void AddOpenClose(GameObject* panel, const std::string& open, const std::string& close) {
-    auto* tweens = panel->AddComponent<TweenEvents>();
-    tweens->Add(open, {});
-    TweenEvents::Animation closing;
-    closing.deactivateAtEnd = true;
-    tweens->Add(close, closing);
-}
-
-Color Rgba(std::array<float, 4> c) { return {c[0], c[1], c[2], c[3]}; }
 }  // namespace
 
-KnifeGameUi::Built KnifeGameUi::Build(SceneContext& context) {
-    Layout ui(context);
-    Built built;
-    GameObject* canvasObject = GameObject::CreateWith<RectTransform>("Canvas");
-    canvasObject->AddComponent<Canvas>();
-    Transform* canvas = canvasObject->transform();
-    auto* manager = canvasObject->AddComponent<UIManagerKnife>();
-    built.manager = manager;
-    Ref<UIManagerKnife> screens(manager);
-
-    // --- in-game HUD
-    GameObject* gameplay = ui.Group("Gameplay", canvas);
-    manager->gameplayUI = gameplay;
-    GameObject* stage = ui.Group("Stage", gameplay->transform());
-    manager->stateUI = stage;
-    manager->stateTxt = ui.Label("Stage label", stage->transform(), {0.5f, 0.9f}, {700, 90}, 72);
-    manager->stateTxt1 = ui.Label("Stage label 2", stage->transform(), {0.5f, 0.86f}, {700, 60}, 40);
-    GameObject* coins = ui.Group("Coins", gameplay->transform());
-    manager->coinUI = coins;
-    ui.Picture("Apple", coins->transform(), {0.8f, 0.95f}, {64, 64}, "apple");
-    manager->coinsTxt = ui.Label("Coins", coins->transform(), {0.9f, 0.95f}, {160, 64}, 52);
-    GameObject* boss = ui.Group("Boss fight", gameplay->transform());
-    manager->bossFightUI = boss;
-    manager->RaysbossFight = ui.Picture("Rays", boss->transform(), {0.5f, 0.9f}, {520, 520}, "rays")->gameObject();
-    ui.Picture("Banner", boss->transform(), {0.5f, 0.9f}, {640, 160}, "boss_banner");
-    manager->bossNameTxt = ui.Label("Boss name", boss->transform(), {0.5f, 0.9f}, {600, 80}, 60);
-    manager->raysObject1 = manager->RaysbossFight->transform();
-
-    GameObject* icons = ui.Element("Knife icons", gameplay->transform(), {0.07f, 0.4f}, {60, 1100});
-    auto* column = icons->AddComponent<GridLayout>();
-    column->columns = 1;
-    column->cellSize = {32, 88};
-    column->spacing = {0, 4};
-    built.knifeCountUI = icons->transform();
-    manager->knifeCountUI = icons->transform();
-
-    built.PaggingImgPage = ui.Element("Stage dots", gameplay->transform(), {0.5f, 0.82f}, {400, 40});
-    auto* curtain = ui.Element("Curtain", gameplay->transform(), {0.5f, 0.5f}, {0, 0})->AddComponent<Image>();
-    static_cast<RectTransform*>(curtain->transform())->Stretch();
-    curtain->color = Rgba(context.data().tuning.curtainColor);
-    curtain->raycastTarget = false;
-    manager->gameplayPanel = curtain;
-
-    // --- home screen
-    GameObject* home = ui.Group("Home", canvas);
-    manager->HomeScreenUI = home;
-    GameObject* homePage = ui.Group("Home page", home->transform());
-    manager->homepage = homePage;
-    ui.Picture("Title", homePage->transform(), {0.5f, 0.8f}, {900, 360}, "title");
-    manager->knifeImg = ui.Picture("Selected knife", homePage->transform(), {0.5f, 0.55f}, {120, 420}, "");
-    manager->playBtn = ui.Press("Play", homePage->transform(), {0.5f, 0.3f}, {320, 320}, "button_round", "icon_play",
-                                [screens] { if (screens) screens->PlayBtn(); })->gameObject();
-    manager->coinsTxt1 = ui.Label("Coins", homePage->transform(), {0.85f, 0.95f}, {200, 64}, 52);
-    built.PaggingImgPage1 = ui.Element("Boss dots", homePage->transform(), {0.5f, 0.7f}, {400, 40});
-    auto* gift = ui.Press("Gift", homePage->transform(), {0.2f, 0.12f}, {200, 200}, "button_round", "icon_gift",
-                          [screens] { if (screens) screens->DailyRewardBtn(); });
-    manager->dailyRewardBtn = gift;
-    manager->dailyRewardText = ui.Label("Gift text", gift->transform(), {0.5f, -0.2f}, {260, 90}, 30);
-    manager->soundOnBtn = ui.Press("Sound on", homePage->transform(), {0.8f, 0.12f}, {160, 160}, "button_round",
-                                   "icon_sound_on", [screens] { if (screens) screens->ToggleSound(); })->gameObject();
-    manager->soundOffBtn = ui.Press("Sound off", homePage->transform(), {0.8f, 0.12f}, {160, 160}, "button_round",
-                                    "icon_sound_off", [screens] { if (screens) screens->ToggleSound(); })->gameObject();
-    manager->bottomBtns.emplace_back(gift->transform());
-    GameObject* settings = ui.Group("Settings", home->transform());
-    settings->SetActive(false);
-    manager->settingpage = settings;
-
-    // --- game over
-    GameObject* over = ui.Group("Game over", canvas);
-    manager->gameOverUI = over;
-    manager->gameNameTxt = ui.Label("Name", over->transform(), {0.5f, 0.8f}, {800, 120}, 80, "Knife");
-    manager->highestStateTxt = ui.Label("Best stage", over->transform(), {0.5f, 0.7f}, {600, 120}, 96);
-    manager->shareImage = ui.Element("Share picture", over->transform(), {0.5f, 0.52f}, {300, 300})->AddComponent<RawImage>();
-    manager->restartBtn = ui.Press("Restart", over->transform(), {0.5f, 0.3f}, {320, 320}, "button_round",
-                                   "icon_restart", [screens] { if (screens) screens->RestartBtn(0); })->gameObject();
-    manager->shareBtn = ui.Press("Share", over->transform(), {0.8f, 0.15f}, {160, 160}, "button_round", "icon_share",
-                                 [screens] { if (screens) screens->ShareBtn(); })->gameObject();
-    ui.Press("Home", over->transform(), {0.2f, 0.15f}, {160, 160}, "button_round", "icon_home",
-             [screens] { if (screens) screens->BackTo_HomePage(); });
-    manager->coinsTxt2 = ui.Label("Coins", over->transform(), {0.85f, 0.95f}, {200, 64}, 52);
-
-    // --- continue offer
-    GameObject* revive = ui.Group("Continue", canvas);
-    manager->reviveUI = revive;
-    ui.Picture("Ring back", revive->transform(), {0.5f, 0.55f}, {360, 360}, "ring")->color = {1, 1, 1, 0.3f};
-    Image* ring = ui.Picture("Ring", revive->transform(), {0.5f, 0.55f}, {360, 360}, "ring");
-    ring->type = Image::Type::Filled;
-    manager->reviveCoverImg = ring;
-    manager->txtTimer = ui.Label("Countdown", revive->transform(), {0.5f, 0.55f}, {200, 160}, 120);
-    ui.Press("Continue", revive->transform(), {0.5f, 0.35f}, {420, 160}, "button_wide", "icon_video",
-             [screens] { if (screens) screens->ReviveSuccessful_And_Level_NotFailed(); });
-    ui.Press("No thanks", revive->transform(), {0.5f, 0.22f}, {300, 110}, "button_wide", "icon_close",
-             [screens] { if (screens) screens->NoThanksBtn_Clicked(); });
-    auto* countdown = revive->AddComponent<AudioSource>();
-    countdown->clip = context.Clip(context.data().sceneClips.continueCountdown);
-    manager->countDownAudio = countdown;
-
-    // --- popups
-    const struct { const char* name; const char* open; const char* close; Ref<GameObject> UIManagerKnife::* field; } popups[] = {
-        {"No internet", "NoInternetPanelOpen", "NoInternetPanelClose", &UIManagerKnife::NoInternetPanel},
-        {"Free coins", "FreeCoinPanelOpen", "FreeCoinPanelClose", &UIManagerKnife::FreeCoinPanel},
-        {"Exit", "ExitPanelOpen", "ExitPanelClose", &UIManagerKnife::exitPopUp},
-    };
-    for (const auto& popup : popups) {
-        GameObject* panel = ui.Element(popup.name, canvas, {0.5f, 0.5f}, {800, 600});
-        panel->AddComponent<Image>()->sprite = context.Picture("popup");
-        AddOpenClose(panel, popup.open, popup.close);
-        panel->SetActive(false);
-        (*manager).*popup.field = panel;
-    }
-
-    manager->raysObject = ui.Picture("Home rays", homePage->transform(), {0.5f, 0.55f}, {10, 10}, "")->transform();
-
-    // --- page dots: the lit dot of each place is the group's child
-    const int dots = context.data().tuning.pageDotCount;
-    for (int i = 0; i < dots; ++i) {
-        const Vector2 anchor{(i + 0.5f) / dots, 0.5f};
-        for (auto [group, lit, art] : {std::tuple{built.PaggingImgPage, &built.ActivePaggingImg, "page_dot"},
-                                       std::tuple{built.PaggingImgPage1, &built.ActivePaggingImg1, "page_dot_boss"}}) {
-            ui.Picture("Dot", group->transform(), anchor, {32, 32}, art)->color = {1, 1, 1, 0.3f};
-            lit->emplace_back(ui.Picture("Lit dot", group->transform(), anchor, {32, 32}, art)->gameObject());
-        }
-    }
-    return built;
-}
+KnifeGameUi::Built KnifeGameUi::Build(SceneContext& context) { return PlaySceneLayout(context).Build(); }

@@ -6,9 +6,11 @@
 class SceneContext;
 class UIManagerKnife;
 
-// The play scene's canvas: home screen, HUD, continue offer, game-over screen and curtain,
-// wired to the screen manager. A first, plain layout: every element the screen manager and the
-// game manager use is there and every button sits where a player can press it.
+// The play scene's interface, wired to the screen manager: the in-game HUD (stage label, coin
+// counter, knife icons, boss banner, page dots) under the fade curtain, the home screen with
+// its settings page and free-coin panel, the continue offer, the game-over screen, the exit
+// dialog (Escape opens it) and the no-internet panel. Every top-level panel keeps to the
+// screen's safe area.
 class KnifeGameUi {
 public:
     // What the game manager needs from the canvas besides the screen manager.
