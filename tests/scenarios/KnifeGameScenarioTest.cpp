@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "content/HeadlessGame.h"
+#include "content/RunTally.h"
+#include "content/SceneContext.h"
+#include "content/SceneDataLoader.h"
+#include "engine/platform/InputModule.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Text.h"
+#include "game/economy/CoinManager.h"
+#include "game/flow/GameManagerKnife.h"
+#include "game/flow/StateManager.h"
+#include "game/screens/UIManagerKnife.h"
+
+using knifeByFernhollow::CoinManager;
+using knifeByFernhollow::StateManager;
+
+namespace {
+const SceneData& RealSceneData() {
+    static const SceneData data = SceneDataLoader::LoadFile(SceneContext::DefaultSceneDataFile().string());
+    return data;
+}
+
+GameManagerKnife* Manager() { return GameManagerKnife::Instance(); }
+
+bool PlayingStage(int stage) {
+    return Manager() && Manager()->GameState() == GameState::Playing &&
+           StateManager::Instance()->CurrentState() == stage;
+}
+}  // namespace
+
+// Whole runs of the game on the real scene data, headless, in a fresh data folder.
+class KnifeGameScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / ("knife-scenario-" + std::to_string(std::random_device{}()));
+        NewRun();
+    }
+    void TearDown() override {
+        game.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    // A new run of the application on the same data folder.
+    void NewRun() {
+        game.reset();
+        game = std::make_unique<HeadlessGame>(folder, RealSceneData(), true);
+    }
+
+    bool PlayUntilStagesDone(int stages) {
+        return game->RunUntil([&] { return game->tally().stages() >= stages; }, 4000 * stages);
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<HeadlessGame> game;
+};
+
+TEST_F(KnifeGameScenario, FirstStageWaitsForPlayAndACompletedStageStartsTheNextByItself) {
+    game->autoplay = false;
+    game->RunFrames(120);
+    ASSERT_NE(Manager(), nullptr);
+    EXPECT_EQ(Manager()->GameState(), GameState::Prepare);
+    EXPECT_TRUE(UIManagerKnife::Instance()->HomeScreenUI->activeInHierarchy());
+
+    game->autoplay = true;
+    ASSERT_TRUE(PlayUntilStagesDone(1));
+    game->autoplay = false;  // nobody presses Play from here on
+    const uint64_t finishedManager = Manager()->GetInstanceID();
+    ASSERT_TRUE(game->RunUntil([&] { return Manager() && Manager()->GetInstanceID() != finishedManager && PlayingStage(2); },
+                               600));
+    EXPECT_TRUE(GameManagerKnife::IsRestart());
+    EXPECT_FALSE(UIManagerKnife::Instance()->HomeScreenUI->activeInHierarchy());
+    EXPECT_TRUE(UIManagerKnife::Instance()->gameplayUI->activeInHierarchy());
+    EXPECT_EQ(UIManagerKnife::Instance()->stateTxt->text, "Stage 2");
+}
+
+// Taps every frame on a turning board: a knife soon meets one already stuck.
+TEST_F(KnifeGameScenario, FailedThrowEndsInGameOverWithProgressResetAndHighestStageKept) {
+    ASSERT_TRUE(PlayUntilStagesDone(2));
+    ASSERT_TRUE(game->RunUntil([] { return PlayingStage(3); }, 600));
+    game->autoplay = false;
+    const bool over = game->RunUntil([&] {
+        game->input().PointerDown({0.5f, 0.5f});
+        game->input().PointerUp({0.5f, 0.5f});
+        return Manager()->GameState() == GameState::GameOver;
+    }, 1200);
+    ASSERT_TRUE(over);
+    EXPECT_EQ(StateManager::Instance()->CurrentState(), 0);
+    EXPECT_EQ(StateManager::Instance()->HighestState(), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("HIGHESTSTATE"), 3);
+    EXPECT_TRUE(GameManagerKnife::IsRestart());
+    game->RunFrames(40);  // the screen follows half a second later
+    EXPECT_TRUE(UIManagerKnife::Instance()->gameOverUI->activeInHierarchy());
+    EXPECT_EQ(UIManagerKnife::Instance()->highestStateTxt->text, "3");
+    EXPECT_EQ(game->tally().fails(), 1);
+
+    // Restart resumes from the saved point: stage 1, no boss beaten yet.
+    game->autoplay = true;
+    ASSERT_TRUE(game->RunUntil([] { return PlayingStage(1); }, 600));
+}
+
+TEST_F(KnifeGameScenario, BossStageFollowsItsNormalStageAndMovesTheSavedPoint) {
+    const int firstBoss = RealSceneData().bossStates.front().FinishedState;
+    ASSERT_TRUE(PlayUntilStagesDone(firstBoss));
+    ASSERT_TRUE(game->RunUntil([] { return Manager() && Manager()->GameState() == GameState::Playing &&
+                                          Manager()->IsBossState(); }, 600));
+    EXPECT_EQ(StateManager::Instance()->CurrentState(), firstBoss);
+    EXPECT_EQ(game->tally().stages(), firstBoss);
+
+    ASSERT_TRUE(PlayUntilStagesDone(firstBoss + 1));
+    EXPECT_EQ(game->tally().bosses(), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("STATE_SAVED_POINT"), firstBoss + 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("BOSS_SAVED_STATE"), RealSceneData().bossStates.at(1).FinishedState);
+    ASSERT_TRUE(game->RunUntil([&] { return PlayingStage(firstBoss + 1); }, 600));
+    EXPECT_FALSE(Manager()->IsBossState());
+}
+
+TEST_F(KnifeGameScenario, CoinsAndHighestStagePersistAcrossANewRun) {
+    ASSERT_TRUE(PlayUntilStagesDone(4));
+    const int coins = CoinManager::Instance()->Coins();
+    const int highest = StateManager::Instance()->HighestState();
+    ASSERT_GT(coins, 0);
+    ASSERT_EQ(highest, 4);
+
+    NewRun();
+    game->autoplay = false;
+    game->RunFrames(60);
+    ASSERT_NE(CoinManager::Instance(), nullptr);
+    EXPECT_EQ(CoinManager::Instance()->Coins(), coins);
+    EXPECT_EQ(StateManager::Instance()->HighestState(), highest);
+    // A new run starts again from the saved point, on the home screen.
+    EXPECT_EQ(StateManager::Instance()->CurrentState(), 1);
+    EXPECT_EQ(Manager()->GameState(), GameState::Prepare);
+}
