@@ -118,7 +118,7 @@ struct ShopLayout {
 
     void PriceAndBuy() {
         constexpr float barY = previewCanvasY - 420;
-        RectTransform* price = ui.Element("Price", screen, bottom, {520, 100}, {0, barY + 50});
+        RectTransform* price = ui.Element("Price", screen, bottom, {520, 100}, {-170, barY + 50});
         shop->characterPriceUI = price->gameObject();
         shop->selectedKnifeMy = ui.Picture("Small preview", price, "knife_00", {0, 0.5f}, {30, 100}, {60, 0});
         ui.Picture("Coin", price, "coin", {0.5f, 0.5f}, {64, 64}, {-60, 0});
@@ -126,8 +126,8 @@ struct ShopLayout {
         shop->characterPriceTxt->alignment = TextAnchor::MiddleLeft;
         price->gameObject()->SetActive(false);
 
-        Button* unlock = ui.WideButton("Unlock", screen, "BUY", bottom, {0, barY - 80}, UiBuilder::green,
-                                       [] { CharacterHandler::Instance()->UnlockBtn(); }, {440, 140});
+        Button* unlock = ui.WideButton("Unlock", screen, "BUY", bottom, {260, barY + 50}, UiBuilder::green,
+                                       [] { CharacterHandler::Instance()->UnlockBtn(); }, {360, 120});
         shop->unlockBtn = unlock->gameObject();
         shop->buyText = UiBuilder::CaptionOf(unlock);
         unlock->gameObject()->SetActive(false);
@@ -152,8 +152,8 @@ struct ShopLayout {
 
     void FreeCoins() {
         Button* video = ui.WideButton("Free coins", screen, "FREE COINS", bottom, {0, 130}, UiBuilder::sky,
-                                      [] { CharacterHandler::Instance()->watchVideoForFreeCoin(); }, {520, 140});
-        ui.Picture("Video", video->GetComponent<RectTransform>(), "icon_video", {0, 0.5f}, {80, 80}, {70, 6});
+                                      [] { CharacterHandler::Instance()->watchVideoForFreeCoin(); }, {620, 140});
+        ui.Picture("Video", video->GetComponent<RectTransform>(), "icon_video", {0, 0.5f}, {76, 76}, {70, 6});
         shop->watchVideoBtn = video->gameObject();
     }
 
