@@ -14,16 +14,22 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/DeviceModule.h"
 #include "engine/platform/InputModule.h"
 #include "engine/platform/PreferencesModule.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/board/DynamicKnifeController.h"
 #include "game/board/TargetController.h"
+#include "game/collection/CharacterManager.h"
 #include "game/economy/CoinManager.h"
 #include "game/flow/GameManagerKnife.h"
 #include "game/flow/StateManager.h"
+#include "game/screens/UIManagerKnife.h"
 
 // A headless play area for the board objects: a 9 x 16 camera view, the run-long services, a
 // game manager that runs no start-up of its own (tests call its transitions), and a target
@@ -38,11 +44,13 @@ protected:
         folder = std::filesystem::temp_directory_path() /
                  (std::string("board_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
-        engine = std::make_unique<Engine>(EngineOptions{});
+        engine = std::make_unique<Engine>(Options());
         engine->AddModule(std::make_unique<PreferencesModule>(folder));
         input = engine->AddModule(std::make_unique<InputModule>(Vector2{540, 960}));
         engine->AddModule(std::make_unique<PhysicsModule>());
         audio = engine->AddModule(std::make_unique<AudioModule>(AudioOutput::Silent));
+        engine->AddModule(std::make_unique<RenderModule>(RenderSettings{}));
+        engine->AddModule(std::make_unique<DeviceModule>());
         Physics2D::SetQueriesStartInColliders(false);
 
         GameObject::Create("Main Camera")->AddComponent<Camera>();
@@ -76,17 +84,41 @@ protected:
     // A thrown knife waiting at `position`, moved by code until it fails.
     DynamicKnifeController* CreateKnife(Vector2 position, bool active = true) {
         GameObject* knife = GameObject::Create("Knife");
-        knife->tag = "Finish";
         knife->transform()->SetPosition({position.x, position.y, 0});
-        knife->AddComponent<SpriteRenderer>();
-        auto* body = knife->AddComponent<Rigidbody2D>();
-        body->SetBodyType(RigidbodyType2D::Kinematic);
-        auto* box = knife->AddComponent<BoxCollider2D>();
-        box->SetSize({knifeWidth, knifeHeight});
-        box->SetIsTrigger(true);
-        auto* controller = knife->AddComponent<DynamicKnifeController>();
+        auto* controller = MakeThrownKnife(knife);
         knife->SetActive(active);
         return controller;
+    }
+
+    // The HUD parts the game manager writes to, on a screen manager that runs nothing itself.
+    UIManagerKnife* CreateHud() {
+        GameObject* hud = GameObject::Create("HUD");
+        auto* ui = hud->AddComponent<UIManagerKnife>();
+        ui->SetEnabled(false);
+        ui->knifeCountUI = GameObject::Create("KnifeIcons", hud->transform())->transform();
+        ui->stateTxt1 = GameObject::Create("StageLabel", hud->transform())->AddComponent<Text>();
+        ui->bossNameTxt = GameObject::Create("BossName", hud->transform())->AddComponent<Text>();
+        return ui;
+    }
+
+    // What `m` builds a stage from: the thrown-knife and icon templates, the HUD's icon row
+    // and a page indicator of `dots` dots per group.
+    void GiveStageParts(GameManagerKnife* m, UIManagerKnife* ui, int dots = 5) {
+        GameObject* knifeTemplate = GameObject::CreateTemplate("ThrownKnife");
+        MakeThrownKnife(knifeTemplate);
+        m->dynamicKnifeTemplate = knifeTemplate;
+        GameObject* icon = GameObject::CreateTemplate("KnifeIcon");
+        icon->AddComponent<Image>();
+        m->knifeIconTemplate = icon;
+        m->knifeCountUI = ui->knifeCountUI;
+        m->PaggingImgPage = GameObject::Create("Page");
+        m->PaggingImgPage1 = GameObject::Create("Page1");
+        m->ActivePaggingImg.clear();
+        m->ActivePaggingImg1.clear();
+        for (int i = 0; i < dots; ++i) {
+            m->ActivePaggingImg.emplace_back(GameObject::Create("Dot", m->PaggingImgPage->transform()));
+            m->ActivePaggingImg1.emplace_back(GameObject::Create("Dot1", m->PaggingImgPage1->transform()));
+        }
     }
 
     // A blocking box ("Finish") without a body of its own.
@@ -117,6 +149,9 @@ protected:
     }
     void RunSeconds(float seconds) { RunFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
+    // A test that needs runs to replay exactly (the target reseeds from the tick count) overrides this.
+    virtual EngineOptions Options() const { return EngineOptions{}; }
+
     std::filesystem::path folder;
     std::unique_ptr<Engine> engine;
     InputModule* input = nullptr;
@@ -124,6 +159,9 @@ protected:
     GameManagerKnife* manager = nullptr;
     knifeByFernhollow::SoundManager* sound = nullptr;
     knifeByFernhollow::CoinManager* coins = nullptr;
+    knifeByFernhollow::StateManager* progress = nullptr;
+    CharacterManager* catalogue = nullptr;
+    std::shared_ptr<Sprite> knifePicture;  // of the catalogue's one knife
 
 private:
     void CreateServices() {
@@ -136,7 +174,24 @@ private:
                              &sound->bossExplode, &sound->throwKnife})
             entry->clip = clip;
         coins = GameObject::Create("CoinManager")->AddComponent<knifeByFernhollow::CoinManager>();
-        GameObject::Create("StateManager")->AddComponent<knifeByFernhollow::StateManager>();
+        progress = GameObject::Create("StateManager")->AddComponent<knifeByFernhollow::StateManager>();
+        catalogue = GameObject::Create("CharacterManager")->AddComponent<CharacterManager>();
+        GameObject* entry = GameObject::Create("plain", catalogue->transform());  // lives as long as the catalogue
+        entry->SetActive(false);
+        knifePicture = std::make_shared<Sprite>();
+        GameObject::Create("picture", entry->transform())->AddComponent<Image>()->sprite = knifePicture;
+        catalogue->characters.emplace_back(entry);
+    }
+
+    DynamicKnifeController* MakeThrownKnife(GameObject* knife) {
+        knife->tag = "Finish";
+        knife->AddComponent<SpriteRenderer>();
+        auto* body = knife->AddComponent<Rigidbody2D>();
+        body->SetBodyType(RigidbodyType2D::Kinematic);
+        auto* box = knife->AddComponent<BoxCollider2D>();
+        box->SetSize({knifeWidth, knifeHeight});
+        box->SetIsTrigger(true);
+        return knife->AddComponent<DynamicKnifeController>();
     }
 
     static GameObject* ParticleTemplate(const std::string& name) {
