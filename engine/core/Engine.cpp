@@ -248,7 +248,9 @@ Scene* Engine::SceneForNewObject(Transform* parent, bool asTemplate, bool& isTem
         return parent->gameObject()->owningScene;
     }
     isTemplate = asTemplate;
-    return buildingScene ? buildingScene : activeScene.get();
+    if (buildingScene) return buildingScene;
+    // A template made outside any build belongs to no scene: it lasts for the whole run.
+    return asTemplate ? persistentScene.get() : activeScene.get();
 }
 
 GameObject* Engine::AdoptObject(std::unique_ptr<GameObject> object, Transform* parent, bool asTemplate) {

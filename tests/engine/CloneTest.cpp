@@ -104,3 +104,21 @@ TEST_F(CloneTest, DestroyedComponentIsNotCloned) {
 }
 
 }  // namespace
+
+// A template made outside any build (at start-up) serves every later scene; one a builder made
+// dies with its scene.
+TEST_F(CloneTest, TemplateMadeOutsideABuildOutlivesSceneLoads) {
+    Ref<GameObject> lasting = holder->gameObject();
+    Ref<GameObject> madeInBuild;
+    engine->RegisterScene("next", [&](Scene&) { madeInBuild = GameObject::CreateTemplate("scene's own"); });
+    engine->LoadScene("next");
+    engine->RunFrame();
+    Ref<GameObject> firstScenes = madeInBuild;
+    ASSERT_TRUE(firstScenes);
+    engine->LoadScene("next");
+    engine->RunFrame();
+    EXPECT_FALSE(firstScenes);
+    ASSERT_TRUE(lasting);
+    Holder* clone = Instantiate(holder);
+    EXPECT_EQ(clone->child->transform()->parent(), clone->transform());
+}
