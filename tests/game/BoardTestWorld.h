@@ -60,9 +60,14 @@ protected:
         manager->SetEnabled(false);  // no start-up sequence: the tests drive it
         manager->knifeDelayTime = 0.1f;
         manager->knifePosition = {0, -5};
-        manager->hitTargetParticleTemplate = ParticleTemplate("HitTarget");
-        manager->coinExplodeParticleTemplate = ParticleTemplate("CoinExplode");
-        manager->bossExplodeParticleTemplate = ParticleTemplate("BossExplode");
+        GiveEffectTemplates(manager);
+    }
+
+    // Effects whose particles live `lifetime` seconds.
+    static void GiveEffectTemplates(GameManagerKnife* m, float lifetime = 0.5f) {
+        m->hitTargetParticleTemplate = ParticleTemplate("HitTarget", lifetime);
+        m->coinExplodeParticleTemplate = ParticleTemplate("CoinExplode", lifetime);
+        m->bossExplodeParticleTemplate = ParticleTemplate("BossExplode", lifetime);
     }
 
     void TearDown() override {
@@ -194,9 +199,10 @@ private:
         return knife->AddComponent<DynamicKnifeController>();
     }
 
-    static GameObject* ParticleTemplate(const std::string& name) {
+    static GameObject* ParticleTemplate(const std::string& name, float lifetime) {
         GameObject* effect = GameObject::CreateTemplate(name);
-        effect->AddComponent<ParticleSystem>();
+        auto* particles = effect->AddComponent<ParticleSystem>();
+        particles->startLifetimeMultiplier = lifetime;
         return effect;
     }
 };

@@ -84,5 +84,6 @@ private:
         manager->listBossStateConfig = bossRows;
         manager->testingState = testingState;
         GiveStageParts(manager, hud);
+        GiveEffectTemplates(manager);
     }
 };
