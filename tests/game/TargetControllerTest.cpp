@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "game/board/TargetController.h"
 #include "tests/game/BoardTestWorld.h"
@@ -106,4 +107,89 @@ TEST_F(TargetControllerTest, BrokenPicturesGoToThePiecesInOrder) {
     manager->targetControl->SetTargetBrokerSprite({a, b});
     EXPECT_EQ(pieces[0]->GetComponent<SpriteRenderer>()->sprite, a);
     EXPECT_EQ(pieces[1]->GetComponent<SpriteRenderer>()->sprite, b);
+}
+
+namespace {
+// A stage applied through the game manager, so the target reads the stage's speed and curves.
+class TargetRotationTest : public TargetControllerTest {
+protected:
+    void PlayStage(bool clockVise, bool antiClockVise, int speed, LerpType curve, int minAngle, int maxAngle) {
+        CreateTarget();
+        GiveStageParts(manager, CreateHud());
+        TargetController* control = manager->targetControl.get();
+        control->minRotatingAngle = minAngle;
+        control->maxRotatingAngle = maxAngle;
+        NormalStateConfig row;
+        row.clockVise = clockVise;
+        row.antiClockVise = antiClockVise;
+        row.MinKnifeNumber = row.MaxKnifeNumber = 1;
+        row.MinTargetRotatingSpeed = row.MaxTargetRotatingSpeed = speed;
+        row.LerpTypes = {curve};
+        manager->listNormalStateConfig = {row};
+        manager->CreateState(row);
+        RunFrames(1);
+        manager->PlayingGame();  // the segment's first step runs now
+    }
+
+    float Angle() const { return manager->targetControl->transform()->eulerAngles().z; }
+
+    EngineOptions Options() const override {
+        EngineOptions options;
+        options.tickSeed = 7;  // the target reseeds from the tick count: make it follow game time
+        return options;
+    }
+};
+}  // namespace
+
+// A 240-degree segment at 120 degrees a second takes 2 s whatever the curve; the curve shapes
+// the way there and the flags choose the direction (angles read back in 0..360).
+TEST_F(TargetRotationTest, SegmentsTakeAngleOverSpeedEasedInTheStagesDirection) {
+    struct Case {
+        const char* name;
+        bool clockVise, antiClockVise;
+        LerpType curve;
+        float atOneSecond, nearTheEnd;  // t = 1 s and t = 119/60 s
+    };
+    const Case cases[] = {
+        {"anticlockwise, linear", false, true, LerpType::Liner, 120, 238},
+        {"clockwise, linear", true, false, LerpType::Liner, 240, 122},
+        {"anticlockwise, ease in", false, true, LerpType::EaseInQuad, 60, 240 * (119.0f / 120) * (119.0f / 120)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        PlayStage(c.clockVise, c.antiClockVise, 120, c.curve, 240, 241);
+        RunFrames(59);
+        EXPECT_NEAR(Angle(), c.atOneSecond, 0.3f);
+        RunFrames(59);
+        EXPECT_NEAR(Angle(), c.nearTheEnd, 0.3f);
+    }
+}
+
+TEST_F(TargetRotationTest, BothFlagsDrawTheDirectionAnewForEachSegment) {
+    // One-frame segments of 50 degrees: 50 / 3000 s.
+    PlayStage(true, true, 3000, LerpType::Liner, 50, 51);
+    int anticlockwise = 0, clockwise = 0;
+    float previous = Angle();
+    for (int i = 0; i < 60; ++i) {
+        engine->RunFrame();
+        float step = std::remainder(Angle() - previous, 360.0f);
+        previous = Angle();
+        EXPECT_NEAR(std::fabs(step), 50, 0.5f) << "frame " << i;
+        (step > 0 ? anticlockwise : clockwise)++;
+    }
+    EXPECT_GT(anticlockwise, 10);
+    EXPECT_GT(clockwise, 10);
+}
+
+TEST_F(TargetRotationTest, RotationStopsAtTheFirstSegmentStartOutsidePlaying) {
+    PlayStage(false, true, 100, LerpType::Liner, 50, 51);  // half-second segments
+    RunFrames(10);
+    manager->Revive();
+    RunFrames(40);
+    const float stopped = Angle();
+    EXPECT_NEAR(stopped, 50, 0.5f) << "the segment under way is finished";
+    RunFrames(30);
+    EXPECT_EQ(Angle(), stopped);
 }
