@@ -26,19 +26,27 @@ private:
 };
 
 HeadlessGame::HeadlessGame(const std::filesystem::path& dataFolder, const SceneData& data,
-                           bool withAutoPlayer, uint32_t seed) {
+                           bool withAutoPlayer, uint32_t seed)
+    : HeadlessGame(dataFolder, data, withAutoPlayer, seed, Screen{}) {}
+
+HeadlessGame::HeadlessGame(const std::filesystem::path& dataFolder, const SceneData& data,
+                           bool withAutoPlayer, uint32_t seed, Screen screen) {
     EngineOptions options;
     options.randomSeed = seed;
     options.tickSeed = seed;
     runEngine = std::make_unique<Engine>(options);
     runEngine->AddModule(std::make_unique<PreferencesModule>(dataFolder));
     RenderSettings render;
+    render.size = screen.size;
     auto input = std::make_unique<InputModule>(render.size);
     if (withAutoPlayer) runEngine->AddModule(std::make_unique<SwitchedPlayer>(*input, autoplay));
     inputModule = runEngine->AddModule(std::move(input));
     DeviceSettings device;
     device.dataDir = dataFolder.string();
-    runEngine->AddModule(std::make_unique<DeviceModule>(device));
+    device.screenWidth = static_cast<int>(screen.size.x);
+    device.screenHeight = static_cast<int>(screen.size.y);
+    DeviceModule* deviceModule = runEngine->AddModule(std::make_unique<DeviceModule>(device));
+    if (screen.safeArea) deviceModule->SetSafeArea(*screen.safeArea);
     runEngine->AddModule(std::make_unique<RenderModule>(render));
     runEngine->AddModule(std::make_unique<UIModule>());
     runEngine->AddModule(std::make_unique<AudioModule>(AudioOutput::Silent));

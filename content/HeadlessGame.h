@@ -2,8 +2,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/core/Core.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
 
 class AutoPlayer;
 class InputModule;
@@ -17,8 +20,16 @@ struct SceneData;
 // while `autoplay` is on. Scenario tests and benchmarks build their runs with it.
 class HeadlessGame {
 public:
+    // The play area in pixels and the safe area the device reports (the whole screen if none).
+    struct Screen {
+        Vector2 size{540, 960};
+        std::optional<Rect> safeArea;
+    };
+
     HeadlessGame(const std::filesystem::path& dataFolder, const SceneData& data, bool withAutoPlayer,
                  uint32_t seed = 7);
+    HeadlessGame(const std::filesystem::path& dataFolder, const SceneData& data, bool withAutoPlayer,
+                 uint32_t seed, Screen screen);
     ~HeadlessGame();
 
     Engine& engine() { return *runEngine; }

@@ -1,13 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <random>
-
-#include "content/HeadlessGame.h"
 #include "content/RunTally.h"
-#include "content/SceneContext.h"
-#include "content/SceneDataLoader.h"
 #include "engine/platform/InputModule.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Text.h"
@@ -15,16 +8,12 @@
 #include "game/flow/GameManagerKnife.h"
 #include "game/flow/StateManager.h"
 #include "game/screens/UIManagerKnife.h"
+#include "tests/scenarios/GameScenario.h"
 
 using knifeByFernhollow::CoinManager;
 using knifeByFernhollow::StateManager;
 
 namespace {
-const SceneData& RealSceneData() {
-    static const SceneData data = SceneDataLoader::LoadFile(SceneContext::DefaultSceneDataFile().string());
-    return data;
-}
-
 GameManagerKnife* Manager() { return GameManagerKnife::Instance(); }
 
 bool PlayingStage(int stage) {
@@ -33,30 +22,12 @@ bool PlayingStage(int stage) {
 }
 }  // namespace
 
-// Whole runs of the game on the real scene data, headless, in a fresh data folder.
-class KnifeGameScenario : public ::testing::Test {
+// Stage flow over whole runs.
+class KnifeGameScenario : public GameScenario {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("knife-scenario-" + std::to_string(std::random_device{}()));
-        NewRun();
-    }
-    void TearDown() override {
-        game.reset();
-        std::filesystem::remove_all(folder);
-    }
-
-    // A new run of the application on the same data folder.
-    void NewRun() {
-        game.reset();
-        game = std::make_unique<HeadlessGame>(folder, RealSceneData(), true);
-    }
-
     bool PlayUntilStagesDone(int stages) {
         return game->RunUntil([&] { return game->tally().stages() >= stages; }, 4000 * stages);
     }
-
-    std::filesystem::path folder;
-    std::unique_ptr<HeadlessGame> game;
 };
 
 TEST_F(KnifeGameScenario, FirstStageWaitsForPlayAndACompletedStageStartsTheNextByItself) {

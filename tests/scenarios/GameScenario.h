@@ -1,0 +1,40 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "content/HeadlessGame.h"
+#include "content/SceneContext.h"
+#include "content/SceneDataLoader.h"
+
+// Whole runs of the game on the real scene data, headless, in a fresh data folder that each
+// test throws away. NewRun starts the application again on the same folder.
+class GameScenario : public ::testing::Test {
+protected:
+    static const SceneData& RealSceneData() {
+        static const SceneData data = SceneDataLoader::LoadFile(SceneContext::DefaultSceneDataFile().string());
+        return data;
+    }
+
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / ("knife-scenario-" + std::to_string(std::random_device{}()));
+        NewRun();
+    }
+    void TearDown() override {
+        game.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    void NewRun() {
+        game.reset();
+        game = std::make_unique<HeadlessGame>(folder, RealSceneData(), true, 7, screen);
+    }
+
+    // The device of every later run (a new run picks it up).
+    HeadlessGame::Screen screen;
+    std::filesystem::path folder;
+    std::unique_ptr<HeadlessGame> game;
+};
