@@ -6,18 +6,20 @@ class GameManagerKnifeEffectsTest : public BoardTestWorld {};
 // The two pooled kinds behave alike: hit effects and apple bursts.
 struct PooledKind {
     const char* name;
-    void (GameManagerKnife::*play)(Vector2);
-    std::vector<Ref<ParticleSystem>> GameManagerKnife::*pool;
+    void (*play)(GameManagerKnife&, Vector2);
+    std::vector<Ref<ParticleSystem>>& (*pool)(GameManagerKnife&);
 };
 const PooledKind pooledKinds[] = {
-    {"hit", &GameManagerKnife::PlayHitTargetParticle, &GameManagerKnife::listHitTargetParticle},
-    {"apple burst", &GameManagerKnife::PlayCoinExplodeParticle, &GameManagerKnife::listcoinExplodeParticle},
+    {"hit", [](GameManagerKnife& m, Vector2 p) { m.PlayHitTargetParticle(p); },
+     [](GameManagerKnife& m) -> std::vector<Ref<ParticleSystem>>& { return m.listHitTargetParticle; }},
+    {"apple burst", [](GameManagerKnife& m, Vector2 p) { m.PlayCoinExplodeParticle(p); },
+     [](GameManagerKnife& m) -> std::vector<Ref<ParticleSystem>>& { return m.listcoinExplodeParticle; }},
 };
 
 TEST_F(GameManagerKnifeEffectsTest, PooledEffectsAreReusedOnceTheirLifetimeHasPassed) {
     for (const PooledKind& kind : pooledKinds) {
-        auto& pool = manager->*kind.pool;
-        (manager->*kind.play)({1, 2});
+        auto& pool = kind.pool(*manager);
+        kind.play(*manager, {1, 2});
         ASSERT_EQ(pool.size(), 1u) << kind.name;
         ParticleSystem* first = pool[0].get();
         EXPECT_TRUE(first->gameObject()->activeSelf()) << kind.name;
@@ -30,11 +32,11 @@ TEST_F(GameManagerKnifeEffectsTest, PooledEffectsAreReusedOnceTheirLifetimeHasPa
         EXPECT_NEAR(e.y, halfTurn.y, 1e-3f);
         EXPECT_NEAR(e.z, halfTurn.z, 1e-3f);
 
-        (manager->*kind.play)({0, 0});
+        kind.play(*manager, {0, 0});
         EXPECT_EQ(pool.size(), 2u) << kind.name << ": two within one lifetime";
         RunSeconds(0.55f);
         EXPECT_FALSE(first->gameObject()->activeSelf()) << kind.name << ": freed after its lifetime";
-        (manager->*kind.play)({3, 3});
+        kind.play(*manager, {3, 3});
         EXPECT_EQ(pool.size(), 2u) << kind.name << ": reused";
         EXPECT_EQ(pool[0].get(), first);
         EXPECT_TRUE(first->gameObject()->activeSelf());
