@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+
+#include "content/RunTally.h"
+#include "engine/platform/DeviceModule.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/economy/CoinManager.h"
+#include "game/flow/GameManagerKnife.h"
+#include "game/flow/StateManager.h"
+#include "game/screens/UIManagerKnife.h"
+#include "tests/scenarios/GameScenario.h"
+#include "tests/scenarios/UiProbe.h"
+
+using namespace std::chrono_literals;
+using knifeByFernhollow::CoinManager;
+using knifeByFernhollow::StateManager;
+
+namespace {
+constexpr int framesPerSecond = 60;
+
+UIManagerKnife* Screens() { return UIManagerKnife::Instance(); }
+
+bool OnHomeScreen() {
+    return Screens() && Screens()->HomeScreenUI->activeInHierarchy() && GameManagerKnife::Instance() &&
+           GameManagerKnife::Instance()->GameState() == GameState::Prepare;
+}
+
+std::string Caption() { return Screens()->dailyRewardText->text; }
+bool GiftButtonOn() { return Screens()->dailyRewardBtn->interactable; }
+}  // namespace
+
+// The daily gift as the player meets it, on a device clock the test moves by hand (a zone two
+// hours ahead of UTC), across scene reloads and new runs of the application.
+class DailyGiftScenario : public GameScenario {
+protected:
+    void SetUp() override {
+        GameScenario::SetUp();
+        StartRun();
+    }
+
+    void StartRun() {
+        NewRun();
+        auto* device = game->engine().GetModule<DeviceModule>();
+        device->SetClock([this] { return now; });
+        device->SetUtcOffsetRule([](auto) { return std::chrono::seconds(2h); });
+        game->autoplay = false;
+        ASSERT_TRUE(game->RunUntil(OnHomeScreen, 300));
+    }
+
+    // Presses the gift button at `path` and follows the gift to the reload it ends in: the
+    // balances seen on the way, and whether the reload came 4 s after the press (not earlier).
+    struct GiftRun {
+        int before = 0;
+        std::set<int> balances;
+        bool reloadedOnTime = false;
+    };
+    GiftRun CollectGift(const std::string& path) {
+        GiftRun run;
+        run.before = CoinManager::Instance()->Coins();
+        const uint64_t pressedOn = Screens()->GetInstanceID();
+        UiProbe::Tap(*game, path);
+        const auto sameScreens = [&] { return Screens() && Screens()->GetInstanceID() == pressedOn; };
+        for (int frame = 0; frame < 4 * framesPerSecond - 10 && sameScreens(); ++frame) {
+            run.balances.insert(CoinManager::Instance()->Coins());
+            game->RunFrames(1);
+        }
+        run.reloadedOnTime = sameScreens() && game->RunUntil([&] { return !sameScreens() && OnHomeScreen(); }, 20);
+        return run;
+    }
+
+    std::chrono::system_clock::time_point now = std::chrono::sys_days{std::chrono::March / 10 / 2024} + 9h;
+};
+
+TEST_F(DailyGiftScenario, DueGiftReadsGrapGiftAndPressingItHidesEveryPanel) {
+    EXPECT_EQ(Caption(), "Grap\nGift");
+    EXPECT_TRUE(GiftButtonOn());
+
+    UiProbe::Tap(*game, "Canvas/Home/Home page/Gift");
+    for (const Ref<GameObject>& panel : {Screens()->HomeScreenUI, Screens()->gameplayUI, Screens()->gameOverUI,
+                                         Screens()->reviveUI, Screens()->settingpage})
+        EXPECT_FALSE(panel->activeInHierarchy()) << panel->name;
+    EXPECT_TRUE(PlayerPrefs::HasKey("knifeGAMES_DAILY_REWARD_TIME"));
+}
+
+TEST_F(DailyGiftScenario, CollectedGiftCreditsCoinByCoinAndEndsOnTheHomeScreen) {
+    const GiftRun run = CollectGift("Canvas/Home/Home page/Gift");
+    ASSERT_TRUE(run.reloadedOnTime);
+    const int gift = CoinManager::Instance()->Coins() - run.before;
+    EXPECT_GE(gift, 50);
+    EXPECT_LE(gift, 100);
+    EXPECT_EQ(gift % 5, 0);
+    EXPECT_GT(run.balances.size(), 10u) << "the coins arrive one by one, not at once";
+    EXPECT_EQ(*run.balances.rbegin(), run.before + gift) << "every coin lands before the reload";
+
+    EXPECT_FALSE(GameManagerKnife::IsRestart());
+    EXPECT_EQ(StateManager::Instance()->CurrentState(), 1);
+    EXPECT_EQ(Caption(), "Wait for\n2:0:0");
+    EXPECT_FALSE(GiftButtonOn());
+    now += 1s;
+    game->RunFrames(1);
+    EXPECT_EQ(Caption(), "Wait for\n1:59:59");
+
+    // A new run on the same folder keeps the countdown and the coins; the gift cannot be taken.
+    const int coins = CoinManager::Instance()->Coins();
+    now += 30min;
+    StartRun();
+    EXPECT_EQ(Caption(), "Wait for\n1:29:59");
+    EXPECT_FALSE(GiftButtonOn());
+    UiProbe::Tap(*game, "Canvas/Home/Home page/Gift");
+    game->RunFrames(framesPerSecond);
+    EXPECT_TRUE(Screens()->HomeScreenUI->activeInHierarchy());
+    EXPECT_EQ(CoinManager::Instance()->Coins(), coins);
+
+    now += 1h + 29min + 59s;
+    game->RunFrames(1);
+    EXPECT_EQ(Caption(), "Grap\nGift");
+    EXPECT_TRUE(GiftButtonOn());
+}
+
+// The game-over screen's gift button pays the same gift and drops the stage progress.
+TEST_F(DailyGiftScenario, GiftFromTheGameOverScreenEndsOnTheHomeScreenWithProgressReset) {
+    game->autoplay = true;
+    ASSERT_TRUE(game->RunUntil([&] { return game->tally().stages() >= 2; }, 8000));
+    ASSERT_TRUE(game->RunUntil([] {
+        return GameManagerKnife::Instance() && GameManagerKnife::Instance()->GameState() == GameState::Playing;
+    }, 600));
+    game->autoplay = false;
+    ASSERT_TRUE(game->RunUntil([&] {  // throwing every frame soon hits a stuck knife
+        game->input().PointerDown({0.5f, 0.5f});
+        game->input().PointerUp({0.5f, 0.5f});
+        return GameManagerKnife::Instance()->GameState() == GameState::GameOver;
+    }, 1200));
+    ASSERT_TRUE(game->RunUntil([] { return Screens()->gameOverUI->activeInHierarchy(); }, 60));
+    game->RunFrames(10);
+
+    const GiftRun run = CollectGift("Canvas/Game over/Gift");
+    ASSERT_TRUE(run.reloadedOnTime);
+    EXPECT_GE(CoinManager::Instance()->Coins() - run.before, 50);
+    EXPECT_FALSE(GameManagerKnife::IsRestart());
+    EXPECT_EQ(StateManager::Instance()->CurrentState(), 1);
+    EXPECT_EQ(StateManager::Instance()->HighestState(), 3);
+    EXPECT_EQ(Caption(), "Wait for\n2:0:0");
+}
