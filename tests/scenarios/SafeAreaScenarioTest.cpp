@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/collection/CharacterHandler.h"
+#include "game/flow/GameManagerKnife.h"
+#include "game/screens/UIManagerKnife.h"
+#include "tests/scenarios/GameScenario.h"
+#include "tests/scenarios/UiProbe.h"
+
+namespace {
+struct Notch {
+    const char* name;
+    Vector2 screen;
+    Rect safe;  // pixels, origin bottom-left
+};
+
+std::ostream& operator<<(std::ostream& out, const Notch& notch) { return out << notch.name; }
+
+const Notch notches[] = {
+    {"TallPhoneWithTopNotchAndGestureBar", {1080, 2400}, {0, 80, 1080, 2240}},
+    {"CutOutsOnEverySide", {1080, 2400}, {48, 120, 984, 2200}},
+    {"ShortPhone", {720, 1280}, {0, 40, 720, 1180}},
+};
+
+UIManagerKnife* Screens() { return UIManagerKnife::Instance(); }
+GameManagerKnife* Manager() { return GameManagerKnife::Instance(); }
+
+std::string Describe(const RectTransform& element, Rect r) {
+    std::ostringstream out;
+    std::string path = element.gameObject()->name;
+    for (Transform* t = element.parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
+    out << path << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    return out.str();
+}
+
+bool Inside(Rect inner, Rect outer) {
+    constexpr float slack = 0.5f;  // rounding of the canvas scale
+    return inner.xMin() >= outer.xMin() - slack && inner.yMin() >= outer.yMin() - slack &&
+           inner.xMax() <= outer.xMax() + slack && inner.yMax() <= outer.yMax() + slack;
+}
+}  // namespace
+
+// Every control and label the player can see on each screen stays inside the device's safe
+// area: the game is walked through its screens on notched devices, pressing real buttons.
+class SafeAreaScenario : public GameScenario, public ::testing::WithParamInterface<Notch> {
+protected:
+    void SetUp() override {
+        screen.size = GetParam().screen;
+        screen.safeArea = GetParam().safe;
+        GameScenario::SetUp();
+        game->autoplay = false;
+    }
+
+    // The shown buttons and labels outside the safe area, described.
+    std::vector<std::string> Outside() {
+        UiProbe::SettleLayout();
+        std::vector<std::string> outside;
+        auto check = [&](Component* c) {
+            auto* rect = dynamic_cast<RectTransform*>(c->transform());
+            if (!rect) return;
+            const Rect r = UiProbe::PixelRect(*rect);
+            if (!Inside(r, GetParam().safe)) outside.push_back(Describe(*rect, r));
+        };
+        for (Button* b : Engine::Current().FindObjectsOfType<Button>()) check(b);
+        for (Text* t : Engine::Current().FindObjectsOfType<Text>()) check(t);
+        return outside;
+    }
+
+    void ExpectAllInside(const std::string& screenName) {
+        for (const std::string& element : Outside()) ADD_FAILURE() << screenName << ": " << element;
+    }
+
+    // Lets opening tweens finish before measuring.
+    void Settle() { game->RunFrames(40); }
+};
+
+TEST_P(SafeAreaScenario, EveryScreenKeepsItsControlsAndLabelsInsideTheSafeArea) {
+    ASSERT_TRUE(game->RunUntil([] { return Screens() && Screens()->HomeScreenUI->activeInHierarchy() && Manager() &&
+                                          Manager()->GameState() == GameState::Prepare; }, 300));
+    Settle();
+    ExpectAllInside("home screen");
+
+    UiProbe::Tap(*game, "Canvas/Home/Home page/Settings");
+    Settle();
+    ASSERT_TRUE(Screens()->settingpage->activeInHierarchy());
+    ExpectAllInside("settings page");
+    UiProbe::Tap(*game, "Canvas/Home/Settings/Card/Back");
+
+    UiProbe::Tap(*game, "Canvas/Home/Home page/Play");
+    ASSERT_TRUE(game->RunUntil([] { return Manager()->GameState() == GameState::Playing; }, 120));
+    Settle();
+    ExpectAllInside("in-game HUD");
+
+    game->input().KeyDown("o");
+    game->RunFrames(1);
+    game->input().KeyUp("o");
+    ASSERT_TRUE(game->RunUntil([] { return Screens()->reviveUI->activeInHierarchy(); }, 60));
+    Settle();
+    ExpectAllInside("continue offer");
+
+    UiProbe::Tap(*game, "Canvas/Continue/No thanks");
+    ASSERT_TRUE(game->RunUntil([] { return Screens()->gameOverUI->activeInHierarchy(); }, 120));
+    Settle();
+    ExpectAllInside("game over");
+
+    UiProbe::Tap(*game, "Canvas/Game over/Home");
+    ASSERT_TRUE(game->RunUntil([] { return Screens() && Screens()->HomeScreenUI->activeInHierarchy(); }, 120));
+    UiProbe::Tap(*game, "Canvas/Home/Home page/Shop");
+    ASSERT_TRUE(game->RunUntil([] { return CharacterHandler::Instance() != nullptr; }, 120));
+    Settle();
+    ExpectAllInside("knife shop");
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, SafeAreaScenario, ::testing::ValuesIn(notches),
+                         [](const auto& info) { return std::string(info.param.name); });
