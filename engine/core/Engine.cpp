@@ -167,13 +167,14 @@ size_t Engine::BehaviourCount() const {
 
 // ---------------------------------------------------------------- lifecycle
 
-void Engine::DeliverComponent(Component& c, bool active) {
+void Engine::DeliverComponent(Component& c, bool active, bool mayWake) {
     if (!c.IsAlive()) return;
+    // Awake comes with the object's first activation, also for a component switched off.
+    if (mayWake && !c.awoken && c.gameObject()->activeInHierarchy()) {
+        c.awoken = true;
+        c.Awake();
+    }
     if (active) {
-        if (!c.awoken) {
-            c.awoken = true;
-            c.Awake();
-        }
         // Awake may have switched things off or destroyed the object.
         bool nowActive = c.IsAlive() && c.gameObject()->activeInHierarchy() && c.IsEnabledSelf();
         if (nowActive && !c.enabledDelivered) {
@@ -345,7 +346,7 @@ void Engine::DestroyNow(Object* object) {
 }
 
 void Engine::DestroyComponent(Component& c) {
-    DeliverComponent(c, false);
+    DeliverComponent(c, false, false);
     if (auto* b = c.AsBehaviour()) routines.StopOwnedBy(b);
     if (c.awoken) c.OnDestroy();
     c.MarkDestroyed();
@@ -360,7 +361,7 @@ void Engine::DestroyGameObject(GameObject& root) {
         bool wasActive = go->activeInHierarchyFlag;
         go->activeInHierarchyFlag = false;
         if (wasActive)
-            for (auto& c : go->components) DeliverComponent(*c, false);
+            for (auto& c : go->components) DeliverComponent(*c, false, false);
     }
     for (GameObject* go : tree)
         for (auto& c : go->components) {

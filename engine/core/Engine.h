@@ -103,7 +103,7 @@ private:
     void ReleaseGraveyard();
 
     void Deliver(GameObject& object);
-    void DeliverComponent(Component& component, bool active);
+    void DeliverComponent(Component& component, bool active, bool mayWake = true);
     void RefreshActive(GameObject& root, std::vector<GameObject*>& changed);
     void DestroyGameObject(GameObject& object);
     void DestroyComponent(Component& component);

@@ -158,4 +158,18 @@ TEST_F(EngineTestWorld, DisabledBehaviourSkipsUpdatesButKeepsItsRoutine) {
                                   "A:LateUpdate", "Render"}));
 }
 
+// A behaviour switched off in the builder still wakes with its object; it starts once enabled.
+TEST_F(EngineTestWorld, BehaviourSwitchedOffBeforeLoadIsWokenButNotEnabled) {
+    Recorder* off = nullptr;
+    engine->RegisterScene("Main", [&](Scene&) {
+        off = MakeRecorder("B");
+        off->SetEnabled(false);
+    });
+    engine->LoadScene("Main");
+    RunFrames(1);
+    off->SetEnabled(true);
+    RunFrames(1);
+    EXPECT_EQ(log.entries, (Calls{"B:Awake", "Render", "B:OnEnable", "B:Start", "B:Update", "B:LateUpdate", "Render"}));
+}
+
 }  // namespace
