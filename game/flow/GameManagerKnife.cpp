@@ -150,7 +150,9 @@ void GameManagerKnife::GameOver() {
 }
 
 void GameManagerKnife::SetContinueGame() {
-    knifeCount += 1;
+    // A continue before any throw has no thrown knife to give back: the pool holds no knife
+    // beyond the stage's own, so the count stays and the waiting knife is brought up again.
+    if (knifeCount < static_cast<int>(listDynamicKnifeControl.size())) knifeCount += 1;
     UpdateKnifeIcons();
     SetGameState(::GameState::Playing);
     MoveKnifeToKnifePosition();

@@ -129,4 +129,21 @@ TEST_F(GameManagerKnifeThrowTest, ContinueAfterAFailedThrowBringsBackTheFailedKn
     EXPECT_NEAR(failed->transform()->position().y, manager->knifePosition.y, 1e-4f) << "the full move into place";
 }
 
+// The continue offer taken before any throw has nothing to give back (and must not reach past
+// the pool): the count stays and the waiting knife is the one brought up.
+TEST_F(GameManagerKnifeThrowTest, ContinueBeforeAnyThrowKeepsTheCount) {
+    StartStage(2);
+    WaitForTouch();
+    Ref<DynamicKnifeController> waiting = manager->currentDynamicKnifeControl;
+    manager->Revive();
+    manager->SetContinueGame();
+    EXPECT_EQ(manager->GameState(), GameState::Playing);
+    EXPECT_EQ(manager->knifeCount, 2);
+    EXPECT_EQ(manager->currentDynamicKnifeControl, waiting);
+    WaitForTouch();
+    Tap();
+    RunFrames(1);
+    EXPECT_EQ(manager->knifeCount, 1);
+}
+
 }  // namespace
