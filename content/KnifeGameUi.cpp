@@ -185,7 +185,8 @@ struct PlaySceneLayout {
     void Settings(RectTransform* home) {
         RectTransform* page = ui.Element("Settings", home, centre, {0, 0});
         page->Stretch();
-        ui.Fill("Dimmer", page, UiBuilder::shade);
+        // Past the safe area too, so the whole screen dims behind the card.
+        ui.Fill("Dimmer", page, UiBuilder::shade)->rectTransform()->Stretch(-400, -400, -400, -400);
         RectTransform* card = ui.Picture("Card", page, "panel", centre, {800, 900})->rectTransform();
         card->GetComponent<Image>()->raycastTarget = true;
         ui.Label("Heading", card, "SETTINGS", 72, top, {600, 110}, {0, -110}, UiBuilder::gold);
@@ -231,7 +232,8 @@ struct PlaySceneLayout {
         ui.RoundButton("Video", revive, "icon_video", centre, {330, -160}, UiBuilder::sky, [] { Screens()->ReviveBtn(); }, 130);
         ui.WideButton("No thanks", revive, "No thanks", centre, {0, -340}, UiBuilder::lilac,
                       [] { Screens()->NoThanksBtn_Clicked(); }, {360, 110});
-        ui.WideButton("Skip", revive, "SKIP", topRight, {-150, -90}, UiBuilder::coral, [] { Screens()->SkipBtn(); },
+        // Top left: the HUD's coin counter stays in the top right under the dimmer.
+        ui.WideButton("Skip", revive, "SKIP", topLeft, {150, -90}, UiBuilder::coral, [] { Screens()->SkipBtn(); },
                       {220, 100});
 
         auto* countdown = revive->gameObject()->AddComponent<AudioSource>();
@@ -242,6 +244,10 @@ struct PlaySceneLayout {
     void GameOver() {
         RectTransform* over = ui.Panel("Game over", canvas);
         manager->gameOverUI = over->gameObject();
+        // Covers the board's waiting knife, which would otherwise show through the buttons.
+        Color backdrop = UiBuilder::ink;
+        backdrop.a = 0.85f;
+        ui.Fill("Backdrop", over, backdrop)->rectTransform()->Stretch(-400, -400, -400, -400);
         manager->coinsTxt2 = CoinCounter(over);
         manager->gameNameTxt = ui.Label("Game name", over, gameTitle, 72, top, {900, 110}, {0, -300}, UiBuilder::gold);
         RectTransform* best = ui.Picture("Best", over, "panel", top, {640, 520}, {0, -560})->rectTransform();
