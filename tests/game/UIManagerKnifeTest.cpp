@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -414,13 +416,15 @@ TEST_F(UIManagerKnifeTest, ContinuingStopsTheCountdownAndPlaysOn) {
 }
 
 TEST_F(UIManagerKnifeTest, DecliningEndsTheGameAtOnceAndLetsTheSoundPlayOn) {
-    using Handler = void (UIManagerKnife::*)();
-    for (Handler decline : {&UIManagerKnife::NoThanksBtn_Clicked, &UIManagerKnife::SkipBtn}) {
+    const std::vector<std::function<void(UIManagerKnife&)>> declines{
+        [](UIManagerKnife& screens) { screens.NoThanksBtn_Clicked(); },
+        [](UIManagerKnife& screens) { screens.SkipBtn(); }};
+    for (const auto& decline : declines) {
         BuildWorld(1.0f / 60.0f);
         RunFrames(1);
         manager->Revive();
         RunSeconds(1);
-        (ui->*decline)();
+        decline(*ui);
         EXPECT_FALSE(Shown(ui->reviveUI));
         EXPECT_EQ(manager->GameState(), GameState::GameOver);
         const std::string label = ui->txtTimer->text;
