@@ -25,7 +25,8 @@ bool IsSound(const InputScript::Press& press) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
-        for (const InputScript::Press& press : InputScript::Parse(text, "presses.txt").Presses()) {
+        const InputScript script = InputScript::Parse(text, "presses.txt");
+        for (const InputScript::Press& press : script.Presses()) {
             if (!IsSound(press)) std::abort();
         }
     } catch (const InputScriptError&) {
