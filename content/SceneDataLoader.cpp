@@ -173,7 +173,8 @@ nlohmann::json Parse(const std::string& text, const std::string& fileName) {
     std::vector<std::set<std::string>> openObjects;
     try {
         return nlohmann::json::parse(text, RefuseRepeatedKeys(openObjects, fileName));
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {
+        // Syntax errors and numbers beyond double range ("1e400") both land here.
         // Drop the library's "[json.exception.parse_error.101] " prefix; keep line and column.
         const std::string what = error.what();
         const std::size_t prefixEnd = what.find("] ");

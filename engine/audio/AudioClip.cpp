@@ -17,6 +17,9 @@ namespace {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
+// Resampling to kMixFrequency multiplies the frames by the rate ratio, so a tiny rate in a
+// damaged header would turn a few kilobytes into gigabytes; 1000 Hz bounds that at 44x.
+constexpr uint32_t kMinFrequency = 1000;
 constexpr uint32_t kMaxFrequency = 384000;
 
 struct WavFormat {
@@ -58,8 +61,10 @@ WavFormat ParseFormat(const std::string& path, const uint8_t* p, uint32_t size) 
                                    std::to_string(f.bits) + " bits); use 8, 16 or 24-bit PCM or 32-bit float");
     if (f.channels != 1 && f.channels != 2)
         throw AssetError(path, "unsupported WAV: " + std::to_string(f.channels) + " channels (mono or stereo only)");
-    if (f.frequency == 0 || f.frequency > kMaxFrequency)
-        throw AssetError(path, "damaged WAV: sample rate " + std::to_string(f.frequency) + " Hz");
+    if (f.frequency < kMinFrequency || f.frequency > kMaxFrequency)
+        throw AssetError(path, "damaged WAV: sample rate " + std::to_string(f.frequency) + " Hz (" +
+                                   std::to_string(kMinFrequency) + " to " + std::to_string(kMaxFrequency) +
+                                   " Hz are taken)");
     if (f.blockAlign != f.channels * f.bits / 8) throw AssetError(path, "damaged WAV: block size does not match the format");
     return f;
 }

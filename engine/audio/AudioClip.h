@@ -13,7 +13,7 @@ public:
     static constexpr int kMixFrequency = 44100;
     static constexpr int kMixChannels = 2;
 
-    // Loads a WAV file: PCM 8, 16 or 24 bit, or 32-bit float; mono or stereo; any rate.
+    // Loads a WAV file: PCM 8, 16 or 24 bit, or 32-bit float; mono or stereo; 1000 to 384000 Hz.
     // Throws AssetError (engine/platform/AssetError.h) naming the file when it is missing,
     // damaged or in a format not listed above.
     static std::shared_ptr<AudioClip> Load(const std::string& path);

@@ -255,7 +255,7 @@ void PreferenceStore::Load() {
         try {
             parsed = Json::parse(content);
             if (!parsed.is_object()) problem = "it is not a JSON object";
-        } catch (const Json::parse_error& error) {
+        } catch (const Json::exception& error) {  // a syntax error, or a number beyond double range
             problem = error.what();
         }
     }

@@ -89,6 +89,7 @@ TEST(AudioClipLoad, DamagedFilesNameTheFileAndTheFault) {
         {"three_channels.wav", Patched(good, 22, 3), "3 channels"},
         {"twelve_bits.wav", Patched(good, 34, 12), "unsupported WAV encoding"},
         {"silent.wav", Patched(Cut(good, 44), 40, 0), "no samples"},
+        {"one_hertz.wav", Patched(Patched(good, 24, 1), 25, 0), "sample rate 1 Hz"},
     };
     for (const Case& c : cases) {
         std::string path = files.Bytes(c.file, c.bytes);

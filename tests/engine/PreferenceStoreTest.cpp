@@ -293,6 +293,7 @@ TEST_F(PreferenceStoreTest, DamagedFileIsSetAsideUntouchedAndDefaultsAreRead) {
         {"invalid UTF-8 inside a string", "{\"a\": \"\xff\"}"},
         {"trailing garbage", "{\"a\": 1} x"},
         {"binary", std::string("\0\x01\x02\xff", 4)},
+        {"number beyond double range", "{\"knife_COINS\": 5, \"a\": 1e400}"},
     };
     for (const auto& [name, bytes] : damaged) {
         SCOPED_TRACE(name);

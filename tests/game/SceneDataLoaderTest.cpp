@@ -196,6 +196,7 @@ TEST(SceneDataLoaderTest, MalformedJsonNamesTheFileAndThePlace) {
     EXPECT_EQ(LoadError("[1, 2]", "list.json"), "list.json: top level: must be an object (is a list)");
     EXPECT_EQ(LoadError(R"({"tuning": {"a": 1}, "knives": [{"b": 1, "b": 2}]})", "twice.json"),
               "twice.json: field \"b\" appears twice in one object");
+    EXPECT_EQ(LoadError("[1e400]", "huge.json"), "huge.json: not valid JSON: number overflow parsing '1e400'");
 }
 
 TEST(SceneDataLoaderTest, MissingFileNamesThePath) {
