@@ -25,11 +25,13 @@ bool IsBlocking(const Collider2D* collider) { return collider && collider->Compa
 Vector3 Flat(Vector2 p) { return Vector3{p.x, p.y, 0}; }
 }  // namespace
 
-void DynamicKnifeController::Start() {
+// Its own parts are found at once: a knife brought up may see the finish before its first frame.
+void DynamicKnifeController::Awake() {
     rigid = GetComponent<Rigidbody2D>();
     boxCollider = GetComponent<BoxCollider2D>();
-    targetControl = FindObjectOfType<TargetController>();
 }
+
+void DynamicKnifeController::Start() { targetControl = FindObjectOfType<TargetController>(); }
 
 void DynamicKnifeController::OnEnable() {
     GameManagerKnife::GameStateChanged.Subscribe(this, &DynamicKnifeController::OnGameStateChanged);

@@ -37,6 +37,7 @@ public:
     // Casts the rays and starts the flight at `speed` world units per second.
     void MoveUp(float speed);
 
+    void Awake() override;
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -153,3 +153,14 @@ TEST_F(DynamicKnifeControllerTest, MoveIntoPlaceAdvancesByThePhysicsStepPerFrame
     knife->MoveToPosition({0, -4}, 0.1f);
     EXPECT_NEAR(knife->originalPos.y, -9, 1e-5f) << "the creation spot is kept";
 }
+
+TEST_F(DynamicKnifeControllerTest, KnifeBroughtUpFliesOffAtAFinishBeforeItsFirstFrame) {
+    CreateTarget(false);
+    GiveSpareKnives(1);
+    DynamicKnifeController* knife = manager->listDynamicKnifeControl.front().get();
+    manager->MoveKnifeToKnifePosition();  // active now, its Start still pending
+    manager->FinishState();
+    EXPECT_EQ(knife->rigid->bodyType(), RigidbodyType2D::Dynamic);
+    EXPECT_FALSE(knife->boxCollider->enabled());
+    RunFrames(1);
+}
