@@ -1,13 +1,11 @@
 #include "game/board/StaticKnifeController.h"
 
-#include "game/board/BoardImpulse.h"
 #include "game/board/BoardItem.h"
 #include "game/flow/GameManagerKnife.h"
 
 namespace {
 constexpr float flyOffImpulse = 8.0f;
 constexpr float flyOffTorque = 7.0f;
-constexpr float flyOffLifetime = 2.0f;
 }  // namespace
 
 void StaticKnifeController::Start() {
@@ -25,10 +23,6 @@ void StaticKnifeController::OnDisable() {
 }
 
 void StaticKnifeController::OnGameStateChanged(GameState state) {
-    if (state != GameState::FinishState) return;
-    Vector2 centre = BoardItem::PushCentre(target, *transform());
-    if (boxCollider) boxCollider->SetEnabled(false);
-    Vector2 d = (Vector2{transform()->position()} - centre).normalized();
-    if (rigid) BoardImpulse::Release(*rigid, d * flyOffImpulse, centre, flyOffTorque);
-    Object::Destroy(gameObject(), flyOffLifetime);
+    if (state == GameState::FinishState)
+        BoardItem::FlyOffOutward(target, *transform(), boxCollider.get(), rigid.get(), flyOffImpulse, flyOffTorque);
 }
