@@ -103,17 +103,24 @@ void UIManagerKnife::UpdateMuteButtons() {
 }
 
 void UIManagerKnife::UpdateCoinLabels() {
-    const std::string coins = std::to_string(CoinManager::Instance()->Coins());
-    coinsTxt->text = coins;
-    coinsTxt1->text = coins;
-    coinsTxt2->text = coins;
+    const int coins = CoinManager::Instance()->Coins();
+    if (coins == shownCoins) return;
+    shownCoins = coins;
+    const std::string label = std::to_string(coins);
+    coinsTxt->text = label;
+    coinsTxt1->text = label;
+    coinsTxt2->text = label;
 }
 
+// One read of the stored gift moment per frame; the caption changes at most once a second.
 void UIManagerKnife::UpdateDailyRewardButton() {
-    DailyRewardManager* gifts = DailyRewardManager::Instance();
-    const bool due = gifts->CanRewardNow();
-    dailyRewardText->text = due ? "Grap\nGift" : GiftCountdownText(gifts->TimeUntilNextReward());
+    const DailyRewardManager::TimeSpan left = DailyRewardManager::Instance()->TimeUntilNextReward();
+    const bool due = left <= DailyRewardManager::TimeSpan::zero();
     dailyRewardBtn->interactable = due;
+    const std::int64_t seconds = due ? giftDue : duration_cast<std::chrono::seconds>(left).count();
+    if (seconds == shownGiftSeconds) return;
+    shownGiftSeconds = seconds;
+    dailyRewardText->text = due ? "Grap\nGift" : GiftCountdownText(left);
 }
 
 // Only the axis' sign matters: negative from the first frame on, so the rays turn clockwise

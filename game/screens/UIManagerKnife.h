@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -154,4 +156,10 @@ private:
     void UpdateCoinLabels();
     void UpdateDailyRewardButton();
     void TurnRays();
+
+    // What the polled labels show, so that their texts are rebuilt only when it changes.
+    static constexpr std::int64_t nothingShown = std::numeric_limits<std::int64_t>::min();
+    static constexpr std::int64_t giftDue = -1;
+    int shownCoins = -1;
+    std::int64_t shownGiftSeconds = nothingShown;  // whole seconds left; giftDue once due
 };
