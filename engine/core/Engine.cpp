@@ -254,15 +254,20 @@ Scene* Engine::SceneForNewObject(Transform* parent, bool asTemplate, bool& isTem
     return asTemplate ? persistentScene.get() : activeScene.get();
 }
 
-GameObject* Engine::AdoptObject(std::unique_ptr<GameObject> object, Transform* parent, bool asTemplate) {
+GameObject* Engine::Place(std::unique_ptr<GameObject> object, Scene& scene, bool asTemplate, Transform* parent) {
     GameObject* go = object.get();
+    go->owningScene = &scene;
+    go->templateFlag = asTemplate;
+    (asTemplate ? scene.templates : scene.objects).push_back(std::move(object));
+    if (buildingScene && !asTemplate) createdInBuild.push_back(go);
+    if (parent) go->transform()->Attach(parent);
+    return go;
+}
+
+GameObject* Engine::AdoptObject(std::unique_ptr<GameObject> object, Transform* parent, bool asTemplate) {
     bool isTemplate = false;
     Scene* scene = SceneForNewObject(parent, asTemplate, isTemplate);
-    go->owningScene = scene;
-    go->templateFlag = isTemplate;
-    (isTemplate ? scene->templates : scene->objects).push_back(std::move(object));
-    if (buildingScene && !isTemplate) createdInBuild.push_back(go);
-    if (parent) go->transform()->Attach(parent);
+    GameObject* go = Place(std::move(object), *scene, isTemplate, parent);
     std::vector<GameObject*> changed;
     RefreshActive(*go, changed);
     return go;
@@ -283,11 +288,7 @@ GameObject* Engine::CloneNode(const GameObject& source, Transform* parent, Scene
         go->components.push_back(std::move(cc));
     }
     copies.Add(&source, go);
-    go->owningScene = scene;
-    go->templateFlag = asTemplate;
-    (asTemplate ? scene->templates : scene->objects).push_back(std::move(copy));
-    if (buildingScene && !asTemplate) createdInBuild.push_back(go);
-    if (parent) go->transform()->Attach(parent);
+    Place(std::move(copy), *scene, asTemplate, parent);
     created.push_back(go);
     for (int i = 0; i < source.transform()->childCount(); ++i)
         CloneNode(*source.transform()->GetChild(i)->gameObject(), go->transform(), scene, asTemplate, copies, created);

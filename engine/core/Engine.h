@@ -1,12 +1,10 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -110,6 +108,8 @@ private:
     void Bury(GameObject& object);
     void BuryTemplates(Scene& scene);
     Scene* SceneForNewObject(Transform* parent, bool asTemplate, bool& isTemplate);
+    // Hands `object` to `scene`, as a template or a live object, under `parent`.
+    GameObject* Place(std::unique_ptr<GameObject> object, Scene& scene, bool asTemplate, Transform* parent);
     std::vector<std::unique_ptr<GameObject>>* ListHolding(GameObject& object);
     void MoveTree(GameObject& root, Scene& to);
     void ListBehaviour(Behaviour& b);
@@ -171,25 +171,26 @@ T* Engine::FindObjectOfType(bool includeInactive) {
 }
 
 // Clones `original` (a game object or a component of one) with its whole hierarchy; every Ref
-// that pointed inside the original points into the copy. Returns the matching part of the copy.
+// that pointed inside the original points into the copy. Returns the matching part of the copy,
+// placed at `position` / `rotation` when they are given.
 template <class T>
-T* Instantiate(T* original, Transform* parent = nullptr) {
+T* InstantiateAt(T* original, Transform* parent, const Vector3* position, const Quaternion* rotation) {
     GameObject* source = nullptr;
     if constexpr (std::is_base_of_v<GameObject, T>) source = original;
     else source = original->gameObject();
     RefRemapper copies;
-    Engine::Current().Clone(source, parent, nullptr, nullptr, copies);
+    Engine::Current().Clone(source, parent, position, rotation, copies);
     return static_cast<T*>(copies.CopyOf(original));
 }
 
 template <class T>
+T* Instantiate(T* original, Transform* parent = nullptr) {
+    return InstantiateAt(original, parent, nullptr, nullptr);
+}
+
+template <class T>
 T* Instantiate(T* original, Vector3 position, Quaternion rotation, Transform* parent = nullptr) {
-    GameObject* source = nullptr;
-    if constexpr (std::is_base_of_v<GameObject, T>) source = original;
-    else source = original->gameObject();
-    RefRemapper copies;
-    Engine::Current().Clone(source, parent, &position, &rotation, copies);
-    return static_cast<T*>(copies.CopyOf(original));
+    return InstantiateAt(original, parent, &position, &rotation);
 }
 
 template <class T>

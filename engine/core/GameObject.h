@@ -58,6 +58,8 @@ private:
 
     static GameObject* CreateRaw(const std::string& name, std::unique_ptr<Transform> transform, Transform* parent,
                                  bool asTemplate);
+    // A fresh component that knows how to copy itself for Instantiate.
+    template <class T> static std::unique_ptr<T> NewComponent();
     Component* AttachComponent(std::unique_ptr<Component> component);
     void VisitTree(const std::function<void(GameObject&)>& visit, bool includeInactive) const;
 
@@ -69,35 +71,33 @@ private:
     bool templateFlag = false;
 };
 
+template <class T>
+std::unique_ptr<T> GameObject::NewComponent() {
+    static_assert(std::is_copy_constructible_v<T>, "components must be copyable so that clones work");
+    auto c = std::make_unique<T>();
+    c->cloner = [](const Component& original) -> std::unique_ptr<Component> {
+        return std::make_unique<T>(static_cast<const T&>(original));
+    };
+    return c;
+}
+
 template <class TransformType>
 GameObject* GameObject::CreateWith(const std::string& name, Transform* parent) {
     static_assert(std::is_base_of_v<Transform, TransformType>);
-    auto t = std::make_unique<TransformType>();
-    t->cloner = [](const Component& c) -> std::unique_ptr<Component> {
-        return std::make_unique<TransformType>(static_cast<const TransformType&>(c));
-    };
-    return CreateRaw(name, std::move(t), parent, false);
+    return CreateRaw(name, NewComponent<TransformType>(), parent, false);
 }
 
 template <class TransformType>
 GameObject* GameObject::CreateTemplateWith(const std::string& name) {
-    auto t = std::make_unique<TransformType>();
-    t->cloner = [](const Component& c) -> std::unique_ptr<Component> {
-        return std::make_unique<TransformType>(static_cast<const TransformType&>(c));
-    };
-    return CreateRaw(name, std::move(t), nullptr, true);
+    static_assert(std::is_base_of_v<Transform, TransformType>);
+    return CreateRaw(name, NewComponent<TransformType>(), nullptr, true);
 }
 
 template <class T>
 T* GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T> && !std::is_base_of_v<Transform, T>,
                   "AddComponent takes a non-transform component type");
-    static_assert(std::is_copy_constructible_v<T>, "components must be copyable so that clones work");
-    auto c = std::make_unique<T>();
-    c->cloner = [](const Component& original) -> std::unique_ptr<Component> {
-        return std::make_unique<T>(static_cast<const T&>(original));
-    };
-    return static_cast<T*>(AttachComponent(std::move(c)));
+    return static_cast<T*>(AttachComponent(NewComponent<T>()));
 }
 
 template <class T>
