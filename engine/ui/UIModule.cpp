@@ -19,6 +19,14 @@ GridLayout* ActiveGrid(const GameObject& object) {
     return grid && grid->enabled() ? grid : nullptr;
 }
 
+// Each live T of `object`, without collecting them into a vector: the walks run every drawn frame.
+template <class T, class Use>
+void EachComponent(const GameObject& object, Use use) {
+    for (const auto& c : object.Components())
+        if (c->IsAlive())
+            if (auto* typed = dynamic_cast<T*>(c.get())) use(*typed);
+}
+
 template <class T>
 T* NearestUp(Transform* from, bool (*usable)(T*)) {
     for (Transform* t = from; t; t = t->parent())
@@ -41,8 +49,9 @@ struct UIModule::Walk {
         Inherited here = Apply(object, up);
         GridLayout* grid = ActiveGrid(object);
         if (grid) grid->Layout();
-        for (Graphic* g : object.GetComponents<Graphic>())
-            if (g->enabled() && g->rectTransform()) g->Draw(here.alpha);
+        EachComponent<Graphic>(object, [&](Graphic& g) {
+            if (g.enabled() && g.rectTransform()) g.Draw(here.alpha);
+        });
         auto* rect = dynamic_cast<RectTransform*>(&node);
         if (grid && rect) Graphics::PushClip(rect->WorldRectPx());
         for (int i = 0; i < node.childCount(); ++i) Draw(*node.GetChild(i), here);
@@ -57,11 +66,12 @@ struct UIModule::Walk {
         GridLayout* grid = ActiveGrid(object);
         if (grid) grid->Layout();
         if (here.blocksRaycasts)
-            for (Graphic* g : object.GetComponents<Graphic>())
-                if (g->enabled() && g->raycastTarget && g->rectTransform() && g->rectTransform()->ContainsCanvasPoint(canvasPoint)) {
-                    top = g;
+            EachComponent<Graphic>(object, [&](Graphic& g) {
+                if (g.enabled() && g.raycastTarget && g.rectTransform() && g.rectTransform()->ContainsCanvasPoint(canvasPoint)) {
+                    top = &g;
                     topInteractable = here.interactable;
                 }
+            });
         auto* rect = dynamic_cast<RectTransform*>(&node);
         if (grid && rect && !rect->ContainsCanvasPoint(canvasPoint)) return;  // clipped away
         for (int i = 0; i < node.childCount(); ++i) Raycast(*node.GetChild(i), here, canvasPoint, top, topInteractable);
