@@ -39,37 +39,42 @@ void RoutineScheduler::File(const StatePtr& state) {
     }
 }
 
+// The list is emptied first, so routines that wait again during the pass wait for the next
+// one. The two buffers trade places, so a frame allocates nothing once they have grown.
+template <class Ready>
+void RoutineScheduler::ResumeReady(std::vector<StatePtr>& waiting, Ready ready) {
+    resuming.swap(waiting);
+    for (const StatePtr& s : resuming) {
+        if (s->finished) continue;
+        if (ready(*s)) Step(s);
+        else waiting.push_back(s);
+    }
+    resuming.clear();
+}
+
 void RoutineScheduler::ResumeFrameWaits(uint64_t frame, double gameTime, double realTime) {
     ForgetFinished();
-    std::vector<StatePtr> batch;
-    batch.swap(frameWaiting);
-    for (const StatePtr& s : batch) {
-        if (s->finished) continue;
-        bool ready = s->suspendedFrame < frame;
+    ResumeReady(frameWaiting, [&](const RoutineState& s) {
+        if (s.suspendedFrame >= frame) return false;
         // The tolerance keeps a clock that sums frame times from missing an exact deadline.
-        if (ready && s->wait == RoutineWait::GameTime) ready = gameTime + 1e-9 >= s->until;
-        if (ready && s->wait == RoutineWait::RealTime) ready = realTime + 1e-9 >= s->until;
-        if (ready && s->wait == RoutineWait::OtherRoutine) {
-            auto awaited = s->awaited.lock();
-            ready = !awaited || awaited->finished;
+        switch (s.wait) {
+            case RoutineWait::GameTime: return gameTime + 1e-9 >= s.until;
+            case RoutineWait::RealTime: return realTime + 1e-9 >= s.until;
+            case RoutineWait::OtherRoutine: {
+                auto awaited = s.awaited.lock();
+                return !awaited || awaited->finished;
+            }
+            default: return true;
         }
-        if (ready) Step(s);
-        else frameWaiting.push_back(s);
-    }
+    });
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
-    std::vector<StatePtr> batch;
-    batch.swap(endOfFrameWaiting);
-    for (const StatePtr& s : batch)
-        if (!s->finished) Step(s);
+    ResumeReady(endOfFrameWaiting, [](const RoutineState&) { return true; });
 }
 
 void RoutineScheduler::ResumeFixedStep() {
-    std::vector<StatePtr> batch;
-    batch.swap(fixedWaiting);
-    for (const StatePtr& s : batch)
-        if (!s->finished) Step(s);
+    ResumeReady(fixedWaiting, [](const RoutineState&) { return true; });
 }
 
 void RoutineScheduler::Stop(RoutineState& state) {

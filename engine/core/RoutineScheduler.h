@@ -32,6 +32,7 @@ private:
     void File(const StatePtr& state);
     void Stop(RoutineState& state);
     template <class Visit> void ForEachLive(Visit visit);
+    template <class Ready> void ResumeReady(std::vector<StatePtr>& waiting, Ready ready);
     void ForgetFinished();
 
     // Every started routine, also one that is running or taken out of its wait list for the
@@ -40,4 +41,5 @@ private:
     std::vector<StatePtr> frameWaiting;
     std::vector<StatePtr> endOfFrameWaiting;
     std::vector<StatePtr> fixedWaiting;
+    std::vector<StatePtr> resuming;  // the pass in progress; the engine never nests passes
 };
