@@ -46,8 +46,7 @@ Routine SoundManager::CRPlaySound(Sound* sound, bool autoScaleVolume, float maxV
     if (!sound->clip || sound->simultaneousPlayCount >= maxSimultaneousPlays) co_return;
     sound->simultaneousPlayCount++;
     float volumeScale = maxVolumeScale;
-    if (autoScaleVolume && sound->simultaneousPlayCount >= 1)
-        volumeScale = maxVolumeScale / static_cast<float>(sound->simultaneousPlayCount);
+    if (autoScaleVolume) volumeScale = maxVolumeScale / static_cast<float>(sound->simultaneousPlayCount);
     if (AudioSource* source = Source()) source->PlayOneShot(sound->clip, volumeScale);
     co_await WaitForSeconds{0.7f * sound->clip->length};
     sound->simultaneousPlayCount--;
