@@ -67,12 +67,6 @@ bool AudioMixer::IsPlaying(const AudioSource* source) const {
                        [source](const Voice& v) { return v.source == source && !v.finished && !v.paused; });
 }
 
-bool AudioMixer::IsPaused(const AudioSource* source) const {
-    std::lock_guard guard(lock);
-    const Voice* main = MainVoice(source);
-    return main && main->paused;
-}
-
 double AudioMixer::Time(const AudioSource* source) const {
     std::lock_guard guard(lock);
     const Voice* main = MainVoice(source);

@@ -39,7 +39,6 @@ public:
     void ReleaseFinished();
 
     bool IsPlaying(const AudioSource* source) const;  // main voice running, or a one-shot sounding
-    bool IsPaused(const AudioSource* source) const;
     double Time(const AudioSource* source) const;     // main voice position in seconds; 0 when none
     size_t VoiceCount() const;                        // voices still sounding, all sources
 

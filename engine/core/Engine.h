@@ -46,7 +46,6 @@ public:
     // Carried out at the start of the next frame.
     void LoadScene(const std::string& name);
     Scene& ActiveScene() { return *activeScene; }
-    Scene& PersistentScene() { return *persistentScene; }
 
     // --- the frame
     void RunFrame();

@@ -18,9 +18,3 @@ int LayerMask::NameToLayer(const std::string& name) {
         if (name == layerName) return layer;
     return -1;
 }
-
-std::string LayerMask::LayerToName(int layer) {
-    for (const auto& [number, layerName] : kLayers)
-        if (number == layer) return layerName;
-    return "";
-}

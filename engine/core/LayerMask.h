@@ -11,5 +11,4 @@ struct LayerMask {
 
     // -1 for a name the setup does not define.
     static int NameToLayer(const std::string& name);
-    static std::string LayerToName(int layer);
 };

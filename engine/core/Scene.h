@@ -15,7 +15,6 @@ public:
 
     const std::string& name() const { return sceneName; }
     std::vector<GameObject*> GetRootGameObjects() const;
-    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects; }
 
 private:
     friend class Engine;

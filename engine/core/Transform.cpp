@@ -78,7 +78,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScl = parentTransform ? SafeDivide(worldScale, parentTransform->lossyScale()) : worldScale;
     }
     Touch();
-    OnParentChanged();
     if (gameObject()) Engine::Current().OnHierarchyChanged(gameObject());
 }
 

@@ -41,7 +41,6 @@ public:
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
-    Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
     Vector3 up() const { return rotation() * Vector3::up(); }
     Vector3 right() const { return rotation() * Vector3::right(); }
 
@@ -61,10 +60,6 @@ public:
     // Bumped on every change of this transform or any parent; cheap change detection for
     // systems that mirror poses (physics, rendering).
     uint64_t poseVersion() const;
-
-protected:
-    // Subclasses (layout rectangles) react to re-parenting.
-    virtual void OnParentChanged() {}
 
 private:
     friend class Engine;

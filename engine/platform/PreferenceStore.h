@@ -55,7 +55,6 @@ public:
     bool SaveIfDirty();
     bool IsDirty() const { return dirty; }
 
-    const std::filesystem::path& Folder() const { return folder; }
     std::filesystem::path FilePath() const;
 
 private:

@@ -53,7 +53,6 @@ public:
 
     void Register(WorldDrawable* drawable);
     void Unregister(WorldDrawable* drawable);
-    size_t DrawableCount() const { return drawables.size(); }
 
     struct Native;
     Native& native() const { return *impl; }

@@ -17,7 +17,6 @@ struct Texture::Native {
     SDL_Texture* texture = nullptr;
     bool decodeFailed = false;  // reported once
     uint64_t generation = 0;  // renderer the texture belongs to
-    bool stale = false;       // pixels changed since the upload
 };
 
 namespace {
@@ -97,27 +96,20 @@ Color Texture::GetPixel(int x, int y) const {
     return Color::FromBytes(p[0], p[1], p[2], p[3]);
 }
 
-void Texture::SetPixels(const uint8_t* rgba) {
-    pixels.assign(rgba, rgba + static_cast<size_t>(pixelWidth) * pixelHeight * 4);
-    native->stale = true;
-}
-
 void* Texture::NativeHandle() const {
     RenderModule* module = RenderModule::Current();
     if (!module) return nullptr;
     RenderModule::Native& renderer = module->native();
-    if (native->texture && native->generation == renderer.generation && !native->stale) return native->texture;
-    if (!native->texture || native->generation != renderer.generation) {
-        native->texture = SDL_CreateTexture(renderer.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                            pixelWidth, pixelHeight);
-        native->generation = renderer.generation;
-        if (!native->texture) return nullptr;
-        SDL_SetTextureBlendMode(native->texture, SDL_BLENDMODE_BLEND);
-    }
+    if (native->texture && native->generation == renderer.generation) return native->texture;
+    // A texture of an earlier renderer went with it; this renderer needs its own upload.
+    native->texture = SDL_CreateTexture(renderer.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                        pixelWidth, pixelHeight);
+    native->generation = renderer.generation;
+    if (!native->texture) return nullptr;
+    SDL_SetTextureBlendMode(native->texture, SDL_BLENDMODE_BLEND);
     if (!EnsurePixels()) return nullptr;
     std::vector<uint32_t> argb = ToArgb(pixels);
     SDL_UpdateTexture(native->texture, nullptr, argb.data(), pixelWidth * 4);
-    native->stale = false;
     // The renderer holds the picture now; the file can give it again if ever needed.
     if (!sourcePath.empty()) std::vector<uint8_t>().swap(pixels);
     return native->texture;

@@ -30,8 +30,6 @@ public:
     const std::string& path() const { return sourcePath; }
     // Pixel at (x, y) from the top-left; clear outside the picture.
     Color GetPixel(int x, int y) const;
-    // Replaces every pixel (same size); the renderer's copy follows at the next draw.
-    void SetPixels(const uint8_t* rgba);
 
     // Engine-internal: the renderer's texture for the current renderer (an SDL_Texture*).
     void* NativeHandle() const;

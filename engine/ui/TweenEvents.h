@@ -21,7 +21,6 @@ public:
     };
 
     void Add(const std::string& name, Animation animation);
-    bool Has(const std::string& name) const { return animations.count(name) != 0; }
     // Starts the named animation; an unknown name logs a warning and changes nothing.
     void Play(const std::string& name);
     bool IsPlaying() const { return !playing.empty(); }
