@@ -471,9 +471,7 @@ void GameManagerKnife::PlayPooled(ParticleSystem* effect, Vector2 pos) {
 // Not pooled: the explosion stays, inactive, until the scene is replaced.
 void GameManagerKnife::PlayBossExplodeParticle(Vector2 pos) {
     GameObject* clone = Instantiate(bossExplodeParticleTemplate.get(), Flat(pos), Quaternion::identity());
-    auto* effect = clone->GetComponent<ParticleSystem>();
-    effect->transform()->SetPosition(Flat(pos));
-    StartRoutine(PlayParticle(effect), "PlayParticle");
+    StartRoutine(PlayParticle(clone->GetComponent<ParticleSystem>()), "PlayParticle");
 }
 
 Routine GameManagerKnife::PlayParticle(Ref<ParticleSystem> par) {
