@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 
 AudioSource::AudioSource(const AudioSource& other)
     : Behaviour(other), clip(other.clip), loop(other.loop), mute(other.mute), volume(other.volume),

@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RefRemapper.h"
 
 class Behaviour;
 class GameObject;

@@ -9,22 +9,14 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/EngineModule.h"
+#include "engine/core/EngineOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RandomGenerator.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
+#include "engine/core/TimeState.h"
 #include "engine/math/Quaternion.h"
-
-struct EngineOptions {
-    // Fixed-step clock (headless runs and tests) instead of the real elapsed time.
-    bool fixedClock = true;
-    float fixedFrameStep = 1.0f / 60.0f;
-    // When set, TickCount() is derived from game time so that runs replay exactly.
-    std::optional<uint32_t> tickSeed;
-    uint32_t randomSeed = 0x2545F491u;
-};
 
 // One run of the application: owns the scenes, the clock, the shared random generator, the
 // routines and the modules, and plays one frame per RunFrame() in the order the architecture

@@ -1,18 +1,6 @@
 #pragma once
 #include <cstdint>
 
-// The clock of the running engine, advanced once per frame.
-struct TimeState {
-    float deltaTime = 0;
-    float unscaledDeltaTime = 0;
-    double time = 0;
-    double realtimeSinceStartup = 0;
-    double fixedTime = 0;
-    float fixedDeltaTime = 0.02f;
-    uint64_t frameCount = 0;
-    bool inFixedStep = false;
-};
-
 // Read access to the running engine's clock. Inside FixedUpdate, deltaTime is the fixed step.
 class Time {
 public:
