@@ -6,6 +6,8 @@ class CircleCollider2D : public Collider2D {
 public:
     float radius() const { return circleRadius; }
     void SetRadius(float value);
+    // The radius in world units, as the physics world sees it.
+    float WorldRadius() const;
 
 private:
     float circleRadius = 0.5f;

@@ -1,6 +1,5 @@
 #include "game/board/DynamicKnifeController.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/CircleCollider2D.h"
@@ -133,9 +132,7 @@ void DynamicKnifeController::Stick(Collider2D& targetBody) {
     SoundManager* sound = SoundManager::Instance();
     sound->PlaySound(sound->hitTarget, true, 1.0f);
     Transform* target = targetBody.transform();
-    auto* circle = targetBody.GetComponent<CircleCollider2D>();
-    Vector3 scale = target->lossyScale();
-    float r = circle->radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
+    float r = targetBody.GetComponent<CircleCollider2D>()->WorldRadius();
     Vector3 centre = target->position();
     transform()->SetPosition(Vector3{centre.x, centre.y - r, 0});
     transform()->SetParent(target, true);

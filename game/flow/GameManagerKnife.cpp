@@ -353,9 +353,7 @@ void GameManagerKnife::FillTargetPositions() {
         (downRight + right).normalized(), (downRight + down).normalized(),
     };
     const Vector3 centre = targetControl->transform()->position();
-    auto* body = targetControl->GetComponent<CircleCollider2D>();
-    const Vector3 scale = targetControl->transform()->lossyScale();
-    const float radius = body->radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
+    const float radius = targetControl->GetComponent<CircleCollider2D>()->WorldRadius();
     for (const Vector2& d : directions) listTargetPos.push_back(Vector2{centre.x, centre.y} + d * radius);
 }
 

@@ -153,3 +153,14 @@ TEST(PhysicsWithoutModule, RayHitsNothing) {
     EXPECT_FALSE(Physics2D::Raycast({0, -3}, {0, 1}, 10));
 }
 }  // namespace
+
+namespace {
+TEST_F(PhysicsTest, WorldRadiusIsWhereRaysMeetAScaledCircle) {
+    CircleCollider2D* circle = Circle("target", {0, 0}, 0.5f);
+    circle->transform()->SetLocalScale({-3, 2, 1});
+    EXPECT_FLOAT_EQ(circle->WorldRadius(), 1.5f) << "the larger scale, whatever its sign";
+    RaycastHit2D hit = Physics2D::Raycast({0, -10}, Vector2::up(), 20);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit.point.y, -circle->WorldRadius(), 1e-3f);
+}
+}  // namespace
