@@ -21,14 +21,15 @@ constexpr float maxLaunchImpulse = 40.0f;
 constexpr float launchTorque = 3.0f;
 }  // namespace
 
-void CoinController::FindParts() {
-    if (!rigid) rigid = GetComponent<Rigidbody2D>();
-    if (!spRender) spRender = GetComponent<SpriteRenderer>();
-    if (!boxCollider) boxCollider = GetComponent<BoxCollider2D>();
+// Its own parts are found at once: a gift apple is launched in the frame it is cloned.
+void CoinController::Awake() {
+    rigid = GetComponent<Rigidbody2D>();
+    spRender = GetComponent<SpriteRenderer>();
+    boxCollider = GetComponent<BoxCollider2D>();
 }
 
+// A rim apple is placed under the target after its clone woke, so the target is known only now.
 void CoinController::Start() {
-    FindParts();
     Transform* parent = transform()->parent();
     target = parent ? parent->gameObject() : nullptr;
 }
@@ -71,7 +72,6 @@ void CoinController::Burst(float pieceImpulse, float pieceTorque) {
 }
 
 void CoinController::PlayRewardCoinsEffect() {
-    FindParts();
     float r = Random::Range(minLaunchImpulse, maxLaunchImpulse);
     BoardImpulse::Release(*rigid, Vector2{0, r}, transform()->position(), launchTorque);
     StartRoutine(RewardingCoinsEffect(), "RewardingCoinsEffect");

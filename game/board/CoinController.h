@@ -22,6 +22,7 @@ public:
     // Launches the apple upward; it bursts when it stops rising.
     void PlayRewardCoinsEffect();
 
+    void Awake() override;
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -36,7 +37,6 @@ public:
 
 private:
     void OnGameStateChanged(GameState state);
-    void FindParts();
     void Burst(float pieceImpulse, float pieceTorque);
     Routine RewardingCoinsEffect();
 };
