@@ -11,10 +11,7 @@ Event<int> CoinManager::CoinsUpdated;
 Ref<CoinManager> CoinManager::instance;
 
 namespace {
-const bool registered = StaticState::Register([] {
-    CoinManager::CoinsUpdated.Clear();
-    CoinManager::CoinsUpdated.Subscribe([](int) {});
-});
+const bool registered = StaticState::Register([] { CoinManager::CoinsUpdated.Clear(); });
 }  // namespace
 
 void CoinManager::Awake() {

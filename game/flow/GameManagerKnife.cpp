@@ -34,7 +34,6 @@ bool GameManagerKnife::isRestart = false;
 // A new run starts as a fresh process would: no manager, no restart, the page at 0.
 const bool GameManagerKnife::staticsRegistered = StaticState::Register([] {
     GameStateChanged.Clear();
-    GameStateChanged.Subscribe([](::GameState) {});
     paggingCount = 0;
     isRestart = false;
     instance = nullptr;

@@ -11,9 +11,7 @@ Ref<StateManager> StateManager::instance;
 namespace {
 const bool registered = StaticState::Register([] {
     StateManager::StateUpdated.Clear();
-    StateManager::StateUpdated.Subscribe([](int) {});
     StateManager::HighestStateUpdated.Clear();
-    StateManager::HighestStateUpdated.Subscribe([](int) {});
 });
 }  // namespace
 
