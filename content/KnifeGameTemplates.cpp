@@ -142,7 +142,8 @@ GameObject* KnifeGameTemplates::HitEffect() {
     GameObject* effect = GameObject::CreateTemplate("Hit effect");
     auto* particles = effect->AddComponent<ParticleSystem>();
     particles->sprite = context.Picture("particle_spark");
-    particles->burstCount = 10;
+    // Enough, and big enough, to read as a strike at a glance on a phone held at arm's length.
+    particles->burstCount = 14;
     particles->startLifetime = 0.6f;
     particles->startLifetimeMultiplier = 0.6f;
     particles->startSpeedMin = 3.0f;
@@ -151,8 +152,8 @@ GameObject* KnifeGameTemplates::HitEffect() {
     particles->gravity = 6.0f;
     particles->startColor = Color::FromBytes(255, 236, 170);
     particles->endColor = Color::FromBytes(255, 170, 60, 0);
-    particles->startSize = 0.22f;
-    particles->endSize = 0.06f;
+    particles->startSize = 0.3f;
+    particles->endSize = 0.08f;
     particles->spinSpeedMax = 360.0f;
     particles->sortingOrder = effectOrder;
     return effect;
