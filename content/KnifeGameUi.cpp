@@ -198,11 +198,11 @@ struct PlaySceneLayout {
         card->GetComponent<Image>()->raycastTarget = true;
         ui.Label("Heading", card, "SETTINGS", 72, top, {600, 110}, {0, -110}, UiBuilder::gold);
 
-        ui.Label("Sound", card, "Sound", 52, {0, 0.68f}, {300, 90}, {220, 0});
-        manager->soundOnBtn = ui.RoundButton("Sound on", card, "icon_sound_on", {1, 0.68f}, {-190, 0}, UiBuilder::green,
-                                             [] { Screens()->ToggleSound(); }, 170)->gameObject();
-        manager->soundOffBtn = ui.RoundButton("Sound off", card, "icon_sound_off", {1, 0.68f}, {-190, 0},
-                                              UiBuilder::coral, [] { Screens()->ToggleSound(); }, 170)->gameObject();
+        ui.Label("Sound", card, "Sound", 52, {0, 0.71f}, {300, 90}, {220, 0});
+        manager->soundOnBtn = ui.RoundButton("Sound on", card, "icon_sound_on", {1, 0.71f}, {-190, 0}, UiBuilder::green,
+                                             [] { Screens()->ToggleSound(); }, 150)->gameObject();
+        manager->soundOffBtn = ui.RoundButton("Sound off", card, "icon_sound_off", {1, 0.71f}, {-190, 0},
+                                              UiBuilder::coral, [] { Screens()->ToggleSound(); }, 150)->gameObject();
 
         // Both music switches follow one press: the sound service's and the settings panel's.
         auto* music = page->gameObject()->AddComponent<SoundsSetting>();
@@ -210,11 +210,11 @@ struct PlaySceneLayout {
             SoundsSetting::instance->ControlMusic_Volume();
             Screens()->ToggleMusic();
         };
-        ui.Label("Music", card, "Music", 52, {0, 0.46f}, {300, 90}, {220, 0});
-        music->MusicOn = ui.RoundButton("Music on", card, "icon_music_on", {1, 0.46f}, {-190, 0}, UiBuilder::green,
-                                        flipMusic, 170)->gameObject();
-        music->MusicOff = ui.RoundButton("Music off", card, "icon_music_off", {1, 0.46f}, {-190, 0}, UiBuilder::coral,
-                                         flipMusic, 170)->gameObject();
+        ui.Label("Music", card, "Music", 52, {0, 0.51f}, {300, 90}, {220, 0});
+        music->MusicOn = ui.RoundButton("Music on", card, "icon_music_on", {1, 0.51f}, {-190, 0}, UiBuilder::green,
+                                        flipMusic, 150)->gameObject();
+        music->MusicOff = ui.RoundButton("Music off", card, "icon_music_off", {1, 0.51f}, {-190, 0}, UiBuilder::coral,
+                                         flipMusic, 150)->gameObject();
 
         // The card's art is drawn a little inside its rectangle: these stay clear of its rim.
         ui.WideButton("Rate", card, "RATE US", bottom, {0, 285}, UiBuilder::gold,
