@@ -3,6 +3,7 @@
 // turned knives, 15 icons, 6 text labels and a full-screen translucent curtain (sizes at the
 // 1080 x 1920 reference), built once through the engine and once with bare SDL calls.
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <cmath>
 #include <memory>
@@ -28,18 +29,23 @@ inline const std::vector<std::string>& IconNames() {
     return names;
 }
 
-// Text-like label pictures: rows of glyph-sized blobs with soft edges.
-inline std::shared_ptr<Texture> LabelTexture(int index) {
-    const int w = 320, h = 72;
-    std::vector<uint8_t> rgba(w * h * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = &rgba[(y * w + x) * 4];
+constexpr int kLabelWidth = 320, kLabelHeight = 72;
+
+// Text-like label pictures (RGBA): rows of glyph-sized blobs with soft edges.
+inline std::vector<uint8_t> LabelPixels(int index) {
+    std::vector<uint8_t> rgba(kLabelWidth * kLabelHeight * 4);
+    for (int y = 0; y < kLabelHeight; ++y)
+        for (int x = 0; x < kLabelWidth; ++x) {
+            uint8_t* p = &rgba[(y * kLabelWidth + x) * 4];
             bool ink = ((x / 6 + index) % 5 != 0) && y > 12 && y < 60 && (x % 28) < 20;
             p[0] = p[1] = p[2] = 255;
             p[3] = ink ? 255 : 0;
         }
-    return Texture::FromRGBA(w, h, rgba.data());
+    return rgba;
+}
+
+inline std::shared_ptr<Texture> LabelTexture(int index) {
+    return Texture::FromRGBA(kLabelWidth, kLabelHeight, LabelPixels(index).data());
 }
 
 inline Vector2 IconPosition(int i) { return {90.0f + (i % 5) * 220.0f, 1500.0f + (i / 5) * 130.0f}; }
@@ -122,16 +128,20 @@ private:
     int frame = 0;
 };
 
-// The same picture with bare SDL calls into a software renderer on a surface.
+// The same picture with bare SDL and SDL_image calls into a software renderer on a surface.
 class BareScene {
 public:
     BareScene(int width, int height) : w(width), h(height) {
         frameSurface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
         renderer = SDL_CreateSoftwareRenderer(frameSurface);
-        targetTex = Upload(*Texture::Load(Assets::Path("art/target.png")));
-        knifeTex = Upload(*Texture::Load(Assets::Path("art/knife_00.png")));
-        for (const auto& name : IconNames()) icons.push_back(Upload(*Texture::Load(Assets::Path("art/" + name + ".png"))));
-        for (int i = 0; i < kLabels; ++i) labels.push_back(Upload(*LabelTexture(i)));
+        targetTex = LoadPng("art/target.png");
+        knifeTex = LoadPng("art/knife_00.png");
+        for (const auto& name : IconNames()) icons.push_back(LoadPng("art/" + name + ".png"));
+        for (int i = 0; i < kLabels; ++i) {
+            std::vector<uint8_t> rgba = LabelPixels(i);
+            labels.push_back(Upload(SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kLabelWidth, kLabelHeight, 32,
+                                                                       kLabelWidth * 4, SDL_PIXELFORMAT_RGBA32)));
+        }
         const uint32_t white[4] = {~0u, ~0u, ~0u, ~0u};
         whiteTex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 2, 2);
         SDL_UpdateTexture(whiteTex, nullptr, white, 8);
@@ -174,16 +184,13 @@ public:
     }
 
 private:
-    SDL_Texture* Upload(const Texture& t) {
-        std::vector<uint32_t> argb(size_t(t.width()) * t.height());
-        for (int y = 0; y < t.height(); ++y)
-            for (int x = 0; x < t.width(); ++x) {
-                Color c = t.GetPixel(x, y);
-                argb[size_t(y) * t.width() + x] = uint32_t(Color::ToByte(c.a)) << 24 | uint32_t(Color::ToByte(c.r)) << 16 |
-                                                  uint32_t(Color::ToByte(c.g)) << 8 | Color::ToByte(c.b);
-            }
-        SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
-        SDL_UpdateTexture(tex, nullptr, argb.data(), t.width() * 4);
+    SDL_Texture* LoadPng(const std::string& asset) { return Upload(IMG_Load(Assets::Path(asset).c_str())); }
+    // Takes the surface. ARGB8888 like the engine's textures: the fastest blit onto the XRGB frame.
+    SDL_Texture* Upload(SDL_Surface* picture) {
+        SDL_Surface* argb = picture ? SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        SDL_FreeSurface(picture);
+        SDL_Texture* tex = argb ? SDL_CreateTextureFromSurface(renderer, argb) : nullptr;
+        SDL_FreeSurface(argb);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         return tex;
     }

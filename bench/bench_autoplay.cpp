@@ -9,6 +9,7 @@
 #include "content/RunTally.h"
 #include "content/SceneContext.h"
 #include "content/SceneDataLoader.h"
+#include "engine/core/Log.h"
 
 namespace {
 const SceneData& Data() {
@@ -57,4 +58,12 @@ void BM_PlaySceneReload(benchmark::State& state) {
 BENCHMARK(BM_PlaySceneReload)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // As the program runs without --verbose: the game's info lines would drown the table and cost time.
+    Log::SetVerbose(false);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -25,9 +25,10 @@ void BareSdlFrame(benchmark::State& state) {
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
+        // With repetitions the mean stands for the run; without, the single run does.
         for (const Run& run : runs)
-            if (run.iterations > 0)
-                millisecondsByName[run.benchmark_name()] = run.GetAdjustedRealTime();  // in ms
+            if (run.iterations > 0 && (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean"))
+                millisecondsByName[run.run_name.str()] = run.GetAdjustedRealTime();  // in ms
         ConsoleReporter::ReportRuns(runs);
     }
 };

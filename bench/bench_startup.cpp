@@ -1,15 +1,20 @@
 // Start-up to the first presented frame, headless, with every art asset loaded and the
 // game-like scene drawn, and the peak memory of that process; against a bare SDL program that
-// opens the software renderer on a surface and presents one frame. Each measurement runs in a
-// fresh child process so that its time and peak memory are its own.
+// opens the software renderer on a surface, decodes and uploads the same pictures and draws the
+// same frame. Each measurement runs in a fresh child process so that its time and peak memory
+// are its own. Run: build/release/bench/bench_startup (the ratio is printed at the end).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "GameLikeScene.h"
 
@@ -64,16 +69,41 @@ void EngineStartup(benchmark::State& state) {
 void BareSdlStartup(benchmark::State& state) {
     for (auto _ : state)
         Report(state, InChild([] {
-                   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGB888);
-                   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-                   SDL_RenderClear(renderer);
-                   SDL_RenderPresent(renderer);
-                   SDL_DestroyRenderer(renderer);
-                   SDL_FreeSurface(surface);
+                   bench::BareScene scene(540, 960);
+                   scene.Frame();
                }));
 }
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        // With repetitions the mean stands for the run; without, the single run does.
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
+                secondsByName[r.run_name.function_name] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        auto engine = secondsByName.find("EngineStartup");
+        auto bare = secondsByName.find("BareSdlStartup");
+        if (engine == secondsByName.end() || bare == secondsByName.end() || bare->second <= 0) return;
+        std::printf("engine start-up / bare SDL start-up = %.2f (goal <= 3)\n", engine->second / bare->second);
+    }
+
+private:
+    std::map<std::string, double> secondsByName;
+};
 }  // namespace
 
 BENCHMARK(EngineStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BareSdlStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -142,7 +142,8 @@ GameObject* KnifeGameTemplates::HitEffect() {
     GameObject* effect = GameObject::CreateTemplate("Hit effect");
     auto* particles = effect->AddComponent<ParticleSystem>();
     particles->sprite = context.Picture("particle_spark");
-    particles->burstCount = 10;
+    // Enough, and big enough, to read as a strike at a glance on a phone held at arm's length.
+    particles->burstCount = 14;
     particles->startLifetime = 0.6f;
     particles->startLifetimeMultiplier = 0.6f;
     particles->startSpeedMin = 3.0f;
@@ -151,8 +152,8 @@ GameObject* KnifeGameTemplates::HitEffect() {
     particles->gravity = 6.0f;
     particles->startColor = Color::FromBytes(255, 236, 170);
     particles->endColor = Color::FromBytes(255, 170, 60, 0);
-    particles->startSize = 0.22f;
-    particles->endSize = 0.06f;
+    particles->startSize = 0.3f;
+    particles->endSize = 0.08f;
     particles->spinSpeedMax = 360.0f;
     particles->sortingOrder = effectOrder;
     return effect;
@@ -177,7 +178,7 @@ GameObject* KnifeGameTemplates::AppleBurst() {
     return effect;
 }
 
-// Chips of the boss's wood with a few stars, falling away over a second.
+// Chips of the boss, falling away over a second.
 GameObject* KnifeGameTemplates::BossExplosion() {
     GameObject* effect = GameObject::CreateTemplate("Boss explosion");
     auto* particles = effect->AddComponent<ParticleSystem>();
@@ -189,9 +190,11 @@ GameObject* KnifeGameTemplates::BossExplosion() {
     particles->startSpeedMax = 11.0f;
     particles->spreadAngle = 360.0f;
     particles->gravity = 10.0f;
-    particles->startColor = Color::FromBytes(214, 150, 90);
-    particles->endColor = Color::FromBytes(120, 70, 40, 0);
-    particles->startSize = 0.45f;
+    // A light warm crumb reads as a piece of any boss (wood, cheese, bread, pumpkin) and stands
+    // out from the night sky; a dark brown one vanished into it.
+    particles->startColor = Color::FromBytes(255, 226, 160);
+    particles->endColor = Color::FromBytes(214, 140, 70, 0);
+    particles->startSize = 0.4f;
     particles->endSize = 0.2f;
     particles->spinSpeedMax = 540.0f;
     particles->sortingOrder = effectOrder;

@@ -1,5 +1,6 @@
 #include "content/KnifeGameUi.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/KeyShortcut.h"
@@ -73,13 +74,7 @@ struct PlaySceneLayout {
         return row->gameObject();
     }
 
-    Text* CoinCounter(RectTransform* parent) {
-        RectTransform* wallet = ui.Element("Coins", parent, topRight, {300, 100}, {-170, -90});
-        ui.Picture("Coin", wallet, "coin", {0, 0.5f}, {72, 72}, {40, 0});
-        Text* amount = ui.Label("Amount", wallet, "0", 60, {0, 0.5f}, {200, 90}, {190, 0}, UiBuilder::gold);
-        amount->alignment = TextAnchor::MiddleLeft;
-        return amount;
-    }
+    Text* CoinCounter(RectTransform* parent) { return ui.Wallet("Coins", parent, {-160, -90}, UiBuilder::gold); }
 
     void Hud() {
         RectTransform* hud = ui.Panel("Gameplay", canvas);
@@ -88,8 +83,8 @@ struct PlaySceneLayout {
         RectTransform* stage = ui.Element("Stage", hud, top, {1080, 300}, {0, -150});
         stage->Stretch(0, 0, 0, 0);
         manager->stateUI = stage->gameObject();
-        manager->stateTxt = ui.Label("Stage label", stage, "Stage 1", 72, top, {700, 100}, {0, -90});
-        manager->stateTxt1 = ui.Label("Stage caption", stage, "Stage 1", 36, top, {700, 60}, {0, -240}, UiBuilder::lilac);
+        // As narrow as "Stage 100" needs, so it stays clear of the coin counter on its right.
+        manager->stateTxt = ui.Label("Stage label", stage, "Stage 1", 72, top, {480, 100}, {0, -90});
         built.PaggingImgPage = Dots("Stage dots", stage, {0, -175}, built.ActivePaggingImg);
 
         RectTransform* coins = ui.Element("Coin counter", hud, topRight, {0, 0});
@@ -108,14 +103,7 @@ struct PlaySceneLayout {
         // The banner's label sits on its ribbon: centre x 450, y 74 of the 160 high picture.
         manager->bossNameTxt = ui.Label("Boss name", banner, "BOSS FIGHT", 64, top, {700, 100}, {0, -74});
 
-        RectTransform* icons = ui.Element("Knife icons", hud, {0, 0}, {60, 700}, {80, 420});
-        auto* column = icons->gameObject()->AddComponent<GridLayout>();
-        column->columns = 1;
-        column->cellSize = {40, 110};
-        column->spacing = {0, 8};
-        column->padding = {10, 10, 0, 0};
-        built.knifeCountUI = icons;
-        manager->knifeCountUI = icons;
+        KnifeIcons(hud);
 
         // Over everything of the HUD and past the safe area, so the whole screen fades.
         Image* curtain = ui.Fill("Curtain", hud, UiBuilder::ink);
@@ -124,6 +112,31 @@ struct PlaySceneLayout {
         curtain->raycastTarget = false;
         curtain->rectTransform()->Stretch(-400, -400, -400, -400);
         manager->gameplayPanel = curtain;
+    }
+
+    // A column left of the board, tall enough for the most knives any stage hands out: the
+    // cells shrink to fit it rather than letting the grid clip the last (still unthrown) ones.
+    void KnifeIcons(RectTransform* hud) {
+        constexpr float columnHeight = 1180;
+        constexpr float gap = 6;
+        constexpr float padding = 10;
+        constexpr float tallestCell = 110;
+        const float fitted = (columnHeight - 2 * padding + gap) / static_cast<float>(MostKnivesOfAStage()) - gap;
+        RectTransform* icons = ui.Element("Knife icons", hud, {0, 0}, {60, columnHeight}, {80, 120 + columnHeight / 2});
+        auto* column = icons->gameObject()->AddComponent<GridLayout>();
+        column->columns = 1;
+        column->cellSize = {40, std::min(tallestCell, fitted)};
+        column->spacing = {0, gap};
+        column->padding = {10, 10, padding, padding};
+        built.knifeCountUI = icons;
+        manager->knifeCountUI = icons;
+    }
+
+    int MostKnivesOfAStage() const {
+        int most = 1;
+        for (const auto& row : context.data().normalStates) most = std::max(most, row.MaxKnifeNumber);
+        for (const auto& row : context.data().bossStates) most = std::max(most, row.KnifeNumber);
+        return most;
     }
 
     void Home() {
@@ -156,16 +169,10 @@ struct PlaySceneLayout {
     }
 
     void BottomRow(RectTransform* page) {
-        auto clicked = [](void (UIManagerKnife::*handler)()) {
-            return [handler] {
-                Screens()->PlayButtonSound();
-                (Screens()->*handler)();
-            };
-        };
         Button* settings = ui.RoundButton("Settings", page, "icon_settings", bottom, {-300, 220}, UiBuilder::lilac,
-                                          clicked(&UIManagerKnife::SettingBtn), 180);
+                                          [] { Screens()->SettingBtn(); }, 180);
         Button* shop = ui.RoundButton("Shop", page, "icon_shop", bottom, {0, 220}, UiBuilder::gold,
-                                      clicked(&UIManagerKnife::CharacterBtn), 180);
+                                      [] { Screens()->CharacterBtn(); }, 180);
         Button* gift = GiftButton(page, {300, 220});
         manager->dailyRewardBtn = gift;
         manager->dailyRewardText = GiftCaption(gift);
@@ -191,11 +198,11 @@ struct PlaySceneLayout {
         card->GetComponent<Image>()->raycastTarget = true;
         ui.Label("Heading", card, "SETTINGS", 72, top, {600, 110}, {0, -110}, UiBuilder::gold);
 
-        ui.Label("Sound", card, "Sound", 52, {0, 0.68f}, {300, 90}, {220, 0});
-        manager->soundOnBtn = ui.RoundButton("Sound on", card, "icon_sound_on", {1, 0.68f}, {-190, 0}, UiBuilder::green,
-                                             [] { Screens()->ToggleSound(); }, 170)->gameObject();
-        manager->soundOffBtn = ui.RoundButton("Sound off", card, "icon_sound_off", {1, 0.68f}, {-190, 0},
-                                              UiBuilder::coral, [] { Screens()->ToggleSound(); }, 170)->gameObject();
+        ui.Label("Sound", card, "Sound", 52, {0, 0.71f}, {300, 90}, {220, 0});
+        manager->soundOnBtn = ui.RoundButton("Sound on", card, "icon_sound_on", {1, 0.71f}, {-190, 0}, UiBuilder::green,
+                                             [] { Screens()->ToggleSound(); }, 150)->gameObject();
+        manager->soundOffBtn = ui.RoundButton("Sound off", card, "icon_sound_off", {1, 0.71f}, {-190, 0},
+                                              UiBuilder::coral, [] { Screens()->ToggleSound(); }, 150)->gameObject();
 
         // Both music switches follow one press: the sound service's and the settings panel's.
         auto* music = page->gameObject()->AddComponent<SoundsSetting>();
@@ -203,15 +210,16 @@ struct PlaySceneLayout {
             SoundsSetting::instance->ControlMusic_Volume();
             Screens()->ToggleMusic();
         };
-        ui.Label("Music", card, "Music", 52, {0, 0.46f}, {300, 90}, {220, 0});
-        music->MusicOn = ui.RoundButton("Music on", card, "icon_music_on", {1, 0.46f}, {-190, 0}, UiBuilder::green,
-                                        flipMusic, 170)->gameObject();
-        music->MusicOff = ui.RoundButton("Music off", card, "icon_music_off", {1, 0.46f}, {-190, 0}, UiBuilder::coral,
-                                         flipMusic, 170)->gameObject();
+        ui.Label("Music", card, "Music", 52, {0, 0.51f}, {300, 90}, {220, 0});
+        music->MusicOn = ui.RoundButton("Music on", card, "icon_music_on", {1, 0.51f}, {-190, 0}, UiBuilder::green,
+                                        flipMusic, 150)->gameObject();
+        music->MusicOff = ui.RoundButton("Music off", card, "icon_music_off", {1, 0.51f}, {-190, 0}, UiBuilder::coral,
+                                         flipMusic, 150)->gameObject();
 
-        ui.WideButton("Rate", card, "RATE US", bottom, {0, 250}, UiBuilder::gold,
+        // The card's art is drawn a little inside its rectangle: these stay clear of its rim.
+        ui.WideButton("Rate", card, "RATE US", bottom, {0, 285}, UiBuilder::gold,
                       [] { if (ShareImage::instance) ShareImage::instance->RateAppBtn(); }, {440, 130});
-        ui.RoundButton("Back", card, "icon_back", bottom, {0, 100}, UiBuilder::lilac, [] { Screens()->BackBtn(); }, 140);
+        ui.RoundButton("Back", card, "icon_back", bottom, {0, 135}, UiBuilder::lilac, [] { Screens()->BackBtn(); }, 140);
         page->gameObject()->SetActive(false);
         manager->settingpage = page->gameObject();
     }
@@ -249,27 +257,31 @@ struct PlaySceneLayout {
         backdrop.a = 0.85f;
         ui.Fill("Backdrop", over, backdrop)->rectTransform()->Stretch(-400, -400, -400, -400);
         manager->coinsTxt2 = CoinCounter(over);
-        manager->gameNameTxt = ui.Label("Game name", over, gameTitle, 72, top, {900, 110}, {0, -300}, UiBuilder::gold);
-        RectTransform* best = ui.Picture("Best", over, "panel", top, {640, 520}, {0, -560})->rectTransform();
+        // The game hides its name when a run ends; the stage the run reached (written when each
+        // stage starts) takes the heading's place.
+        manager->gameNameTxt = ui.Label("Game name", over, gameTitle, 72, top, {900, 110}, {0, -220}, UiBuilder::gold);
+        manager->stateTxt1 = ui.Label("Stage reached", over, "Stage 1", 96, top, {800, 130}, {0, -220});
+        RectTransform* best = ui.Picture("Best", over, "panel", top, {640, 520}, {0, -600})->rectTransform();
         ui.Label("Best caption", best, "BEST STAGE", 52, top, {560, 80}, {0, -90}, UiBuilder::lilac);
         manager->highestStateTxt = ui.Label("Best stage", best, "0", 150, centre, {560, 200}, {0, 10}, UiBuilder::gold);
         RawImage* picture = ui.Element("Share picture", best, bottom, {300, 120}, {0, 90})->gameObject()->AddComponent<RawImage>();
         picture->texture = context.Picture("title")->texture;
         picture->raycastTarget = false;
         manager->shareImage = picture;
+        // Beside the picture it shares, so the row below has no hole while sharing is off.
+        manager->shareBtn = ui.RoundButton("Share", best, "icon_share", {1, 0}, {-80, 80}, UiBuilder::sky,
+                                           [] { if (ShareImage::instance) ShareImage::instance->ShareScreenshotBtn(); },
+                                           110)->gameObject();
 
         manager->restartBtn = ui.RoundButton("Restart", over, "icon_restart", bottom, {0, 640}, UiBuilder::green,
                                              [] { Screens()->RestartBtn(0.2f); }, 280)->gameObject();
-        ui.RoundButton("Home", over, "icon_home", bottom, {-330, 380}, UiBuilder::lilac,
+        ui.RoundButton("Home", over, "icon_home", bottom, {-280, 380}, UiBuilder::lilac,
                        [] { Screens()->BackTo_HomePage(); }, 170);
-        manager->shareBtn = ui.RoundButton("Share", over, "icon_share", bottom, {-110, 380}, UiBuilder::sky,
-                                           [] { if (ShareImage::instance) ShareImage::instance->ShareScreenshotBtn(); },
-                                           170)->gameObject();
-        ui.RoundButton("Rate", over, "icon_rate", bottom, {110, 380}, UiBuilder::gold,
+        ui.RoundButton("Rate", over, "icon_rate", bottom, {0, 380}, UiBuilder::gold,
                        [] { if (ShareImage::instance) ShareImage::instance->RateAppBtn(); }, 170);
         // The gift here pays only while the home screen's gift button (the one refreshed
         // every frame) is interactable.
-        ui.RoundButton("Gift", over, "icon_gift", bottom, {330, 380}, UiBuilder::coral, [] {
+        ui.RoundButton("Gift", over, "icon_gift", bottom, {280, 380}, UiBuilder::coral, [] {
             if (Screens()->dailyRewardBtn && Screens()->dailyRewardBtn->interactable) Screens()->DailyRewardBtn();
         }, 170);
     }
@@ -290,7 +302,7 @@ struct PlaySceneLayout {
         RectTransform* holder = ui.Panel("Exit panel", canvas);
         RectTransform* popup = ui.Popup("Exit", holder, "popup", {800, 500}, "ExitPanelOpen", "ExitPanelClose");
         RectTransform* card = UiBuilder::CardOf(popup);
-        ui.Label("Heading", card, "Leave the game?", 64, top, {700, 100}, {0, -110}, UiBuilder::gold);
+        ui.Label("Heading", card, "Leave the game?", 64, centre, {700, 100}, {0, 70}, UiBuilder::gold);
         ui.WideButton("Yes", card, "YES", bottom, {-180, 110}, UiBuilder::coral, [] { Screens()->Exit_Yes(); }, {300, 120});
         ui.WideButton("No", card, "NO", bottom, {180, 110}, UiBuilder::green, [] { Screens()->Exit_No(); }, {300, 120});
         manager->exitPopUp = popup->gameObject();

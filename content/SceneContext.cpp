@@ -121,7 +121,7 @@ std::map<std::string, std::shared_ptr<Sprite>> SceneContext::StatePictures() {
 }
 
 // Each entry: the CharacterInfo on a cell, the knife picture on its first child, then the price
-// label and the apple icon beside it. The entries sit under an inactive holder that survives
+// label and the coin icon beside it (named for the game's apple image field). The entries sit under an inactive holder that survives
 // scene loads: never woken, updated or drawn, they serve as templates for every scene of the run
 // (the engine's own templates die with the scene that is active when they are made).
 void SceneContext::MakeCatalogue() {
@@ -149,7 +149,8 @@ void SceneContext::MakeCatalogue() {
         GameObject* appleObject = GameObject::CreateWith<RectTransform>("Apple", cell);
         static_cast<RectTransform*>(appleObject->transform())->SetAnchorPoint({0.18f, 0.1f}, {44, 44});
         auto* apple = appleObject->AddComponent<Image>();
-        apple->sprite = Picture("apple");
+        // The wallet's coin: prices and balance read in the same money.
+        apple->sprite = Picture("coin");
         apple->raycastTarget = false;
 
         auto* info = entry->AddComponent<CharacterInfo>();

@@ -52,7 +52,8 @@ ParticleSystem* UnlockBurst(SceneContext& context) {
     burst->startSpeedMax = 7.0f;
     burst->gravity = 4.0f;
     burst->startColor = UiBuilder::gold;
-    burst->endColor = {1, 1, 1, 0};
+    // Fading out in their own warm tint: towards white they turn a dull grey over the dark sky.
+    burst->endColor = Color::FromBytes(255, 236, 170, 0);
     burst->startSize = 0.45f;
     burst->endSize = 0.15f;
     burst->spinSpeedMax = 360;
@@ -108,12 +109,11 @@ struct ShopLayout {
     }
 
     void TopBar() {
-        ui.RoundButton("Back", screen, "icon_back", {0, 1}, {110, -110}, UiBuilder::lilac, [] { CharacterHandler::Instance()->BackBtn(); }, 150);
-        ui.Label("Title", screen, "KNIVES", 72, top, {500, 100}, {0, -110}, UiBuilder::gold);
-        RectTransform* wallet = ui.Element("Coins", screen, {1, 1}, {300, 100}, {-180, -110});
-        ui.Picture("Coin", wallet, "coin", {0, 0.5f}, {72, 72}, {40, 0});
-        shop->totalCoinTxt = ui.Label("Total", wallet, "0", 60, {0, 0.5f}, {200, 90}, {190, 0});
-        shop->totalCoinTxt->alignment = TextAnchor::MiddleLeft;
+        // Leaving clicks by itself, as does buying.
+        ui.RoundButton("Back", screen, "icon_back", {0, 1}, {110, -110}, UiBuilder::lilac,
+                       UiBuilder::Press::Quiet([] { CharacterHandler::Instance()->BackBtn(); }), 150);
+        ui.Label("Title", screen, "KNIVES", 72, top, {480, 100}, {0, -110}, UiBuilder::gold);
+        shop->totalCoinTxt = ui.Wallet("Coins", screen, {-160, -110}, Color::white());
     }
 
     void PriceAndBuy() {
@@ -122,12 +122,13 @@ struct ShopLayout {
         shop->characterPriceUI = price->gameObject();
         shop->selectedKnifeMy = ui.Picture("Small preview", price, "knife_00", {0, 0.5f}, {30, 100}, {60, 0});
         ui.Picture("Coin", price, "coin", {0.5f, 0.5f}, {64, 64}, {-60, 0});
-        shop->characterPriceTxt = ui.Label("Amount", price, "", 60, {0.5f, 0.5f}, {240, 90}, {90, 0}, UiBuilder::gold);
+        // A clear gap after the coin, as in the wallet.
+        shop->characterPriceTxt = ui.Label("Amount", price, "", 60, {0.5f, 0.5f}, {220, 90}, {104, 0}, UiBuilder::gold);
         shop->characterPriceTxt->alignment = TextAnchor::MiddleLeft;
         price->gameObject()->SetActive(false);
 
         Button* unlock = ui.WideButton("Unlock", screen, "BUY", bottom, {260, barY + 50}, UiBuilder::green,
-                                       [] { CharacterHandler::Instance()->UnlockBtn(); }, {360, 120});
+                                       UiBuilder::Press::Quiet([] { CharacterHandler::Instance()->UnlockBtn(); }), {360, 120});
         shop->unlockBtn = unlock->gameObject();
         shop->buyText = UiBuilder::CaptionOf(unlock);
         unlock->gameObject()->SetActive(false);

@@ -8,10 +8,17 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TweenEvents.h"
+#include "game/audio/SoundManager.h"
 #include "game/screens/SafeArea.h"
 
 namespace {
 RectTransform* RectOf(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
+
+// Through the run-long sound service, so the sound switch silences it like every effect.
+void PlayClick() {
+    using knifeByFernhollow::SoundManager;
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(sounds->button);
+}
 }  // namespace
 
 RectTransform* UiBuilder::Canvas(const std::string& name, int sortingOrder) {
@@ -69,28 +76,41 @@ Text* UiBuilder::Label(const std::string& name, RectTransform* parent, const std
 }
 
 Button* UiBuilder::RoundButton(const std::string& name, RectTransform* parent, const std::string& icon, Vector2 anchor,
-                               Vector2 position, Color face, std::function<void()> onClick, float size) {
+                               Vector2 position, Color face, Press onClick, float size) {
     RectTransform* rect = Element(name, parent, anchor, {size, size}, position);
     Image* faceImage = rect->gameObject()->AddComponent<Image>();
     faceImage->sprite = context.Picture("button_round");
     faceImage->color = face;
     Picture("Icon", rect, icon, {0.5f, 0.5f}, {size * 0.6f, size * 0.6f}, {0, size * 0.03f});
-    Button* button = rect->gameObject()->AddComponent<Button>();
-    button->onClick.push_back(std::move(onClick));
-    return button;
+    return MakePressable(rect, std::move(onClick));
 }
 
 Button* UiBuilder::WideButton(const std::string& name, RectTransform* parent, const std::string& caption,
-                              Vector2 anchor, Vector2 position, Color face, std::function<void()> onClick,
-                              Vector2 size) {
+                              Vector2 anchor, Vector2 position, Color face, Press onClick, Vector2 size) {
     RectTransform* rect = Element(name, parent, anchor, size, position);
     Image* faceImage = rect->gameObject()->AddComponent<Image>();
     faceImage->sprite = context.Picture("button_wide");
     faceImage->color = face;
     Label("Caption", rect, caption, size.y * 0.42f, {0.5f, 0.5f}, {size.x - 40, size.y - 30}, {0, size.y * 0.04f});
-    Button* button = rect->gameObject()->AddComponent<Button>();
-    button->onClick.push_back(std::move(onClick));
+    return MakePressable(rect, std::move(onClick));
+}
+
+Button* UiBuilder::MakePressable(RectTransform* face, Press press) {
+    Button* button = face->gameObject()->AddComponent<Button>();
+    // Held, the face sinks into a deeper shade of its colour rather than a pale grey wash.
+    button->pressedColor = Color::FromBytes(170, 170, 185);
+    if (press.click) button->onClick.push_back(PlayClick);
+    button->onClick.push_back(std::move(press.action));
     return button;
+}
+
+Text* UiBuilder::Wallet(const std::string& name, RectTransform* parent, Vector2 position, Color amountColor) {
+    // Kept narrow, so that a centred heading of up to 480 units beside it never overlaps it.
+    RectTransform* wallet = Element(name, parent, {1, 1}, {280, 100}, position);
+    Picture("Coin", wallet, "coin", {0, 0.5f}, {72, 72}, {36, 0});
+    Text* amount = Label("Amount", wallet, "0", 60, {0, 0.5f}, {184, 90}, {184, 0}, amountColor);
+    amount->alignment = TextAnchor::MiddleLeft;
+    return amount;
 }
 
 Text* UiBuilder::CaptionOf(Button* button) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <concepts>
 #include <functional>
 #include <string>
 
@@ -28,6 +29,20 @@ public:
     static constexpr Color sky = Color::FromBytes(92, 170, 255);
     static constexpr Color shade = Color::FromBytes(8, 6, 20, 170);
 
+    // What a button does when pressed. It clicks first, unless the action makes a sound of its
+    // own (a purchase, a click of its own): then pass it through Quiet.
+    struct Press {
+        template <std::invocable F>
+        Press(F action) : action(std::move(action)) {}
+        static Press Quiet(std::function<void()> action) {
+            Press press(std::move(action));
+            press.click = false;
+            return press;
+        }
+        std::function<void()> action;
+        bool click = true;
+    };
+
     explicit UiBuilder(SceneContext& context) : context(context) {}
 
     // The root of a UI tree.
@@ -45,10 +60,12 @@ public:
                 Vector2 size, Vector2 position = {0, 0}, Color color = Color::white());
     // A round button with an icon; the button sits on the face, the icon on its child.
     Button* RoundButton(const std::string& name, RectTransform* parent, const std::string& icon, Vector2 anchor,
-                        Vector2 position, Color face, std::function<void()> onClick, float size = 200);
+                        Vector2 position, Color face, Press onClick, float size = 200);
     // A wide button with a caption (its Text is the face's first child).
     Button* WideButton(const std::string& name, RectTransform* parent, const std::string& caption, Vector2 anchor,
-                       Vector2 position, Color face, std::function<void()> onClick, Vector2 size = {480, 150});
+                       Vector2 position, Color face, Press onClick, Vector2 size = {480, 150});
+    // A coin and the amount beside it, in the top right corner of `parent`; returns the amount.
+    Text* Wallet(const std::string& name, RectTransform* parent, Vector2 position, Color amountColor);
     // The caption of a WideButton.
     static Text* CaptionOf(Button* button);
     // A popup: a dimmer over the parent with a centred card of `art`; starts hidden. The
@@ -59,5 +76,8 @@ public:
     static RectTransform* CardOf(RectTransform* popup);
 
 private:
+    // The face's look while held, and the press's handler on it.
+    static Button* MakePressable(RectTransform* face, Press press);
+
     SceneContext& context;
 };

@@ -3,12 +3,14 @@
 #include "engine/platform/StopSignal.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <fstream>
@@ -420,18 +422,23 @@ bool Holds(const PreferenceStore& store, const ValueSet& set, const ValueSet& ot
 
 TEST_F(PreferenceStoreTest, KilledInTheMiddleOfSavingLeavesTheOldOrTheNewValues) {
     const ValueSet sets[2] = {MakeValueSet(0), MakeValueSet(1)};
+    // Kills land within the next two saves after the child's first one, however slow saving
+    // is on this machine (a loaded machine or a sanitizer build).
+    std::chrono::microseconds saveTime{};
     {
         PreferenceStore store(folder);
         Apply(store, sets[0], sets[1]);
-        ASSERT_TRUE(store.Save());
+        const auto begin = std::chrono::steady_clock::now();
+        for (int i = 0; i < 5; ++i) ASSERT_TRUE(store.Save());
+        saveTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin) / 5;
     }
     std::mt19937 random(20240607);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
+    std::uniform_int_distribution<long> delayMicroseconds(0, std::max<long>(1, 2 * saveTime.count()));
     int sawNew = 0;
     const int iterations = 300;
     for (int iteration = 0; iteration < iterations; ++iteration) {
-        // The delay counts from the child's first save, so slow forks (sanitizers) still
-        // have the kills land among the saves.
+        // The delay counts from the end of the child's first save, so slow forks still have
+        // the kills land among the saves that follow.
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
@@ -440,11 +447,11 @@ TEST_F(PreferenceStoreTest, KilledInTheMiddleOfSavingLeavesTheOldOrTheNewValues)
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a crashed test run
             ::close(ready[0]);
             PreferenceStore store(folder);
-            const char started = 1;
-            if (::write(ready[1], &started, 1) != 1) ::_exit(1);
             for (int round = 1;; ++round) {
                 Apply(store, sets[round % 2], sets[(round + 1) % 2]);
                 store.Save();
+                const char saved = 1;
+                if (round == 1 && ::write(ready[1], &saved, 1) != 1) ::_exit(1);
             }
         }
         ::close(ready[1]);
