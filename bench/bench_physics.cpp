@@ -1,11 +1,12 @@
 // One physics step under the game's typical load, through the engine and through a bare Box2D
 // world holding the same bodies. Both run here; the ratio is printed at the end.
 #include <benchmark/benchmark.h>
+
+#include "MeanTimeReporter.h"
 #include <box2d/box2d.h>
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,34 +210,14 @@ void BM_BareBox2DStep(benchmark::State& state) {
 BENCHMARK(BM_EngineStep);
 BENCHMARK(BM_BareBox2DStep);
 
-// Prints the usual table, then engine time / bare time.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions the mean stands for the run; without, the single run does.
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
-                nanosPerStep[r.run_name.function_name] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto ours = nanosPerStep.find("BM_EngineStep");
-        auto bare = nanosPerStep.find("BM_BareBox2DStep");
-        if (ours == nanosPerStep.end() || bare == nanosPerStep.end() || bare->second <= 0) return;
-        std::printf("engine step / bare Box2D step = %.3f\n", ours->second / bare->second);
-    }
-
-private:
-    std::map<std::string, double> nanosPerStep;
-};
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    bench::MeanTimeReporter reporter(bench::MeanTimeReporter::Clock::Cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("physics step", "BM_EngineStep", "BM_BareBox2DStep", 1.3);
     benchmark::Shutdown();
     return 0;
 }

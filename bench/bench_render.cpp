@@ -3,13 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 
 #include "GameLikeScene.h"
+#include "MeanTimeReporter.h"
 
 namespace {
-std::map<std::string, double> millisecondsByName;
-
 void EngineFrame(benchmark::State& state) {
     bench::EngineScene scene(int(state.range(0)), int(state.range(1)));
     scene.Frame();  // uploads the textures
@@ -22,16 +20,6 @@ void BareSdlFrame(benchmark::State& state) {
     for (auto _ : state) scene.Frame();
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions the mean stands for the run; without, the single run does.
-        for (const Run& run : runs)
-            if (run.iterations > 0 && (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean"))
-                millisecondsByName[run.run_name.str()] = run.GetAdjustedRealTime();  // in ms
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 }  // namespace
 
 BENCHMARK(EngineFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -39,13 +27,9 @@ BENCHMARK(BareSdlFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::k
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::MeanTimeReporter reporter(bench::MeanTimeReporter::Clock::Real);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* size : {"540/960", "1080/1920"}) {
-        auto engine = millisecondsByName.find(std::string("EngineFrame/") + size + "/real_time");
-        auto bare = millisecondsByName.find(std::string("BareSdlFrame/") + size + "/real_time");
-        if (engine != millisecondsByName.end() && bare != millisecondsByName.end())
-            std::printf("%s: engine / bare SDL = %.2f (goal <= 1.2)\n", size, engine->second / bare->second);
-    }
+    for (const char* size : {"540/960", "1080/1920"})
+        reporter.PrintRatio(size, std::string("EngineFrame/") + size, std::string("BareSdlFrame/") + size, 1.2);
     benchmark::Shutdown();
 }

@@ -12,11 +12,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "GameLikeScene.h"
+#include "MeanTimeReporter.h"
 
 namespace {
 struct Measurement {
@@ -74,26 +74,6 @@ void BareSdlStartup(benchmark::State& state) {
                }));
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions the mean stands for the run; without, the single run does.
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
-                secondsByName[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto engine = secondsByName.find("EngineStartup");
-        auto bare = secondsByName.find("BareSdlStartup");
-        if (engine == secondsByName.end() || bare == secondsByName.end() || bare->second <= 0) return;
-        std::printf("engine start-up / bare SDL start-up = %.2f (goal <= 3)\n", engine->second / bare->second);
-    }
-
-private:
-    std::map<std::string, double> secondsByName;
-};
 }  // namespace
 
 BENCHMARK(EngineStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -102,8 +82,9 @@ BENCHMARK(BareSdlStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    bench::MeanTimeReporter reporter(bench::MeanTimeReporter::Clock::Real);
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("start-up", "EngineStartup", "BareSdlStartup", 3.0);
     benchmark::Shutdown();
     return 0;
 }
