@@ -28,11 +28,12 @@ SceneContext::SceneContext(SceneData data, std::string source) : sceneData(std::
     MakeCatalogue();
 }
 
+// The data installed beside the assets wins; a build tree has none there and reads the sources.
 std::filesystem::path SceneContext::DefaultSceneDataFile() {
-    const std::filesystem::path source = std::filesystem::path(KNIFE_SOURCE_DATA_DIR) / "scene.json";
+    const std::filesystem::path installed = Assets::Root() / "data" / "scene.json";
     std::error_code error;
-    if (!std::string(KNIFE_SOURCE_DATA_DIR).empty() && std::filesystem::exists(source, error)) return source;
-    return Assets::Root() / "data" / "scene.json";
+    if (std::filesystem::exists(installed, error) || std::string(KNIFE_SOURCE_DATA_DIR).empty()) return installed;
+    return std::filesystem::path(KNIFE_SOURCE_DATA_DIR) / "scene.json";
 }
 
 // A missing picture or clip is found now, before any scene is built.

@@ -5,10 +5,22 @@ std::filesystem::path& OverrideRoot() {
     static std::filesystem::path root;
     return root;
 }
+
+// <prefix>/share/knifegame beside <prefix>/bin/knifegame, so an installed copy that was moved
+// to another prefix still finds its files. Empty when the program does not run from such a layout.
+std::filesystem::path BesideTheProgram() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    const std::filesystem::path shared = program.parent_path().parent_path() / "share" / "knifegame";
+    return std::filesystem::is_directory(shared / "art", error) ? shared : std::filesystem::path{};
+}
 }  // namespace
 
 std::filesystem::path Assets::Root() {
     if (!OverrideRoot().empty()) return OverrideRoot();
+    static const std::filesystem::path installedBeside = BesideTheProgram();
+    if (!installedBeside.empty()) return installedBeside;
     std::error_code error;
     const std::filesystem::path buildTree = KNIFE_SOURCE_ASSET_DIR;
     if (std::filesystem::is_directory(buildTree, error)) return buildTree;

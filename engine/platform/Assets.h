@@ -3,8 +3,10 @@
 #include <string>
 
 // Where the built art and sounds live. Lookup order: a root set with SetRoot (the --assets
-// option), else the build tree's asset folder when it exists (running from a build), else the
-// installed folder. The root is process configuration: it survives new engines.
+// option), else <prefix>/share/knifegame beside the running <prefix>/bin/knifegame (an installed
+// copy, wherever it was moved), else the build tree's asset folder when it exists (running from
+// a build), else the configured install folder. The root is process configuration: it survives
+// new engines.
 class Assets {
 public:
     // Root-relative path, e.g. Path("art/knife_00.png"). Does not check that the file exists:
