@@ -225,7 +225,9 @@ struct PlaySceneLayout {
     }
 
     void Continue() {
-        RectTransform* revive = ui.Panel("Continue", canvas);
+        // Inside the HUD group, which already fits the safe area: the game-over screen hides
+        // that group, and a run-out offer goes with it.
+        RectTransform* revive = ui.Group("Continue", static_cast<RectTransform*>(manager->gameplayUI->transform()));
         ui.Fill("Dimmer", revive, UiBuilder::shade)->rectTransform()->Stretch(-400, -400, -400, -400);
         manager->reviveUI = revive->gameObject();
         ui.Label("Heading", revive, "CONTINUE?", 84, centre, {800, 120}, {0, 420}, UiBuilder::gold);
@@ -244,7 +246,8 @@ struct PlaySceneLayout {
         ui.WideButton("Skip", revive, "SKIP", topLeft, {150, -90}, UiBuilder::coral, [] { Screens()->SkipBtn(); },
                       {220, 100});
 
-        auto* countdown = revive->gameObject()->AddComponent<AudioSource>();
+        // Outside the offer and the HUD: declining hides them, and the ticking plays on.
+        auto* countdown = GameObject::Create("Countdown sound", canvas)->AddComponent<AudioSource>();
         countdown->clip = context.Clip(context.data().sceneClips.continueCountdown);
         manager->countDownAudio = countdown;
     }

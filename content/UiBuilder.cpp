@@ -35,6 +35,12 @@ RectTransform* UiBuilder::Panel(const std::string& name, RectTransform* parent) 
     return rect;
 }
 
+RectTransform* UiBuilder::Group(const std::string& name, RectTransform* parent) {
+    RectTransform* rect = RectOf(GameObject::CreateWith<RectTransform>(name, parent));
+    rect->Stretch();
+    return rect;
+}
+
 RectTransform* UiBuilder::Element(const std::string& name, RectTransform* parent, Vector2 anchor, Vector2 size,
                                   Vector2 position) {
     RectTransform* rect = RectOf(GameObject::CreateWith<RectTransform>(name, parent));

@@ -49,6 +49,8 @@ public:
     RectTransform* Canvas(const std::string& name, int sortingOrder);
     // A full-screen panel fitted into the safe area.
     RectTransform* Panel(const std::string& name, RectTransform* parent);
+    // A full-size group inside a panel that already fits the safe area (so no SafeArea of its own).
+    RectTransform* Group(const std::string& name, RectTransform* parent);
     // An empty element of `size` with its pivot at `position` from `anchor` of the parent.
     RectTransform* Element(const std::string& name, RectTransform* parent, Vector2 anchor, Vector2 size,
                            Vector2 position = {0, 0});

@@ -69,7 +69,7 @@ TEST_F(ContinueScenario, ContinueBringsAKnifeBackAndPlayGoesOnThenNoThanksEndsTh
     ASSERT_TRUE(game->RunUntil([&] { return Manager()->knifeCount == knives - 1 && !Manager()->disableTouch; }, 120));
 
     OpenOffer();
-    UiProbe::Tap(*game, "Canvas/Continue/Continue");
+    UiProbe::Tap(*game, "Canvas/Gameplay/Continue/Continue");
     EXPECT_TRUE(InState(GameState::Playing));
     EXPECT_EQ(Manager()->knifeCount, knives);
     EXPECT_EQ(PlayerController::Instance()->PlayerState(), PlayerState::Living);
@@ -85,7 +85,7 @@ TEST_F(ContinueScenario, ContinueBringsAKnifeBackAndPlayGoesOnThenNoThanksEndsTh
 
     // No thanks ends the game at once; its screen follows half a second later.
     OpenOffer();
-    UiProbe::Tap(*game, "Canvas/Continue/No thanks");
+    UiProbe::Tap(*game, "Canvas/Gameplay/Continue/No thanks");
     EXPECT_TRUE(InState(GameState::GameOver));
     EXPECT_FALSE(Screens()->reviveUI->activeInHierarchy());
     ASSERT_TRUE(game->RunUntil([] { return Screens()->gameOverUI->activeInHierarchy(); }, framesPerSecond));
@@ -93,8 +93,8 @@ TEST_F(ContinueScenario, ContinueBringsAKnifeBackAndPlayGoesOnThenNoThanksEndsTh
     EXPECT_EQ(knifeByFernhollow::StateManager::Instance()->CurrentState(), 0);
 }
 
-// The offer left on screen after its countdown lies under the game-over screen, whose backdrop
-// keeps its buttons from being pressed.
+// The offer sits in the HUD group, so the game-over screen takes a run-out offer away with it:
+// nothing of it shows or can be pressed.
 TEST_F(ContinueScenario, CountdownRunningOutEndsInGameOverWithTheOfferOutOfReach) {
     StartPlaying();
     OpenOffer();
@@ -102,8 +102,9 @@ TEST_F(ContinueScenario, CountdownRunningOutEndsInGameOverWithTheOfferOutOfReach
     ASSERT_TRUE(game->RunUntil([] { return InState(GameState::GameOver); }, 6 * framesPerSecond));
     ASSERT_TRUE(game->RunUntil([] { return Screens()->gameOverUI->activeInHierarchy(); }, framesPerSecond));
     game->RunFrames(10);
+    EXPECT_FALSE(Screens()->reviveUI->activeInHierarchy());
 
-    UiProbe::TapAt(*game, UiProbe::ViewportCentre(*UiProbe::Find("Canvas/Continue/Continue")));
+    UiProbe::TapAt(*game, UiProbe::ViewportCentre(*UiProbe::Find("Canvas/Gameplay/Continue/Continue")));
     game->RunFrames(5);
     EXPECT_TRUE(InState(GameState::GameOver));
     EXPECT_TRUE(Screens()->gameOverUI->activeInHierarchy());

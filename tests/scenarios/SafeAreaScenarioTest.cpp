@@ -104,7 +104,7 @@ TEST_P(SafeAreaScenario, EveryScreenKeepsItsControlsAndLabelsInsideTheSafeArea) 
     Settle();
     ExpectAllInside("continue offer");
 
-    UiProbe::Tap(*game, "Canvas/Continue/No thanks");
+    UiProbe::Tap(*game, "Canvas/Gameplay/Continue/No thanks");
     ASSERT_TRUE(game->RunUntil([] { return Screens()->gameOverUI->activeInHierarchy(); }, 120));
     Settle();
     ExpectAllInside("game over");
