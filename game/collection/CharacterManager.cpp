@@ -1,19 +1,13 @@
 #include "game/collection/CharacterManager.h"
 
+#include "engine/core/RunLongInstance.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 
 Ref<CharacterManager> CharacterManager::instance;
 
-void CharacterManager::Awake() {
-    if (instance && instance.get() != this) {
-        Object::DestroyImmediate(gameObject());
-        return;
-    }
-    instance = this;
-    Object::DontDestroyOnLoad(gameObject());
-}
+void CharacterManager::Awake() { ClaimRunLongInstance(instance, this); }
 
 int CharacterManager::SelectedIndex() {
     const int stored = PlayerPrefs::GetInt(Selected_Character_Key, 0);

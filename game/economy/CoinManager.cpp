@@ -1,5 +1,7 @@
 #include "game/economy/CoinManager.h"
 
+#include "engine/core/RunLongInstance.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -14,14 +16,7 @@ namespace {
 const bool registered = StaticState::Register([] { CoinManager::CoinsUpdated.Clear(); });
 }  // namespace
 
-void CoinManager::Awake() {
-    if (instance && instance.get() != this) {
-        Object::DestroyImmediate(gameObject());
-        return;
-    }
-    instance = this;
-    Object::DontDestroyOnLoad(gameObject());
-}
+void CoinManager::Awake() { ClaimRunLongInstance(instance, this); }
 
 void CoinManager::Start() { ResetCoins(); }
 

@@ -1,5 +1,7 @@
 #include "game/economy/DailyRewardManager.h"
 
+#include "engine/core/RunLongInstance.h"
+
 #include <charconv>
 
 #include "engine/platform/Device.h"
@@ -44,14 +46,7 @@ std::optional<std::int64_t> ParseInt64(const std::string& text) {
 }
 }  // namespace
 
-void DailyRewardManager::Awake() {
-    if (instance && instance.get() != this) {
-        Object::Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    Object::DontDestroyOnLoad(gameObject());
-}
+void DailyRewardManager::Awake() { ClaimRunLongInstance(instance, this, DuplicateRemoval::EndOfFrame); }
 
 std::int64_t DailyRewardManager::Encode(LocalTime moment) {
     const auto utcTicks = std::chrono::floor<TimeSpan>(LocalToUtc(moment).time_since_epoch()).count() + ticksBefore1970;

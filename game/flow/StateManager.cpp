@@ -1,5 +1,6 @@
 #include "game/flow/StateManager.h"
 
+#include "engine/core/RunLongInstance.h"
 #include "engine/platform/PlayerPrefs.h"
 
 namespace knifeByFernhollow {
@@ -15,14 +16,7 @@ const bool registered = StaticState::Register([] {
 });
 }  // namespace
 
-void StateManager::Awake() {
-    if (instance && instance.get() != this) {
-        Object::DestroyImmediate(gameObject());
-        return;
-    }
-    instance = this;
-    Object::DontDestroyOnLoad(gameObject());
-}
+void StateManager::Awake() { ClaimRunLongInstance(instance, this); }
 
 void StateManager::Start() { ResetState(); }
 
