@@ -153,11 +153,12 @@ void CharacterHandler::ReviveSuccess_and_Add_Extra_capsule() {
 
 // ------------------------------------------------------------------ unlock effect
 
-// Shown for as long as its particles live, then hidden again.
+// Shown for the effect's start-lifetime multiplier in seconds, as the pooled effects are,
+// then hidden again.
 Routine CharacterHandler::PlayUnlockedParticle() {
     Ref<ParticleSystem> effect = unlockedParticle;
     effect->gameObject()->SetActive(true);
     effect->Play();
-    co_await WaitForSeconds{effect->startLifetime * effect->startLifetimeMultiplier};
+    co_await WaitForSeconds{effect->startLifetimeMultiplier};
     if (effect) effect->gameObject()->SetActive(false);
 }

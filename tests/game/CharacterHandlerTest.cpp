@@ -218,11 +218,11 @@ TEST_F(CharacterHandlerTest, UnlockWithTheExactBalanceBuysRetintsAndSelects) {
     EXPECT_EQ(PreferenceStore(folder).GetInt("knife_CURRENT_CHARACTER"), 1);  // on disk at once
     EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"unlock", "button", "button"}));
 
-    // The effect shows for its particles' lifetime (0.5 s x 2), then hides.
+    // The effect shows for its start-lifetime multiplier (2 s, not 0.5 s x 2), then hides.
     GameObject* effect = shop->unlockedParticle->gameObject();
     EXPECT_TRUE(effect->activeSelf());
     EXPECT_TRUE(shop->unlockedParticle->isPlaying());
-    RunFrames(55);
+    RunFrames(115);
     EXPECT_TRUE(effect->activeSelf());
     RunFrames(10);
     EXPECT_FALSE(effect->activeSelf());
