@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,6 @@ private:
     // What the polled labels show, so that their texts are rebuilt only when it changes.
     static constexpr std::int64_t nothingShown = std::numeric_limits<std::int64_t>::min();
     static constexpr std::int64_t giftDue = -1;
-    int shownCoins = -1;
+    std::optional<int> shownCoins;  // any int is a balance, negative ones included
     std::int64_t shownGiftSeconds = nothingShown;  // whole seconds left; giftDue once due
 };

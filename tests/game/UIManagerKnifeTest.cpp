@@ -509,6 +509,13 @@ TEST_F(UIManagerKnifeTest, LabelsAndSoundSwitchFollowTheServicesEveryFrame) {
     EXPECT_NE(sound->IsMusicOff(), musicOff);
 }
 
+// The wallet may go below zero; such a balance is shown like any other.
+TEST_F(UIManagerKnifeTest, CoinLabelsShowANegativeBalance) {
+    coins->initialCoins = -1;
+    RunFrames(1);
+    for (Text* label : {ui->coinsTxt.get(), ui->coinsTxt1.get(), ui->coinsTxt2.get()}) EXPECT_EQ(label->text, "-1");
+}
+
 TEST_F(UIManagerKnifeTest, GiftCaptionShowsTheCountdownWithoutDays) {
     struct Case { std::chrono::seconds wait; const char* caption; bool interactable; };
     const Case cases[] = {
