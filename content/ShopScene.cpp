@@ -47,7 +47,9 @@ ParticleSystem* UnlockBurst(SceneContext& context) {
     auto* burst = go->AddComponent<ParticleSystem>();
     burst->sprite = context.Picture("particle_star");
     burst->burstCount = 48;
-    burst->startLifetime = 1.2f;
+    // The shop hides the effect after the multiplier's seconds: particles live 1.0 x 1.2 s.
+    burst->startLifetime = 1.0f;
+    burst->startLifetimeMultiplier = 1.2f;
     burst->startSpeedMin = 2.5f;
     burst->startSpeedMax = 7.0f;
     burst->gravity = 4.0f;
