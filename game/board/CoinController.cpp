@@ -54,17 +54,25 @@ void CoinController::OnGameStateChanged(GameState state) {
 void CoinController::OnTriggerEnter2D(Collider2D* other) {
     if (GameManagerKnife::Instance()->GameState() != GameState::Playing || !other->CompareTag("Finish")) return;
     if (!boxCollider || !boxCollider->enabled()) return;
+    PlayBurstSound();
     CoinManager::Instance()->AddCoins(1);
-    Burst(hitPieceImpulse, hitPieceTorque);
+    transform()->SetParent(nullptr, true);
+    Hide();
+    ScatterPiecesAndGo(hitPieceImpulse, hitPieceTorque);
 }
 
-// Sound, picture and collider off, pieces scattered; the apple itself goes at the end of the frame.
-void CoinController::Burst(float pieceImpulse, float pieceTorque) {
+void CoinController::PlayBurstSound() {
     SoundManager* sound = SoundManager::Instance();
     sound->PlaySound(sound->hitCoin, true, 1.0f);
-    transform()->SetParent(nullptr, true);
+}
+
+void CoinController::Hide() {
     if (spRender) spRender->SetEnabled(false);
     if (boxCollider) boxCollider->SetEnabled(false);
+}
+
+// The pieces fly apart from the apple's centre; the apple itself goes at the end of the frame.
+void CoinController::ScatterPiecesAndGo(float pieceImpulse, float pieceTorque) {
     Vector2 centre = transform()->position();
     for (const Ref<Rigidbody2D>& piece : coinPieces)
         if (piece) BoardImpulse::ScatterPiece(*piece, centre, pieceImpulse, pieceTorque, false);
@@ -79,6 +87,8 @@ void CoinController::PlayRewardCoinsEffect() {
 
 Routine CoinController::RewardingCoinsEffect() {
     while (rigid && rigid->velocity().y > 0) co_await NextFrame{};
+    PlayBurstSound();
+    Hide();
     GameManagerKnife::Instance()->PlayCoinExplodeParticle(transform()->position());
-    Burst(flightPieceImpulse, flightPieceTorque);
+    ScatterPiecesAndGo(flightPieceImpulse, flightPieceTorque);
 }

@@ -37,6 +37,8 @@ public:
 
 private:
     void OnGameStateChanged(GameState state);
-    void Burst(float pieceImpulse, float pieceTorque);
+    void PlayBurstSound();
+    void Hide();
+    void ScatterPiecesAndGo(float pieceImpulse, float pieceTorque);
     Routine RewardingCoinsEffect();
 };
