@@ -15,7 +15,6 @@
 #include "game/screens/UIManagerKnife.h"
 
 namespace {
-constexpr float kDegrees = 57.2957795f;
 // Where the autoplayer taps to throw: the middle of the play area, away from every button.
 constexpr Vector2 kThrowTap{0.5f, 0.5f};
 
@@ -25,10 +24,6 @@ float WrapDegrees(float angle) {
     return angle - 180.0f;
 }
 
-float WorldRadius(const TargetController& target) {
-    const Vector3 scale = target.transform()->lossyScale();
-    return target.GetComponent<CircleCollider2D>()->radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
-}
 }  // namespace
 
 void AutoPlayer::SampleInput() {
@@ -103,7 +98,8 @@ void AutoPlayer::ThrowWhenClear(GameManagerKnife& manager) {
     const DynamicKnifeController& knife = *manager.currentDynamicKnifeControl;
     const TargetController& target = *manager.targetControl;
     const float knifeHeight = knife.GetComponent<BoxCollider2D>()->size().y * knife.transform()->lossyScale().y;
-    const float landingY = target.transform()->position().y - WorldRadius(target) - knifeHeight / 2;
+    const float radius = target.GetComponent<CircleCollider2D>()->WorldRadius();
+    const float landingY = target.transform()->position().y - radius - knifeHeight / 2;
     const float distance = std::fabs(landingY - knife.transform()->position().y);
     // The flight advances one physics step per frame, then sticks on the frame after.
     const float flightFrames = std::ceil(distance / manager.knifeUpSpeed / Time::fixedDeltaTime()) + 1;
@@ -124,7 +120,7 @@ bool AutoPlayer::LandingClear(const GameManagerKnife& manager, float flightSecon
         const bool wide = item->GetComponent<ObstacleController>() != nullptr;
         const float clearance = wide ? obstacleClearance : knifeClearance;
         const Vector3 at = item->transform()->position();
-        const float angleNow = std::atan2(at.y - centre.y, at.x - centre.x) * kDegrees;
+        const float angleNow = std::atan2(at.y - centre.y, at.x - centre.x) * Mathf::Rad2Deg;
         for (float moment : moments) {
             const float fromLanding = WrapDegrees(angleNow + PredictedTurn(moment) + 90.0f);
             // The estimate grows less sure the further ahead it looks.

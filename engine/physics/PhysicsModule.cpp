@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/LayerMask.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
@@ -17,8 +18,6 @@
 #include "engine/physics/Rigidbody2D.h"
 
 namespace {
-constexpr float kDegreesToRadians = 0.0174532925f;
-constexpr float kRadiansToDegrees = 57.2957795f;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 constexpr float kDefaultFriction = 0.4f;
@@ -57,13 +56,13 @@ bool TurnsAboutZOnly(const Quaternion& q) { return std::fabs(q.x) < 1e-6f && std
 
 // The z angle in radians; a plain 2D turn (the common case) skips the full Euler decomposition.
 float ZAngle(const Quaternion& q) {
-    return TurnsAboutZOnly(q) ? 2.0f * std::atan2(q.z, q.w) : q.eulerAngles().z * kDegreesToRadians;
+    return TurnsAboutZOnly(q) ? 2.0f * std::atan2(q.z, q.w) : q.eulerAngles().z * Mathf::Deg2Rad;
 }
 
 Quaternion WithZAngle(const Quaternion& current, float radians) {
     if (TurnsAboutZOnly(current)) return {0, 0, std::sin(radians * 0.5f), std::cos(radians * 0.5f)};
     Vector3 euler = current.eulerAngles();
-    return Quaternion::Euler(euler.x, euler.y, radians * kRadiansToDegrees);
+    return Quaternion::Euler(euler.x, euler.y, radians * Mathf::Rad2Deg);
 }
 
 Pose2D WorldPose(const Transform& t) {
@@ -185,7 +184,7 @@ struct PhysicsModule::World {
         if (rigidbody) {
             def.gravityScale = rigidbody->gravityScale();
             def.linearVelocity = ToB2(rigidbody->storedVelocity);
-            def.angularVelocity = rigidbody->storedAngularVelocity * kDegreesToRadians;
+            def.angularVelocity = rigidbody->storedAngularVelocity * Mathf::Deg2Rad;
         }
         auto record = std::make_unique<Body>();
         record->rigidbody = rigidbody;
@@ -613,7 +612,7 @@ void PhysicsModule::Unregister(Rigidbody2D& rb) {
     World::Body* b = w.FindBody(rb);
     if (!b) return;
     rb.storedVelocity = FromB2(b->body->GetLinearVelocity());
-    rb.storedAngularVelocity = b->body->GetAngularVelocity() * kRadiansToDegrees;
+    rb.storedAngularVelocity = b->body->GetAngularVelocity() * Mathf::Rad2Deg;
     std::vector<World::Shape*> orphans = b->shapes;
     for (World::Shape* s : orphans) w.Detach(*s);
     w.bodyOf.erase(&rb);
@@ -646,11 +645,11 @@ void PhysicsModule::SetVelocity(Rigidbody2D& rb, Vector2 velocity) {
 
 float PhysicsModule::AngularVelocity(const Rigidbody2D& rb) const {
     World::Body* b = world->FindBody(rb);
-    return b ? b->body->GetAngularVelocity() * kRadiansToDegrees : rb.storedAngularVelocity;
+    return b ? b->body->GetAngularVelocity() * Mathf::Rad2Deg : rb.storedAngularVelocity;
 }
 
 void PhysicsModule::SetAngularVelocity(Rigidbody2D& rb, float degreesPerSecond) {
-    if (World::Body* b = world->FindBody(rb)) b->body->SetAngularVelocity(degreesPerSecond * kDegreesToRadians);
+    if (World::Body* b = world->FindBody(rb)) b->body->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
 }
 
 void PhysicsModule::ApplyForce(Rigidbody2D& rb, Vector2 force, const Vector2* worldPoint, ForceMode2D mode) {

@@ -359,7 +359,7 @@ void GameManagerKnife::FillTargetPositions() {
 float GameManagerKnife::ItemAngle(Vector2 point, Vector2 centre) {
     const Vector2 d = (point - centre).normalized();
     const float cosine = std::clamp(d.y, -1.0f, 1.0f);  // dot with (0, 1)
-    float angle = std::acos(cosine) * 180.0f / 3.14159265358979f;
+    float angle = std::acos(cosine) * Mathf::Rad2Deg;
     if (point.x > centre.x) angle = 360.0f - angle;
     return angle;
 }
