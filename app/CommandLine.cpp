@@ -73,19 +73,29 @@ const std::map<std::string, Flag>& Flags() {
 
 const std::map<std::string, Valued>& ValuedOptions() {
     static const std::map<std::string, Valued> options{
-        {"--frames", [](ProgramOptions& o, const std::string& n, const std::string& v) {
-             o.frames = ParseNumber<uint64_t>(n, v, 1, std::numeric_limits<uint32_t>::max()); }},
-        {"--seed", [](ProgramOptions& o, const std::string& n, const std::string& v) {
-             o.seed = ParseNumber<uint32_t>(n, v, 0, std::numeric_limits<uint32_t>::max()); }},
-        {"--stages", [](ProgramOptions& o, const std::string& n, const std::string& v) {
-             o.stages = ParseNumber(n, v, 1, 1000000); }},
-        {"--screenshot", [](ProgramOptions& o, const std::string& n, const std::string& v) { o.screenshot = NonEmpty(n, v); }},
-        {"--data-dir", [](ProgramOptions& o, const std::string& n, const std::string& v) { o.dataDir = NonEmpty(n, v); }},
-        {"--assets", [](ProgramOptions& o, const std::string& n, const std::string& v) { o.assetsDir = NonEmpty(n, v); }},
-        {"--input", [](ProgramOptions& o, const std::string& n, const std::string& v) { o.inputFile = NonEmpty(n, v); }},
-        {"--scene-data", [](ProgramOptions& o, const std::string& n, const std::string& v) { o.sceneData = NonEmpty(n, v); }},
+        {"--frames",
+         [](ProgramOptions& o, const std::string& n, const std::string& v) {
+             o.frames = ParseNumber<uint64_t>(n, v, 1, std::numeric_limits<uint32_t>::max());
+         }},
+        {"--seed",
+         [](ProgramOptions& o, const std::string& n, const std::string& v) {
+             o.seed = ParseNumber<uint32_t>(n, v, 0, std::numeric_limits<uint32_t>::max());
+         }},
+        {"--stages", [](ProgramOptions& o, const std::string& n,
+                        const std::string& v) { o.stages = ParseNumber(n, v, 1, 1000000); }},
+        {"--screenshot",
+         [](ProgramOptions& o, const std::string& n, const std::string& v) { o.screenshot = NonEmpty(n, v); }},
+        {"--data-dir",
+         [](ProgramOptions& o, const std::string& n, const std::string& v) { o.dataDir = NonEmpty(n, v); }},
+        {"--assets",
+         [](ProgramOptions& o, const std::string& n, const std::string& v) { o.assetsDir = NonEmpty(n, v); }},
+        {"--input",
+         [](ProgramOptions& o, const std::string& n, const std::string& v) { o.inputFile = NonEmpty(n, v); }},
+        {"--scene-data",
+         [](ProgramOptions& o, const std::string& n, const std::string& v) { o.sceneData = NonEmpty(n, v); }},
         {"--size", [](ProgramOptions& o, const std::string& n, const std::string& v) { o.size = ParseSize(n, v); }},
-        {"--safe-area", [](ProgramOptions& o, const std::string& n, const std::string& v) { o.safeArea = ParseArea(n, v); }},
+        {"--safe-area",
+         [](ProgramOptions& o, const std::string& n, const std::string& v) { o.safeArea = ParseArea(n, v); }},
         {"--capture", [](ProgramOptions& o, const std::string& n, const std::string& v) { AddCapture(o, n, v); }},
     };
     return options;

@@ -12,13 +12,13 @@
 #include "content/SceneContext.h"
 #include "content/SceneDataError.h"
 #include "content/SceneDataLoader.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Core.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/DeviceModule.h"
 #include "engine/platform/InputModule.h"
 #include "engine/platform/InputScript.h"
-#include "engine/audio/AudioModule.h"
 #include "engine/platform/PreferencesModule.h"
 #include "engine/platform/ShareSheet.h"
 #include "engine/platform/StopSignal.h"
@@ -63,7 +63,8 @@ int Program::Run() {
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     dataFolder = options.dataDir ? std::filesystem::path(*options.dataDir) : DefaultDataFolder();
     if (options.assetsDir) Assets::SetRoot(*options.assetsDir);
-    const std::string sceneDataFile = options.sceneData ? *options.sceneData : SceneContext::DefaultSceneDataFile().string();
+    const std::string sceneDataFile =
+        options.sceneData ? *options.sceneData : SceneContext::DefaultSceneDataFile().string();
     try {
         sceneData = std::make_unique<SceneData>(SceneDataLoader::LoadFile(sceneDataFile));
     } catch (const SceneDataError& bad) {
@@ -124,7 +125,8 @@ void Program::Start() {
 void Program::StartGame() {
     engine->AddModule(std::make_unique<PhysicsModule>());
     tally = engine->AddModule(std::make_unique<RunTally>());
-    GameScenes::Register(*engine, std::make_shared<SceneContext>(std::move(*sceneData), options.sceneData.value_or("")));
+    GameScenes::Register(*engine,
+                         std::make_shared<SceneContext>(std::move(*sceneData), options.sceneData.value_or("")));
     sceneData.reset();
     GameScenes::OpenFirstScene(*engine);
 }
@@ -171,8 +173,8 @@ void Program::RunWindowed() {
         screenshotKeyPressed = false;
         // A renderer without vsync would spin: hold it near 60 frames per second.
         if (!render->vsynced()) {
-            nextFrame = std::max(nextFrame + std::chrono::microseconds(16667), std::chrono::steady_clock::now() -
-                                                                                    std::chrono::milliseconds(50));
+            nextFrame = std::max(nextFrame + std::chrono::microseconds(16667),
+                                 std::chrono::steady_clock::now() - std::chrono::milliseconds(50));
             std::this_thread::sleep_until(nextFrame);
         }
     }

@@ -22,10 +22,10 @@ constexpr int kKnives = 16, kIcons = 15, kLabels = 6;
 constexpr float kTargetPx = 400, kKnifeScale = 0.5f, kIconPx = 110;
 
 inline const std::vector<std::string>& IconNames() {
-    static const std::vector<std::string> names{"icon_back", "icon_close", "icon_gift", "icon_home", "icon_lock",
-                                                "icon_music_on", "icon_play", "icon_rate", "icon_restart",
-                                                "icon_settings", "icon_share", "icon_shop", "icon_sound_on",
-                                                "icon_video", "coin"};
+    static const std::vector<std::string> names{"icon_back",     "icon_close",    "icon_gift",  "icon_home",
+                                                "icon_lock",     "icon_music_on", "icon_play",  "icon_rate",
+                                                "icon_restart",  "icon_settings", "icon_share", "icon_shop",
+                                                "icon_sound_on", "icon_video",    "coin"};
     return names;
 }
 

@@ -2,8 +2,8 @@
 // world holding the same bodies. Both run here; the ratio is printed at the end.
 #include <benchmark/benchmark.h>
 
-#include "MeanTimeReporter.h"
 #include <box2d/box2d.h>
+#include "MeanTimeReporter.h"
 
 #include <cmath>
 #include <cstdio>
@@ -148,7 +148,9 @@ struct BareScene {
         s.m_radius = r;
         return s;
     }
-    void Carry(b2Body* body, Vector2 p) { carried.push_back({body, b2Vec2(p.x - kTargetCentre.x, p.y - kTargetCentre.y)}); }
+    void Carry(b2Body* body, Vector2 p) {
+        carried.push_back({body, b2Vec2(p.x - kTargetCentre.x, p.y - kTargetCentre.y)});
+    }
 
     BareScene() {
         target = Make(b2_kinematicBody, kTargetCentre);
@@ -195,7 +197,8 @@ struct BareScene {
         b2Rot turn(angle);
         target->SetTransform(target->GetPosition(), angle);
         for (auto& [body, local] : carried) body->SetTransform(target->GetPosition() + b2Mul(turn, local), angle);
-        for (int i = 0; i < kFlyingKnives; ++i) flying[i]->SetTransform(b2Vec2(FlyingKnifeX(i), FlyingKnifeY(step, i)), 0);
+        for (int i = 0; i < kFlyingKnives; ++i)
+            flying[i]->SetTransform(b2Vec2(FlyingKnifeX(i), FlyingKnifeY(step, i)), 0);
         world.Step(kStep, 8, 3);
         for (size_t i = 0; i < debris.size(); ++i) debrisPositions[i] = debris[i]->GetPosition();
     }

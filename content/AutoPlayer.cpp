@@ -111,8 +111,12 @@ bool AutoPlayer::LandingClear(const GameManagerKnife& manager, float flightSecon
     const TargetController& target = *manager.targetControl;
     const Vector3 centre = target.transform()->position();
     const float frame = Time::deltaTime();
-    const float moments[] = {0, flightSeconds - 3 * frame, flightSeconds - 2 * frame, flightSeconds - frame,
-                             flightSeconds, flightSeconds + frame};
+    const float moments[] = {0,
+                             flightSeconds - 3 * frame,
+                             flightSeconds - 2 * frame,
+                             flightSeconds - frame,
+                             flightSeconds,
+                             flightSeconds + frame};
     const Transform* board = target.transform();
     for (int i = 0; i < board->childCount(); ++i) {
         const GameObject* item = board->GetChild(i)->gameObject();

@@ -25,12 +25,12 @@ private:
     const bool& on;
 };
 
-HeadlessGame::HeadlessGame(const std::filesystem::path& dataFolder, const SceneData& data,
-                           bool withAutoPlayer, uint32_t seed)
+HeadlessGame::HeadlessGame(const std::filesystem::path& dataFolder, const SceneData& data, bool withAutoPlayer,
+                           uint32_t seed)
     : HeadlessGame(dataFolder, data, withAutoPlayer, seed, Screen{}) {}
 
-HeadlessGame::HeadlessGame(const std::filesystem::path& dataFolder, const SceneData& data,
-                           bool withAutoPlayer, uint32_t seed, Screen screen) {
+HeadlessGame::HeadlessGame(const std::filesystem::path& dataFolder, const SceneData& data, bool withAutoPlayer,
+                           uint32_t seed, Screen screen) {
     EngineOptions options;
     options.randomSeed = seed;
     options.tickSeed = seed;

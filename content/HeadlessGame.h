@@ -28,8 +28,8 @@ public:
 
     HeadlessGame(const std::filesystem::path& dataFolder, const SceneData& data, bool withAutoPlayer,
                  uint32_t seed = 7);
-    HeadlessGame(const std::filesystem::path& dataFolder, const SceneData& data, bool withAutoPlayer,
-                 uint32_t seed, Screen screen);
+    HeadlessGame(const std::filesystem::path& dataFolder, const SceneData& data, bool withAutoPlayer, uint32_t seed,
+                 Screen screen);
     ~HeadlessGame();
 
     Engine& engine() { return *runEngine; }

@@ -10,14 +10,14 @@ namespace {
 // Names the JSON kinds in the words the messages use for the expected types.
 std::string TypeName(const nlohmann::json& value) {
     switch (value.type()) {
-    case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "a whole number";
-    case nlohmann::json::value_t::number_float: return "a number with a fraction";
-    case nlohmann::json::value_t::string: return "a text";
-    case nlohmann::json::value_t::boolean: return "true or false";
-    case nlohmann::json::value_t::array: return "a list";
-    case nlohmann::json::value_t::object: return "an object";
-    default: return "null";
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned: return "a whole number";
+        case nlohmann::json::value_t::number_float: return "a number with a fraction";
+        case nlohmann::json::value_t::string: return "a text";
+        case nlohmann::json::value_t::boolean: return "true or false";
+        case nlohmann::json::value_t::array: return "a list";
+        case nlohmann::json::value_t::object: return "an object";
+        default: return "null";
     }
 }
 
@@ -25,7 +25,7 @@ std::string TypeName(const nlohmann::json& value) {
                            const std::string& expected) {
     throw SceneDataError(fileName, path, "must be " + expected + " (is " + TypeName(value) + ")");
 }
-}
+}  // namespace
 
 JsonRecordReader::JsonRecordReader(const nlohmann::json& object, std::string path, const std::string& fileName)
     : object(object), path(std::move(path)), fileName(fileName) {
@@ -61,9 +61,9 @@ std::int32_t JsonRecordReader::AsInt(const nlohmann::json& value, const std::str
         FailType(value, path, fileName, "a whole number");
     }
     const bool isNegative = value.is_number_unsigned() ? false : value.get<std::int64_t>() < 0;
-    const bool fits = isNegative
-        ? value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min()
-        : value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+    const bool fits =
+        isNegative ? value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min()
+                   : value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
     if (!fits) {
         throw SceneDataError(fileName, path, "is out of the 32-bit range (is " + value.dump() + ")");
     }
@@ -89,13 +89,9 @@ std::string JsonRecordReader::AsText(const nlohmann::json& value, const std::str
     return value.get<std::string>();
 }
 
-std::int32_t JsonRecordReader::Int(const char* field) {
-    return AsInt(Field(field), PathOf(field), fileName);
-}
+std::int32_t JsonRecordReader::Int(const char* field) { return AsInt(Field(field), PathOf(field), fileName); }
 
-float JsonRecordReader::Float(const char* field) {
-    return AsFloat(Field(field), PathOf(field), fileName);
-}
+float JsonRecordReader::Float(const char* field) { return AsFloat(Field(field), PathOf(field), fileName); }
 
 bool JsonRecordReader::Bool(const char* field) {
     const nlohmann::json& value = Field(field);
@@ -105,9 +101,7 @@ bool JsonRecordReader::Bool(const char* field) {
     return value.get<bool>();
 }
 
-std::string JsonRecordReader::Text(const char* field) {
-    return AsText(Field(field), PathOf(field), fileName);
-}
+std::string JsonRecordReader::Text(const char* field) { return AsText(Field(field), PathOf(field), fileName); }
 
 const nlohmann::json& JsonRecordReader::Array(const char* field) {
     const nlohmann::json& value = Field(field);
@@ -129,8 +123,9 @@ std::vector<std::string> JsonRecordReader::TextList(const char* field) {
 std::vector<float> JsonRecordReader::FloatList(const char* field, std::size_t count) {
     const nlohmann::json& list = Array(field);
     if (list.size() != count) {
-        throw SceneDataError(fileName, PathOf(field),
-                             "must hold " + std::to_string(count) + " numbers (holds " + std::to_string(list.size()) + ")");
+        throw SceneDataError(
+            fileName, PathOf(field),
+            "must hold " + std::to_string(count) + " numbers (holds " + std::to_string(list.size()) + ")");
     }
     std::vector<float> numbers;
     for (std::size_t i = 0; i < list.size(); ++i) {

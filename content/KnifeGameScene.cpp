@@ -27,7 +27,7 @@ Color Rgba(const std::array<float, 4>& c) { return {c[0], c[1], c[2], c[3]}; }
 
 void FillSoundEntries(SoundManager& sounds, SceneContext& context) {
     const SoundEntryClips& clips = context.data().sounds;
-    Sound* entries[] = {&sounds.background, &sounds.button,      &sounds.throwKnife, &sounds.hitTarget,
+    Sound* entries[] = {&sounds.background, &sounds.button,      &sounds.throwKnife,  &sounds.hitTarget,
                         &sounds.hitCoin,    &sounds.finishState, &sounds.bossExplode, &sounds.gameOver,
                         &sounds.unlock,     &sounds.rewarded,    &sounds.tick};
     size_t i = 0;
@@ -46,7 +46,8 @@ void AddBrokenPieces(TargetController& target, SceneContext& context) {
         auto* renderer = piece->AddComponent<SpriteRenderer>();
         renderer->sortingOrder = KnifeGameTemplates::pieceOrder;
         Vector2 offset = Vector2{std::cos(i * 6.2831853f / data.tuning.brokenPieceCount),
-                                 std::sin(i * 6.2831853f / data.tuning.brokenPieceCount)} * 0.5f;
+                                 std::sin(i * 6.2831853f / data.tuning.brokenPieceCount)} *
+                         0.5f;
         if (static_cast<size_t>(i) < names.size()) {
             renderer->sprite = context.PiecePicture(names[i]);
             offset = context.PieceOffset(names[i]);

@@ -113,7 +113,10 @@ GameObject* KnifeGameTemplates::Apple() {
     AddBody(apple, RigidbodyType2D::Kinematic, 3.0f);
     AddBox(apple, {0.62f, 0.62f}, {0, kItemLift}, true);
     auto* coin = apple->AddComponent<CoinController>();
-    const struct { const char* picture; float x; } halves[] = {{"apple_half_left", -0.2f}, {"apple_half_right", 0.2f}};
+    const struct {
+        const char* picture;
+        float x;
+    } halves[] = {{"apple_half_left", -0.2f}, {"apple_half_right", 0.2f}};
     for (const auto& half : halves) {
         GameObject* piece = GameObject::Create(half.picture, apple->transform());
         piece->transform()->SetLocalPosition({half.x, kItemLift, 0});

@@ -51,9 +51,10 @@ struct PlaySceneLayout {
         Home();
         Continue();
         GameOver();
-        manager->NoInternetPanel = Notice("No internet", "No internet", "Connect to the internet\nand try again.",
-                                          "NoInternetPanelOpen", "NoInternetPanelClose",
-                                          [] { Screens()->CloseNoInternetPopUp(); })->gameObject();
+        manager->NoInternetPanel =
+            Notice("No internet", "No internet", "Connect to the internet\nand try again.", "NoInternetPanelOpen",
+                   "NoInternetPanelClose", [] { Screens()->CloseNoInternetPopUp(); })
+                ->gameObject();
         ExitDialog();
         return built;
     }
@@ -68,7 +69,8 @@ struct PlaySceneLayout {
         for (int i = 0; i < count; ++i) {
             const Vector2 place{step * (i + 0.5f), 0};
             ui.Picture("Dot", row, "page_dot", {0, 0.5f}, {32, 32}, place, {1, 1, 1, 0.25f});
-            lit.emplace_back(ui.Picture("Lit dot", row, "page_dot", {0, 0.5f}, {32, 32}, place, UiBuilder::gold)->gameObject());
+            lit.emplace_back(
+                ui.Picture("Lit dot", row, "page_dot", {0, 0.5f}, {32, 32}, place, UiBuilder::gold)->gameObject());
         }
         ui.Picture("Boss dot", row, "page_dot_boss", {0, 0.5f}, {48, 48}, {step * (count + 0.5f), 0}, UiBuilder::coral);
         return row->gameObject();
@@ -151,28 +153,31 @@ struct PlaySceneLayout {
         ui.Label("Game name", title, gameTitle, 62, top, {720, 90}, {0, -258});
         built.PaggingImgPage1 = Dots("Boss dots", page, {0, -520}, built.ActivePaggingImg1);
         manager->coinsTxt1 = CoinCounter(page);
-        ui.RoundButton("Free coins", page, "icon_video", topLeft, {110, -90}, UiBuilder::sky,
-                       [] { Screens()->FreeCoinFirstTime(); }, 140);
+        ui.RoundButton(
+            "Free coins", page, "icon_video", topLeft, {110, -90}, UiBuilder::sky,
+            [] { Screens()->FreeCoinFirstTime(); }, 140);
 
         Image* rays = ui.Picture("Knife rays", page, "rays", centre, {900, 900}, {0, 60}, {1, 1, 1, 0.22f});
         manager->raysObject = rays->transform();
         manager->knifeImg = ui.Picture("Selected knife", page, "knife_00", centre, {128, 440}, {0, 60});
 
-        Button* play = ui.RoundButton("Play", page, "icon_play", bottom, {0, 560}, UiBuilder::green,
-                                      [] { Screens()->PlayBtn(); }, 300);
+        Button* play = ui.RoundButton(
+            "Play", page, "icon_play", bottom, {0, 560}, UiBuilder::green, [] { Screens()->PlayBtn(); }, 300);
         manager->playBtn = play->gameObject();
         BottomRow(page);
         Settings(home);
-        manager->FreeCoinPanel = Notice("Free coins", "Free coins", "Watch a short video\nto earn free coins.",
-                                        "FreeCoinPanelOpen", "FreeCoinPanelClose",
-                                        [] { Screens()->FreeCoinFirstTimeClose(); })->gameObject();
+        manager->FreeCoinPanel =
+            Notice("Free coins", "Free coins", "Watch a short video\nto earn free coins.", "FreeCoinPanelOpen",
+                   "FreeCoinPanelClose", [] { Screens()->FreeCoinFirstTimeClose(); })
+                ->gameObject();
     }
 
     void BottomRow(RectTransform* page) {
-        Button* settings = ui.RoundButton("Settings", page, "icon_settings", bottom, {-300, 220}, UiBuilder::lilac,
-                                          [] { Screens()->SettingBtn(); }, 180);
-        Button* shop = ui.RoundButton("Shop", page, "icon_shop", bottom, {0, 220}, UiBuilder::gold,
-                                      [] { Screens()->CharacterBtn(); }, 180);
+        Button* settings = ui.RoundButton(
+            "Settings", page, "icon_settings", bottom, {-300, 220}, UiBuilder::lilac, [] { Screens()->SettingBtn(); },
+            180);
+        Button* shop = ui.RoundButton(
+            "Shop", page, "icon_shop", bottom, {0, 220}, UiBuilder::gold, [] { Screens()->CharacterBtn(); }, 180);
         Button* gift = GiftButton(page, {300, 220});
         manager->dailyRewardBtn = gift;
         manager->dailyRewardText = GiftCaption(gift);
@@ -180,8 +185,8 @@ struct PlaySceneLayout {
     }
 
     Button* GiftButton(RectTransform* parent, Vector2 position) {
-        return ui.RoundButton("Gift", parent, "icon_gift", bottom, position, UiBuilder::coral,
-                              [] { Screens()->DailyRewardBtn(); }, 180);
+        return ui.RoundButton(
+            "Gift", parent, "icon_gift", bottom, position, UiBuilder::coral, [] { Screens()->DailyRewardBtn(); }, 180);
     }
 
     Text* GiftCaption(Button* gift) {
@@ -199,10 +204,14 @@ struct PlaySceneLayout {
         ui.Label("Heading", card, "SETTINGS", 72, top, {600, 110}, {0, -110}, UiBuilder::gold);
 
         ui.Label("Sound", card, "Sound", 52, {0, 0.71f}, {300, 90}, {220, 0});
-        manager->soundOnBtn = ui.RoundButton("Sound on", card, "icon_sound_on", {1, 0.71f}, {-190, 0}, UiBuilder::green,
-                                             [] { Screens()->ToggleSound(); }, 150)->gameObject();
-        manager->soundOffBtn = ui.RoundButton("Sound off", card, "icon_sound_off", {1, 0.71f}, {-190, 0},
-                                              UiBuilder::coral, [] { Screens()->ToggleSound(); }, 150)->gameObject();
+        manager->soundOnBtn = ui.RoundButton(
+                                    "Sound on", card, "icon_sound_on", {1, 0.71f}, {-190, 0}, UiBuilder::green,
+                                    [] { Screens()->ToggleSound(); }, 150)
+                                  ->gameObject();
+        manager->soundOffBtn = ui.RoundButton(
+                                     "Sound off", card, "icon_sound_off", {1, 0.71f}, {-190, 0}, UiBuilder::coral,
+                                     [] { Screens()->ToggleSound(); }, 150)
+                                   ->gameObject();
 
         // Both music switches follow one press: the sound service's and the settings panel's.
         auto* music = page->gameObject()->AddComponent<SoundsSetting>();
@@ -211,15 +220,21 @@ struct PlaySceneLayout {
             Screens()->ToggleMusic();
         };
         ui.Label("Music", card, "Music", 52, {0, 0.51f}, {300, 90}, {220, 0});
-        music->MusicOn = ui.RoundButton("Music on", card, "icon_music_on", {1, 0.51f}, {-190, 0}, UiBuilder::green,
-                                        flipMusic, 150)->gameObject();
-        music->MusicOff = ui.RoundButton("Music off", card, "icon_music_off", {1, 0.51f}, {-190, 0}, UiBuilder::coral,
-                                         flipMusic, 150)->gameObject();
+        music->MusicOn =
+            ui.RoundButton("Music on", card, "icon_music_on", {1, 0.51f}, {-190, 0}, UiBuilder::green, flipMusic, 150)
+                ->gameObject();
+        music->MusicOff =
+            ui.RoundButton("Music off", card, "icon_music_off", {1, 0.51f}, {-190, 0}, UiBuilder::coral, flipMusic, 150)
+                ->gameObject();
 
         // The card's art is drawn a little inside its rectangle: these stay clear of its rim.
         ui.WideButton("Rate", card, "RATE US", bottom, {0, 285}, UiBuilder::gold,
-                      [] { if (ShareImage::instance) ShareImage::instance->RateAppBtn(); }, {440, 130});
-        ui.RoundButton("Back", card, "icon_back", bottom, {0, 135}, UiBuilder::lilac, [] { Screens()->BackBtn(); }, 140);
+                      [] {
+                          if (ShareImage::instance) ShareImage::instance->RateAppBtn();
+                      },
+                      {440, 130});
+        ui.RoundButton(
+            "Back", card, "icon_back", bottom, {0, 135}, UiBuilder::lilac, [] { Screens()->BackBtn(); }, 140);
         page->gameObject()->SetActive(false);
         manager->settingpage = page->gameObject();
     }
@@ -238,8 +253,9 @@ struct PlaySceneLayout {
         manager->txtTimer = ui.Label("Countdown", revive, "5", 130, centre, {240, 200}, {0, 120});
 
         ui.WideButton("Continue", revive, "CONTINUE", centre, {0, -160}, UiBuilder::green,
-                                        [] { Screens()->ReviveSuccessful_And_Level_NotFailed(); });
-        ui.RoundButton("Video", revive, "icon_video", centre, {330, -160}, UiBuilder::sky, [] { Screens()->ReviveBtn(); }, 130);
+                      [] { Screens()->ReviveSuccessful_And_Level_NotFailed(); });
+        ui.RoundButton(
+            "Video", revive, "icon_video", centre, {330, -160}, UiBuilder::sky, [] { Screens()->ReviveBtn(); }, 130);
         ui.WideButton("No thanks", revive, "No thanks", centre, {0, -340}, UiBuilder::lilac,
                       [] { Screens()->NoThanksBtn_Clicked(); }, {360, 110});
         // Top left: the HUD's coin counter stays in the top right under the dimmer.
@@ -267,26 +283,41 @@ struct PlaySceneLayout {
         RectTransform* best = ui.Picture("Best", over, "panel", top, {640, 520}, {0, -600})->rectTransform();
         ui.Label("Best caption", best, "BEST STAGE", 52, top, {560, 80}, {0, -90}, UiBuilder::lilac);
         manager->highestStateTxt = ui.Label("Best stage", best, "0", 150, centre, {560, 200}, {0, 10}, UiBuilder::gold);
-        RawImage* picture = ui.Element("Share picture", best, bottom, {300, 120}, {0, 90})->gameObject()->AddComponent<RawImage>();
+        RawImage* picture =
+            ui.Element("Share picture", best, bottom, {300, 120}, {0, 90})->gameObject()->AddComponent<RawImage>();
         picture->texture = context.Picture("title")->texture;
         picture->raycastTarget = false;
         manager->shareImage = picture;
         // Beside the picture it shares, so the row below has no hole while sharing is off.
-        manager->shareBtn = ui.RoundButton("Share", best, "icon_share", {1, 0}, {-80, 80}, UiBuilder::sky,
-                                           [] { if (ShareImage::instance) ShareImage::instance->ShareScreenshotBtn(); },
-                                           110)->gameObject();
+        manager->shareBtn = ui.RoundButton(
+                                  "Share", best, "icon_share", {1, 0}, {-80, 80}, UiBuilder::sky,
+                                  [] {
+                                      if (ShareImage::instance) ShareImage::instance->ShareScreenshotBtn();
+                                  },
+                                  110)
+                                ->gameObject();
 
-        manager->restartBtn = ui.RoundButton("Restart", over, "icon_restart", bottom, {0, 640}, UiBuilder::green,
-                                             [] { Screens()->RestartBtn(0.2f); }, 280)->gameObject();
-        ui.RoundButton("Home", over, "icon_home", bottom, {-280, 380}, UiBuilder::lilac,
-                       [] { Screens()->BackTo_HomePage(); }, 170);
-        ui.RoundButton("Rate", over, "icon_rate", bottom, {0, 380}, UiBuilder::gold,
-                       [] { if (ShareImage::instance) ShareImage::instance->RateAppBtn(); }, 170);
+        manager->restartBtn = ui.RoundButton(
+                                    "Restart", over, "icon_restart", bottom, {0, 640}, UiBuilder::green,
+                                    [] { Screens()->RestartBtn(0.2f); }, 280)
+                                  ->gameObject();
+        ui.RoundButton(
+            "Home", over, "icon_home", bottom, {-280, 380}, UiBuilder::lilac, [] { Screens()->BackTo_HomePage(); },
+            170);
+        ui.RoundButton(
+            "Rate", over, "icon_rate", bottom, {0, 380}, UiBuilder::gold,
+            [] {
+                if (ShareImage::instance) ShareImage::instance->RateAppBtn();
+            },
+            170);
         // The gift here pays only while the home screen's gift button (the one refreshed
         // every frame) is interactable.
-        ui.RoundButton("Gift", over, "icon_gift", bottom, {280, 380}, UiBuilder::coral, [] {
-            if (Screens()->dailyRewardBtn && Screens()->dailyRewardBtn->interactable) Screens()->DailyRewardBtn();
-        }, 170);
+        ui.RoundButton(
+            "Gift", over, "icon_gift", bottom, {280, 380}, UiBuilder::coral,
+            [] {
+                if (Screens()->dailyRewardBtn && Screens()->dailyRewardBtn->interactable) Screens()->DailyRewardBtn();
+            },
+            170);
     }
 
     // A popup with a heading, a line of text and a close button.
@@ -306,7 +337,8 @@ struct PlaySceneLayout {
         RectTransform* popup = ui.Popup("Exit", holder, "popup", {800, 500}, "ExitPanelOpen", "ExitPanelClose");
         RectTransform* card = UiBuilder::CardOf(popup);
         ui.Label("Heading", card, "Leave the game?", 64, centre, {700, 100}, {0, 70}, UiBuilder::gold);
-        ui.WideButton("Yes", card, "YES", bottom, {-180, 110}, UiBuilder::coral, [] { Screens()->Exit_Yes(); }, {300, 120});
+        ui.WideButton("Yes", card, "YES", bottom, {-180, 110}, UiBuilder::coral, [] { Screens()->Exit_Yes(); },
+                      {300, 120});
         ui.WideButton("No", card, "NO", bottom, {180, 110}, UiBuilder::green, [] { Screens()->Exit_No(); }, {300, 120});
         manager->exitPopUp = popup->gameObject();
 

@@ -23,7 +23,8 @@ constexpr float kPixelsPerUnit = 120.0f;
 SceneContext::SceneContext(const std::filesystem::path& sceneDataFile)
     : SceneContext(SceneDataLoader::LoadFile(sceneDataFile.string()), sceneDataFile.string()) {}
 
-SceneContext::SceneContext(SceneData data, std::string source) : sceneData(std::move(data)), sourceName(std::move(source)) {
+SceneContext::SceneContext(SceneData data, std::string source)
+    : sceneData(std::move(data)), sourceName(std::move(source)) {
     LoadEverythingNamed();
     MakeCatalogue();
 }
@@ -97,7 +98,8 @@ Vector2 SceneContext::CoverageCentre(const std::string& name) {
         }
     Vector2 centre{0.5f, 0.5f};
     if (weight > 0)
-        centre = {static_cast<float>(sumX / weight / texture.width()), static_cast<float>(sumY / weight / texture.height())};
+        centre = {static_cast<float>(sumX / weight / texture.width()),
+                  static_cast<float>(sumY / weight / texture.height())};
     pieceCentres.emplace(name, centre);
     return centre;
 }
@@ -122,9 +124,9 @@ std::map<std::string, std::shared_ptr<Sprite>> SceneContext::StatePictures() {
 }
 
 // Each entry: the CharacterInfo on a cell, the knife picture on its first child, then the price
-// label and the coin icon beside it (named for the game's apple image field). The entries sit under an inactive holder that survives
-// scene loads: never woken, updated or drawn, they serve as templates for every scene of the run
-// (the engine's own templates die with the scene that is active when they are made).
+// label and the coin icon beside it (named for the game's apple image field). The entries sit under an inactive holder
+// that survives scene loads: never woken, updated or drawn, they serve as templates for every scene of the run (the
+// engine's own templates die with the scene that is active when they are made).
 void SceneContext::MakeCatalogue() {
     GameObject* holder = GameObject::Create("Knife catalogue");
     holder->SetActive(false);

@@ -13,9 +13,8 @@
 
 namespace {
 constexpr std::array<const char*, 13> lerpTypeNames{
-    "Liner",          "EaseInQuad",   "EaseOutQuad",  "EaseInOutQuad", "EaseInCubic",
-    "EaseOutCubic",   "EaseInOutCubic", "EaseInQuart", "EaseOutQuart",  "EaseInOutQuart",
-    "EaseInQuint",    "EaseOutQuint", "EaseInOutQuint"};
+    "Liner",       "EaseInQuad",   "EaseOutQuad",    "EaseInOutQuad", "EaseInCubic",  "EaseOutCubic",  "EaseInOutCubic",
+    "EaseInQuart", "EaseOutQuart", "EaseInOutQuart", "EaseInQuint",   "EaseOutQuint", "EaseInOutQuint"};
 
 // A curve is written either by its name or by its stored number.
 LerpType ReadLerpType(const nlohmann::json& value, const std::string& path, const std::string& fileName) {
@@ -39,7 +38,8 @@ std::vector<LerpType> ReadLerpTypes(JsonRecordReader& row) {
     const nlohmann::json& list = row.Array("LerpTypes");
     std::vector<LerpType> curves;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        curves.push_back(ReadLerpType(list[i], row.PathOf("LerpTypes") + "[" + std::to_string(i) + "]", row.FileName()));
+        curves.push_back(
+            ReadLerpType(list[i], row.PathOf("LerpTypes") + "[" + std::to_string(i) + "]", row.FileName()));
     }
     return curves;
 }
@@ -147,7 +147,8 @@ std::vector<Row> ReadRows(JsonRecordReader& top, const char* field, ReadRow read
     const nlohmann::json& list = top.Array(field);
     std::vector<Row> rows;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        rows.push_back(readRow(JsonRecordReader(list[i], top.PathOf(field) + "[" + std::to_string(i) + "]", top.FileName())));
+        rows.push_back(
+            readRow(JsonRecordReader(list[i], top.PathOf(field) + "[" + std::to_string(i) + "]", top.FileName())));
     }
     return rows;
 }
@@ -163,7 +164,8 @@ nlohmann::json::parser_callback_t RefuseRepeatedKeys(std::vector<std::set<std::s
             openObjects.pop_back();
         } else if (event == nlohmann::json::parse_event_t::key &&
                    !openObjects.back().insert(parsed.get<std::string>()).second) {
-            throw SceneDataError(fileName, "", "field \"" + parsed.get<std::string>() + "\" appears twice in one object");
+            throw SceneDataError(fileName, "",
+                                 "field \"" + parsed.get<std::string>() + "\" appears twice in one object");
         }
         return true;
     };
@@ -178,10 +180,11 @@ nlohmann::json Parse(const std::string& text, const std::string& fileName) {
         // Drop the library's "[json.exception.parse_error.101] " prefix; keep line and column.
         const std::string what = error.what();
         const std::size_t prefixEnd = what.find("] ");
-        throw SceneDataError(fileName, "", "not valid JSON: " + (prefixEnd == std::string::npos ? what : what.substr(prefixEnd + 2)));
+        throw SceneDataError(fileName, "",
+                             "not valid JSON: " + (prefixEnd == std::string::npos ? what : what.substr(prefixEnd + 2)));
     }
 }
-}
+}  // namespace
 
 SceneData SceneDataLoader::LoadText(const std::string& text, const std::string& fileNameForMessages) {
     const nlohmann::json document = Parse(text, fileNameForMessages);

@@ -22,14 +22,10 @@ std::string Number(float value) {
     return text.str();
 }
 
-std::string Row(const char* table, std::size_t index) {
-    return std::string(table) + "[" + std::to_string(index) + "]";
-}
+std::string Row(const char* table, std::size_t index) { return std::string(table) + "[" + std::to_string(index) + "]"; }
 
 // The largest value an integer draw from [low, high) can give (low itself when equal).
-std::int32_t LargestDraw(std::int32_t low, std::int32_t high) {
-    return high > low ? high - 1 : low;
-}
+std::int32_t LargestDraw(std::int32_t low, std::int32_t high) { return high > low ? high - 1 : low; }
 
 std::string UpperCased(const std::string& name) {
     std::string upper = name;
@@ -61,7 +57,7 @@ std::int32_t FirstUnservedStage(const std::vector<NormalStateConfig>& rows, std:
     }
     return 0;
 }
-}
+}  // namespace
 
 SceneDataValidator::SceneDataValidator(std::string fileName) : fileName(std::move(fileName)) {}
 
@@ -206,11 +202,13 @@ void SceneDataValidator::ValidateKnives(const std::vector<KnifeCatalogueEntry>& 
         }
         // Two knives with one unlock key would be bought together.
         if (!unlockKeys.insert(key).second) {
-            Fail(where + ".characterName", "\"" + knives[i].characterName + "\" has the same upper-cased name as an earlier knife");
+            Fail(where + ".characterName",
+                 "\"" + knives[i].characterName + "\" has the same upper-cased name as an earlier knife");
         }
         for (const char* reserved : upperCasePreferenceKeys) {
             if (key == reserved) {
-                Fail(where + ".characterName", "\"" + knives[i].characterName + "\" would overwrite the saved value " + reserved);
+                Fail(where + ".characterName",
+                     "\"" + knives[i].characterName + "\" would overwrite the saved value " + reserved);
             }
         }
         RequireAtLeast(knives[i].characterPrice, 0, where + ".characterPrice");
@@ -263,8 +261,8 @@ void SceneDataValidator::RequirePositive(float value, const std::string& where) 
 void SceneDataValidator::RequireNotAbove(std::int32_t low, std::int32_t high, const std::string& where,
                                          const std::string& highName) const {
     if (low > high) {
-        Fail(where, "must not be greater than " + highName + " " + std::to_string(high) + " (is " +
-                        std::to_string(low) + ")");
+        Fail(where,
+             "must not be greater than " + highName + " " + std::to_string(high) + " (is " + std::to_string(low) + ")");
     }
 }
 

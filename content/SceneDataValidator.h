@@ -29,7 +29,8 @@ private:
     void RequireRange(std::int32_t value, std::int32_t low, std::int32_t high, const std::string& where) const;
     void RequireRange(float value, float low, float high, const std::string& where) const;
     void RequirePositive(float value, const std::string& where) const;
-    void RequireNotAbove(std::int32_t low, std::int32_t high, const std::string& where, const std::string& highName) const;
+    void RequireNotAbove(std::int32_t low, std::int32_t high, const std::string& where,
+                         const std::string& highName) const;
     void RequireRimRoom(std::int32_t items, const std::string& where) const;
     void RequireCurves(const std::vector<LerpType>& curves, const std::string& where) const;
     void RequireColor(const std::array<float, 4>& color, const std::string& where) const;

@@ -79,7 +79,8 @@ void DressCatalogueEntries(SceneContext& context) {
         const int index = static_cast<int>(i);
         button->onClick = {[index] {
             Transform* grid = CharacterHandler::Instance()->contentGrid->transform();
-            if (index < grid->childCount()) grid->GetChild(index)->gameObject()->GetComponent<CharacterInfo>()->HandleOnClick();
+            if (index < grid->childCount())
+                grid->GetChild(index)->gameObject()->GetComponent<CharacterInfo>()->HandleOnClick();
         }};
     }
 }
@@ -129,8 +130,9 @@ struct ShopLayout {
         shop->characterPriceTxt->alignment = TextAnchor::MiddleLeft;
         price->gameObject()->SetActive(false);
 
-        Button* unlock = ui.WideButton("Unlock", screen, "BUY", bottom, {260, barY + 50}, UiBuilder::green,
-                                       UiBuilder::Press::Quiet([] { CharacterHandler::Instance()->UnlockBtn(); }), {360, 120});
+        Button* unlock =
+            ui.WideButton("Unlock", screen, "BUY", bottom, {260, barY + 50}, UiBuilder::green,
+                          UiBuilder::Press::Quiet([] { CharacterHandler::Instance()->UnlockBtn(); }), {360, 120});
         shop->unlockBtn = unlock->gameObject();
         shop->buyText = UiBuilder::CaptionOf(unlock);
         unlock->gameObject()->SetActive(false);
@@ -172,21 +174,22 @@ struct ShopLayout {
     }
 
     void Popups() {
-        RectTransform* notEnough = Message("Not enough coins", "Not enough coins", "Hit apples to earn more,\nor get free coins.",
-                                           "NotEnoughAppleOpen", "NotEnoughAppleClose",
-                                           [] { CharacterHandler::Instance()->CloseNotEnoughApple(); });
+        RectTransform* notEnough = Message(
+            "Not enough coins", "Not enough coins", "Hit apples to earn more,\nor get free coins.",
+            "NotEnoughAppleOpen", "NotEnoughAppleClose", [] { CharacterHandler::Instance()->CloseNotEnoughApple(); });
         ui.WideButton("Free coins", UiBuilder::CardOf(notEnough), "FREE COINS", bottom, {0, 100}, UiBuilder::sky,
                       [] { CharacterHandler::Instance()->watchVideoForFreeCoin(); }, {420, 120});
         shop->notEnoghCoinPopUp = notEnough->gameObject();
 
-        RectTransform* reward = Message("Coin reward", "+100 coins", "Enjoy your new coins!", "FreeCoinPanelOpen",
-                                        "FreeCoinPanelClose", [] { CharacterHandler::Instance()->CloseCoinRewardedPopUp(); });
+        RectTransform* reward =
+            Message("Coin reward", "+100 coins", "Enjoy your new coins!", "FreeCoinPanelOpen", "FreeCoinPanelClose",
+                    [] { CharacterHandler::Instance()->CloseCoinRewardedPopUp(); });
         ui.Picture("Coin", UiBuilder::CardOf(reward), "coin", bottom, {110, 110}, {0, 100});
         shop->rewardCoinPopUp = reward->gameObject();
 
-        RectTransform* offline = Message("No internet", "No internet", "Connect to the internet\nand try again.",
-                                         "NoInternetPanelOpen", "NoInternetPanelClose",
-                                         [] { CharacterHandler::Instance()->CloseNoInternetPopUp(); });
+        RectTransform* offline =
+            Message("No internet", "No internet", "Connect to the internet\nand try again.", "NoInternetPanelOpen",
+                    "NoInternetPanelClose", [] { CharacterHandler::Instance()->CloseNoInternetPopUp(); });
         ui.WideButton("OK", UiBuilder::CardOf(offline), "OK", bottom, {0, 100}, UiBuilder::green,
                       [] { CharacterHandler::Instance()->CloseNoInternetPopUp(); }, {300, 120});
         shop->NoInternetPanel = offline->gameObject();

@@ -20,7 +20,7 @@ struct SoundEntryClips {
 
     struct Entry {
         const char* name;
-        std::string SoundEntryClips::* clip;
+        std::string SoundEntryClips::*clip;
         bool needsClip;
     };
 

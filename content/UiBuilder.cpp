@@ -138,7 +138,8 @@ RectTransform* UiBuilder::Popup(const std::string& name, RectTransform* parent, 
     opening.steps = {TweenStep::Fade(0, 1, 0.2f), TweenStep::Scale({0.85f, 0.85f}, {1, 1}, 0.3f, Ease::OutBack)};
     tweens->Add(openEvent, opening);
     TweenEvents::Animation closing;
-    closing.steps = {TweenStep::Fade(1, 0, 0.2f, Ease::Linear), TweenStep::Scale({1, 1}, {0.85f, 0.85f}, 0.2f, Ease::InQuad)};
+    closing.steps = {TweenStep::Fade(1, 0, 0.2f, Ease::Linear),
+                     TweenStep::Scale({1, 1}, {0.85f, 0.85f}, 0.2f, Ease::InQuad)};
     closing.deactivateAtEnd = true;
     tweens->Add(closeEvent, closing);
     popup->gameObject()->SetActive(false);

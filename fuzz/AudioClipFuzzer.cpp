@@ -26,7 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto file = scratch.Write("sound.wav", data, size);
     try {
         if (!IsPlayable(*AudioClip::Load(file.string()))) std::abort();
-    } catch (const AssetError&) {
-    }
+    } catch (const AssetError&) {}
     return 0;
 }

@@ -29,7 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const InputScript::Press& press : script.Presses()) {
             if (!IsSound(press)) std::abort();
         }
-    } catch (const InputScriptError&) {
-    }
+    } catch (const InputScriptError&) {}
     return 0;
 }

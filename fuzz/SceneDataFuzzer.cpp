@@ -11,7 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
         SceneDataLoader::LoadText(text, "scene.json");
-    } catch (const SceneDataError&) {
-    }
+    } catch (const SceneDataError&) {}
     return 0;
 }

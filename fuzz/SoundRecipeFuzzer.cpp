@@ -20,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool renderable = !recipe.voices.empty() && std::isfinite(recipe.durationSeconds) &&
                                 recipe.durationSeconds > 0 && (recipe.channels == 1 || recipe.channels == 2);
         if (!renderable) std::abort();
-    } catch (const RecipeError&) {
-    }
+    } catch (const RecipeError&) {}
     return 0;
 }

@@ -65,7 +65,8 @@ WavFormat ParseFormat(const std::string& path, const uint8_t* p, uint32_t size) 
         throw AssetError(path, "damaged WAV: sample rate " + std::to_string(f.frequency) + " Hz (" +
                                    std::to_string(kMinFrequency) + " to " + std::to_string(kMaxFrequency) +
                                    " Hz are taken)");
-    if (f.blockAlign != f.channels * f.bits / 8) throw AssetError(path, "damaged WAV: block size does not match the format");
+    if (f.blockAlign != f.channels * f.bits / 8)
+        throw AssetError(path, "damaged WAV: block size does not match the format");
     return f;
 }
 

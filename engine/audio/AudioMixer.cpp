@@ -161,7 +161,8 @@ void AudioMixer::AdvanceVoice(Voice& voice, bool loop, size_t frames) {
 // ---------------------------------------------------------------- lookup
 
 AudioMixer::Voice* AudioMixer::MainVoice(const AudioSource* source) {
-    auto it = std::find_if(voices.begin(), voices.end(), [source](const Voice& v) { return v.source == source && !v.oneShot; });
+    auto it = std::find_if(voices.begin(), voices.end(),
+                           [source](const Voice& v) { return v.source == source && !v.oneShot; });
     return it != voices.end() ? &*it : nullptr;
 }
 

@@ -8,7 +8,11 @@
 #include "engine/core/Time.h"
 
 AudioSource::AudioSource(const AudioSource& other)
-    : Behaviour(other), clip(other.clip), loop(other.loop), mute(other.mute), volume(other.volume),
+    : Behaviour(other),
+      clip(other.clip),
+      loop(other.loop),
+      mute(other.mute),
+      volume(other.volume),
       playOnAwake(other.playOnAwake) {}
 
 AudioSource::~AudioSource() { Disconnect(); }

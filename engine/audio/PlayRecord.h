@@ -9,5 +9,5 @@ struct PlayRecord {
     const AudioSource* source = nullptr;  // identity only: may be gone by the time it is read
     float volumeScale = 1;                // the one-shot's scale (1 for Play)
     bool oneShot = false;
-    double time = 0;                      // game time of the start
+    double time = 0;  // game time of the start
 };

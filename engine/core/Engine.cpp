@@ -12,8 +12,10 @@ constexpr float kMaxFrameStep = 1.0f / 3.0f;
 }  // namespace
 
 Engine::Engine(EngineOptions options)
-    : random(options.randomSeed), engineOptions(options),
-      activeScene(std::make_unique<Scene>("")), persistentScene(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    : random(options.randomSeed),
+      engineOptions(options),
+      activeScene(std::make_unique<Scene>("")),
+      persistentScene(std::make_unique<Scene>("DontDestroyOnLoad")) {
     if (currentEngine) throw std::logic_error("only one Engine may exist at a time");
     currentEngine = this;
     StaticState::ResetAll();
@@ -44,12 +46,15 @@ uint32_t Engine::TickCount() const {
         return *engineOptions.tickSeed + static_cast<uint32_t>(static_cast<uint64_t>(time.time * 1000.0));
     timespec ts{};
     clock_gettime(CLOCK_BOOTTIME, &ts);
-    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
+    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u +
+                                 static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
 }
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::RegisterScene(const std::string& name, SceneManager::Builder builder) { builders[name] = std::move(builder); }
+void Engine::RegisterScene(const std::string& name, SceneManager::Builder builder) {
+    builders[name] = std::move(builder);
+}
 
 void Engine::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
@@ -95,9 +100,9 @@ void Engine::AdvanceClock() {
     time.unscaledDeltaTime = step;
     time.deltaTime = step;
     time.time += step;
-    time.realtimeSinceStartup = engineOptions.fixedClock
-                                    ? time.realtimeSinceStartup + real
-                                    : std::chrono::duration<double>(std::chrono::steady_clock::now() - clockStart).count();
+    time.realtimeSinceStartup =
+        engineOptions.fixedClock ? time.realtimeSinceStartup + real
+                                 : std::chrono::duration<double>(std::chrono::steady_clock::now() - clockStart).count();
     ++time.frameCount;
 }
 
@@ -113,18 +118,18 @@ void Engine::ForEachRunning(Call call) {
 }
 
 void Engine::RunFrame() {
-    AdvanceClock();                                                           // 1
-    if (pendingLoad) PerformSceneLoad();                                      // 2
-    RunStarts();                                                              // 3
-    RunFixedSteps();                                                          // 4
-    for (auto& m : modules) m->SampleInput();                                 // 5
-    ForEachRunning([](Behaviour& b) { b.Update(); });                         // 6
+    AdvanceClock();                                                                    // 1
+    if (pendingLoad) PerformSceneLoad();                                               // 2
+    RunStarts();                                                                       // 3
+    RunFixedSteps();                                                                   // 4
+    for (auto& m : modules) m->SampleInput();                                          // 5
+    ForEachRunning([](Behaviour& b) { b.Update(); });                                  // 6
     routines.ResumeFrameWaits(time.frameCount, time.time, time.realtimeSinceStartup);  // 7
-    ForEachRunning([](Behaviour& b) { b.LateUpdate(); });                     // 8
+    ForEachRunning([](Behaviour& b) { b.LateUpdate(); });                              // 8
     RunDeferredDestroys();
-    for (auto& m : modules) m->Render();                                      // 9
-    routines.ResumeEndOfFrame();                                              // 10
-    for (auto& m : modules) m->Present();                                     // 11
+    for (auto& m : modules) m->Render();   // 9
+    routines.ResumeEndOfFrame();           // 10
+    for (auto& m : modules) m->Present();  // 11
     ReleaseGraveyard();
 }
 
@@ -162,7 +167,8 @@ void Engine::Shutdown() {
 }
 
 size_t Engine::BehaviourCount() const {
-    return static_cast<size_t>(std::count_if(behaviours.begin(), behaviours.end(), [](Behaviour* b) { return b->IsAlive(); }));
+    return static_cast<size_t>(
+        std::count_if(behaviours.begin(), behaviours.end(), [](Behaviour* b) { return b->IsAlive(); }));
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -207,7 +213,8 @@ void Engine::RefreshActive(GameObject& go, std::vector<GameObject*>& changed) {
         go.activeInHierarchyFlag = active;
         changed.push_back(&go);
     }
-    for (int i = 0; i < go.transform()->childCount(); ++i) RefreshActive(*go.transform()->GetChild(i)->gameObject(), changed);
+    for (int i = 0; i < go.transform()->childCount(); ++i)
+        RefreshActive(*go.transform()->GetChild(i)->gameObject(), changed);
 }
 
 void Engine::OnHierarchyChanged(GameObject* root) {

@@ -49,8 +49,10 @@ public:
     void ResyncClock();
 
     // --- modules
-    template <class M> M* AddModule(std::unique_ptr<M> module);
-    template <class M> M* GetModule() const;
+    template <class M>
+    M* AddModule(std::unique_ptr<M> module);
+    template <class M>
+    M* GetModule() const;
 
     // --- shared state
     TimeState time;
@@ -60,8 +62,10 @@ public:
     uint32_t TickCount() const;
 
     // --- objects
-    template <class T> T* FindObjectOfType(bool includeInactive = false);
-    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false);
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false);
     // Fills `copies` with original -> copy for every object and component of the hierarchy.
     GameObject* Clone(GameObject* original, Transform* parent, const Vector3* position, const Quaternion* rotation,
                       RefRemapper& copies);
@@ -87,7 +91,8 @@ private:
     void PerformSceneLoad();
     void RunStarts();
     void RunFixedSteps();
-    template <class Call> void ForEachRunning(Call call);
+    template <class Call>
+    void ForEachRunning(Call call);
     void RunDeferredDestroys();
     void ReleaseGraveyard();
 
@@ -112,7 +117,7 @@ private:
     std::unique_ptr<Scene> activeScene;
     std::unique_ptr<Scene> persistentScene;
     std::optional<std::string> pendingLoad;
-    Scene* buildingScene = nullptr;  // set while a builder runs: lifecycle calls wait for its end
+    Scene* buildingScene = nullptr;           // set while a builder runs: lifecycle calls wait for its end
     std::vector<GameObject*> createdInBuild;  // woken in this order once the builder is done
 
     std::vector<Behaviour*> behaviours;    // creation order

@@ -56,7 +56,8 @@ private:
         return k;
     }
     void Add(Handler h) {
-        auto next = handlers ? std::make_shared<std::vector<Handler>>(*handlers) : std::make_shared<std::vector<Handler>>();
+        auto next =
+            handlers ? std::make_shared<std::vector<Handler>>(*handlers) : std::make_shared<std::vector<Handler>>();
         next->push_back(std::move(h));
         handlers = std::move(next);
     }

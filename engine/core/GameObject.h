@@ -31,12 +31,17 @@ public:
 
     Transform* transform() const { return transformComponent; }
 
-    template <class T> T* AddComponent();
-    template <class T> T* GetComponent() const;
-    template <class T> std::vector<T*> GetComponents() const;
+    template <class T>
+    T* AddComponent();
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
     // This object first, then its children depth first.
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
     void SetActive(bool value);
@@ -59,7 +64,8 @@ private:
     static GameObject* CreateRaw(const std::string& name, std::unique_ptr<Transform> transform, Transform* parent,
                                  bool asTemplate);
     // A fresh component that knows how to copy itself for Instantiate.
-    template <class T> static std::unique_ptr<T> NewComponent();
+    template <class T>
+    static std::unique_ptr<T> NewComponent();
     Component* AttachComponent(std::unique_ptr<Component> component);
     void VisitTree(const std::function<void(GameObject&)>& visit, bool includeInactive) const;
 
@@ -120,23 +126,34 @@ std::vector<T*> GameObject::GetComponents() const {
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
     T* found = nullptr;
-    VisitTree([&](GameObject& go) { if (!found) found = go.GetComponent<T>(); }, includeInactive);
+    VisitTree(
+        [&](GameObject& go) {
+            if (!found) found = go.GetComponent<T>();
+        },
+        includeInactive);
     return found;
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> found;
-    VisitTree([&](GameObject& go) {
-        for (T* c : go.GetComponents<T>()) found.push_back(c);
-    }, includeInactive);
+    VisitTree(
+        [&](GameObject& go) {
+            for (T* c : go.GetComponents<T>()) found.push_back(c);
+        },
+        includeInactive);
     return found;
 }
 
-template <class T> T* Component::GetComponent() const { return owner->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponent() const {
+    return owner->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
     return owner->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
     return owner->GetComponentsInChildren<T>(includeInactive);
 }

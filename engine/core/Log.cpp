@@ -13,9 +13,9 @@ bool& Verbose() {
 }
 const char* Prefix(Log::Level level) {
     switch (level) {
-    case Log::Level::Info: return "";
-    case Log::Level::Warning: return "warning: ";
-    case Log::Level::Error: return "error: ";
+        case Log::Level::Info: return "";
+        case Log::Level::Warning: return "warning: ";
+        case Log::Level::Error: return "error: ";
     }
     return "";
 }

@@ -10,7 +10,7 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT
+    Ref(std::nullptr_t) {}                                           // NOLINT
     Ref(T* object) : handle(object ? object->Handle() : nullptr) {}  // NOLINT
     template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
     Ref(const Ref<U>& other) : Ref(other.get()) {}  // NOLINT

@@ -15,11 +15,11 @@ struct RoutineState {
     Behaviour* owner = nullptr;
     std::string name;
     RoutineWait wait = RoutineWait::None;
-    double until = 0;              // GameTime / RealTime deadline
-    uint64_t suspendedFrame = 0;   // frame waits never resume in the frame they began
+    double until = 0;             // GameTime / RealTime deadline
+    uint64_t suspendedFrame = 0;  // frame waits never resume in the frame they began
     std::weak_ptr<RoutineState> awaited;
-    bool running = false;          // inside resume(): the frame must not be destroyed now
-    bool finished = false;         // ran to its end or was stopped
+    bool running = false;   // inside resume(): the frame must not be destroyed now
+    bool finished = false;  // ran to its end or was stopped
 };
 
 // Return type of a routine: a member function `Routine Fade(float seconds)` that waits with

@@ -33,9 +33,9 @@ void RoutineScheduler::Step(const StatePtr& state) {
 
 void RoutineScheduler::File(const StatePtr& state) {
     switch (state->wait) {
-    case RoutineWait::EndOfFrame: endOfFrameWaiting.push_back(state); break;
-    case RoutineWait::FixedStep: fixedWaiting.push_back(state); break;
-    default: frameWaiting.push_back(state); break;
+        case RoutineWait::EndOfFrame: endOfFrameWaiting.push_back(state); break;
+        case RoutineWait::FixedStep: fixedWaiting.push_back(state); break;
+        default: frameWaiting.push_back(state); break;
     }
 }
 

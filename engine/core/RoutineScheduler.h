@@ -31,8 +31,10 @@ private:
     void Step(const StatePtr& state);
     void File(const StatePtr& state);
     void Stop(RoutineState& state);
-    template <class Visit> void ForEachLive(Visit visit);
-    template <class Ready> void ResumeReady(std::vector<StatePtr>& waiting, Ready ready);
+    template <class Visit>
+    void ForEachLive(Visit visit);
+    template <class Ready>
+    void ResumeReady(std::vector<StatePtr>& waiting, Ready ready);
     void ForgetFinished();
 
     // Every started routine, also one that is running or taken out of its wait list for the

@@ -4,7 +4,7 @@
 
 namespace {
 const TimeState& Clock() { return Engine::Current().time; }
-}
+}  // namespace
 
 float Time::deltaTime() { return Clock().inFixedStep ? Clock().fixedDeltaTime : Clock().deltaTime; }
 float Time::unscaledDeltaTime() { return Clock().inFixedStep ? Clock().fixedDeltaTime : Clock().unscaledDeltaTime; }

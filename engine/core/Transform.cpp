@@ -27,9 +27,18 @@ uint64_t Transform::poseVersion() const {
     return v;
 }
 
-void Transform::SetLocalPosition(Vector3 p) { localPos = p; Touch(); }
-void Transform::SetLocalRotation(Quaternion q) { localRot = q.normalized(); Touch(); }
-void Transform::SetLocalScale(Vector3 s) { localScl = s; Touch(); }
+void Transform::SetLocalPosition(Vector3 p) {
+    localPos = p;
+    Touch();
+}
+void Transform::SetLocalRotation(Quaternion q) {
+    localRot = q.normalized();
+    Touch();
+}
+void Transform::SetLocalScale(Vector3 s) {
+    localScl = s;
+    Touch();
+}
 
 Vector3 Transform::position() const { return parentTransform ? parentTransform->TransformPoint(localPos) : localPos; }
 

@@ -36,8 +36,8 @@ void ParticleSystem::Play() {
         float speed = rng.Range(startSpeedMin, startSpeedMax);
         float spin = spinSpeedMax * rng.Range(-1.0f, 1.0f);
         float life = lifetime * (1 - Mathf::Clamp01(lifetimeJitter) * rng.value());
-        particles.push_back({origin, Vector2{std::cos(angle), std::sin(angle)} * speed, 0, life,
-                             rng.Range(0.0f, 360.0f), spin});
+        particles.push_back(
+            {origin, Vector2{std::cos(angle), std::sin(angle)} * speed, 0, life, rng.Range(0.0f, 360.0f), spin});
     }
 }
 
@@ -52,8 +52,9 @@ void ParticleSystem::Update() {
         p.position += p.velocity * dt;
         p.angle += p.spin * dt;
     }
-    particles.erase(std::remove_if(particles.begin(), particles.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
-                    particles.end());
+    particles.erase(
+        std::remove_if(particles.begin(), particles.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+        particles.end());
 }
 
 void ParticleSystem::DrawWorld(const WorldView& view) {

@@ -30,9 +30,9 @@ public:
     float gravity = 0.0f;        // world units per second², pulling down
     Color startColor = Color::white();
     Color endColor = {1, 1, 1, 0};
-    float startSize = 0.25f;     // world units (the sprite's larger side)
+    float startSize = 0.25f;  // world units (the sprite's larger side)
     float endSize = 0.1f;
-    float spinSpeedMax = 0.0f;   // degrees per second, random sign
+    float spinSpeedMax = 0.0f;  // degrees per second, random sign
     int sortingOrder = 10;
     bool playOnAwake = false;
 

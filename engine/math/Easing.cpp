@@ -12,9 +12,7 @@ float Power(float t, int n) {
 }
 float In(float t, int n) { return Power(t, n); }
 float Out(float t, int n) { return 1 - Power(1 - t, n); }
-float InOut(float t, int n) {
-    return t < 0.5f ? 0.5f * Power(2 * t, n) : 1 - 0.5f * Power(2 - 2 * t, n);
-}
+float InOut(float t, int n) { return t < 0.5f ? 0.5f * Power(2 * t, n) : 1 - 0.5f * Power(2 - 2 * t, n); }
 float OutBack(float t) {
     const float overshoot = 1.70158f;
     float u = t - 1;
@@ -28,8 +26,14 @@ float OutElastic(float t) {
 float OutBounce(float t) {
     const float n = 7.5625f, d = 2.75f;
     if (t < 1 / d) return n * t * t;
-    if (t < 2 / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
-    if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
+    if (t < 2 / d) {
+        t -= 1.5f / d;
+        return n * t * t + 0.75f;
+    }
+    if (t < 2.5f / d) {
+        t -= 2.25f / d;
+        return n * t * t + 0.9375f;
+    }
     t -= 2.625f / d;
     return n * t * t + 0.984375f;
 }

@@ -18,10 +18,8 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
 }
 
 Quaternion Quaternion::operator*(const Quaternion& o) const {
-    return Quaternion{w * o.x + x * o.w + y * o.z - z * o.y,
-                      w * o.y - x * o.z + y * o.w + z * o.x,
-                      w * o.z + x * o.y - y * o.x + z * o.w,
-                      w * o.w - x * o.x - y * o.y - z * o.z};
+    return Quaternion{w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+                      w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
 }
 
 Vector3 Quaternion::operator*(Vector3 v) const {

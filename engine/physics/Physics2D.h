@@ -1,8 +1,8 @@
 #pragma once
 #include <limits>
 
-#include "engine/physics/RaycastHit2D.h"
 #include "engine/math/Vector2.h"
+#include "engine/physics/RaycastHit2D.h"
 
 // Global 2D physics settings and queries, served by the running engine's PhysicsModule.
 // The settings are plain statics (reset for every new engine), so they can be set before the

@@ -271,7 +271,8 @@ struct PhysicsModule::World {
 
     bool GeometryOutdated(const Shape& s) const {
         Vector2 scale = ScaleXY(*s.collider->transform());
-        if (std::fabs(scale.x - s.builtScale.x) > kScaleTolerance || std::fabs(scale.y - s.builtScale.y) > kScaleTolerance)
+        if (std::fabs(scale.x - s.builtScale.x) > kScaleTolerance ||
+            std::fabs(scale.y - s.builtScale.y) > kScaleTolerance)
             return true;
         if (s.collider->transform() == s.body->transform) return false;
         Pose2D p = Placement(s);
@@ -285,7 +286,8 @@ struct PhysicsModule::World {
         Vector2 scale = s.builtScale;
         const Pose2D& place = s.builtPlacement;
         auto toBody = [&](Vector2 local) {
-            return place.Apply({(local.x + s.collider->offset().x) * scale.x, (local.y + s.collider->offset().y) * scale.y});
+            return place.Apply(
+                {(local.x + s.collider->offset().x) * scale.x, (local.y + s.collider->offset().y) * scale.y});
         };
         b2FixtureDef def;
         def.density = 1.0f;
@@ -394,7 +396,8 @@ struct PhysicsModule::World {
     static bool MovedItself(const b2Body& body) {
         switch (body.GetType()) {
             case b2_dynamicBody: return body.IsAwake();
-            case b2_kinematicBody: return body.GetLinearVelocity().LengthSquared() > 0 || body.GetAngularVelocity() != 0;
+            case b2_kinematicBody:
+                return body.GetLinearVelocity().LengthSquared() > 0 || body.GetAngularVelocity() != 0;
             default: return false;
         }
     }
@@ -412,7 +415,8 @@ struct PhysicsModule::World {
     }
 
     void Record(const Shape& x, const Shape& y) {
-        found.push_back(x.id < y.id ? Overlap{x.id, y.id, x.collider, y.collider} : Overlap{y.id, x.id, y.collider, x.collider});
+        found.push_back(x.id < y.id ? Overlap{x.id, y.id, x.collider, y.collider}
+                                    : Overlap{y.id, x.id, y.collider, x.collider});
     }
 
     // Pairs with a dynamic body: Box2D tested them during the step.
@@ -563,7 +567,8 @@ RaycastHit2D PhysicsModule::Raycast(Vector2 origin, Vector2 direction, float dis
     World::NearestRay ray(ToB2(origin));
     world->world.RayCast(&ray, ToB2(origin), ToB2(origin + dir * reach));
     if (!ray.hit) return {};
-    return MakeHit(World::ShapeOf(ray.hit)->collider, FromB2(ray.hitPoint), ray.hitFraction * reach, FromB2(ray.hitNormal));
+    return MakeHit(World::ShapeOf(ray.hit)->collider, FromB2(ray.hitPoint), ray.hitFraction * reach,
+                   FromB2(ray.hitNormal));
 }
 
 void PhysicsModule::Register(Collider2D& collider) {

@@ -4,9 +4,7 @@
 #include "engine/platform/InputModule.h"
 
 namespace {
-const InputModule* RunningInput() {
-    return Engine::Exists() ? Engine::Current().GetModule<InputModule>() : nullptr;
-}
+const InputModule* RunningInput() { return Engine::Exists() ? Engine::Current().GetModule<InputModule>() : nullptr; }
 const InputModule* PrimaryPointer(int button) { return button == 0 ? RunningInput() : nullptr; }
 }  // namespace
 

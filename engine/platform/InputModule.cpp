@@ -101,24 +101,24 @@ void InputModule::QueuePress(const InputScript::Press& press) {
 
 void InputModule::Apply(const RawEvent& event) {
     switch (event.kind) {
-    case RawEvent::Kind::PointerDown:
-        if (pointer.Down()) {
-            pointerViewport = event.viewport;
-            releasePosition.reset();
+        case RawEvent::Kind::PointerDown:
+            if (pointer.Down()) {
+                pointerViewport = event.viewport;
+                releasePosition.reset();
+            }
+            break;
+        case RawEvent::Kind::PointerUp:
+            if (pointer.Up()) pointerViewport = event.viewport;
+            else if (pointer.held()) releasePosition = event.viewport;
+            break;
+        case RawEvent::Kind::PointerMove: pointerViewport = event.viewport; break;
+        case RawEvent::Kind::Wheel: scrollDelta += event.wheel; break;
+        case RawEvent::Kind::KeyDown: keys[event.key].Down(); break;
+        case RawEvent::Kind::KeyUp: {
+            auto it = keys.find(event.key);
+            if (it != keys.end()) it->second.Up();
+            break;
         }
-        break;
-    case RawEvent::Kind::PointerUp:
-        if (pointer.Up()) pointerViewport = event.viewport;
-        else if (pointer.held()) releasePosition = event.viewport;
-        break;
-    case RawEvent::Kind::PointerMove: pointerViewport = event.viewport; break;
-    case RawEvent::Kind::Wheel: scrollDelta += event.wheel; break;
-    case RawEvent::Kind::KeyDown: keys[event.key].Down(); break;
-    case RawEvent::Kind::KeyUp: {
-        auto it = keys.find(event.key);
-        if (it != keys.end()) it->second.Up();
-        break;
-    }
     }
 }
 

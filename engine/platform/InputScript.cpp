@@ -35,9 +35,8 @@ bool ParseNumber(const std::string& text, double& value) {
 void ParseWhen(const std::string& word, Press& press) {
     bool seconds = word.size() > 1 && word.back() == 's';
     std::string number = seconds ? word.substr(0, word.size() - 1) : word;
-    bool digitsOnly = !number.empty() && std::all_of(number.begin(), number.end(), [](unsigned char c) {
-        return std::isdigit(c);
-    });
+    bool digitsOnly =
+        !number.empty() && std::all_of(number.begin(), number.end(), [](unsigned char c) { return std::isdigit(c); });
     if (digitsOnly && !seconds) {
         uint64_t frame = 0;
         auto [stop, error] = std::from_chars(number.data(), number.data() + number.size(), frame);

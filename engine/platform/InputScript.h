@@ -24,12 +24,12 @@ public:
         enum class Kind { Tap, Key };
         enum class Trigger { Frame, Time };
         Trigger trigger = Trigger::Frame;
-        uint64_t frame = 0;    // Trigger::Frame
-        double seconds = 0;    // Trigger::Time
+        uint64_t frame = 0;  // Trigger::Frame
+        double seconds = 0;  // Trigger::Time
         Kind kind = Kind::Tap;
-        Vector2 viewport;      // Kind::Tap
-        std::string key;       // Kind::Key, lower case
-        int line = 0;          // in the source, for messages
+        Vector2 viewport;  // Kind::Tap
+        std::string key;   // Kind::Key, lower case
+        int line = 0;      // in the source, for messages
     };
 
     InputScript() = default;

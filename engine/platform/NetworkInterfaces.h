@@ -9,8 +9,8 @@ class NetworkInterfaces {
 public:
     struct Entry {
         std::string name;
-        bool up = false;        // administratively up
-        bool running = false;   // carrier present
+        bool up = false;       // administratively up
+        bool running = false;  // carrier present
         bool loopback = false;
         bool routableAddress = false;  // an IPv4/IPv6 address other than loopback or link-local
     };

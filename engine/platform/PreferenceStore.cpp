@@ -145,9 +145,7 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
 
 void PreferenceStore::SetInt(const std::string& key, int value) { Store(key, value); }
 
-void PreferenceStore::SetString(const std::string& key, const std::string& value) {
-    Store(key, AsStoredText(value));
-}
+void PreferenceStore::SetString(const std::string& key, const std::string& value) { Store(key, AsStoredText(value)); }
 
 bool PreferenceStore::HasKey(const std::string& key) const { return values.count(AsStoredText(key)) > 0; }
 
@@ -265,8 +263,8 @@ void PreferenceStore::Load() {
         fs::rename(path, aside, renameError);
         // When even the rename fails the folder is not writable, so saves fail the same way
         // and the damaged file is not replaced either.
-        const std::string where = renameError ? "could not be moved aside (" + renameError.message() + ")"
-                                              : "was moved to " + aside.string();
+        const std::string where =
+            renameError ? "could not be moved aside (" + renameError.message() + ")" : "was moved to " + aside.string();
         Log::Warning("preferences file " + path.string() + " is damaged (" + problem + "); it " + where +
                      "; starting from default values");
         return;

@@ -67,10 +67,10 @@ void Graphics::DrawTriangles(const Texture* t, const std::vector<UIVertex>& vert
     std::vector<SDL_Vertex> converted(vertices.size() - vertices.size() % 3);
     for (size_t i = 0; i < converted.size(); ++i) {
         const UIVertex& v = vertices[i];
-        converted[i] = {{v.position.x, v.position.y},
-                        {Color::ToByte(v.color.r), Color::ToByte(v.color.g), Color::ToByte(v.color.b),
-                         Color::ToByte(v.color.a)},
-                        {v.uv.x, v.uv.y}};
+        converted[i] = {
+            {v.position.x, v.position.y},
+            {Color::ToByte(v.color.r), Color::ToByte(v.color.g), Color::ToByte(v.color.b), Color::ToByte(v.color.a)},
+            {v.uv.x, v.uv.y}};
     }
     SDL_RenderGeometry(target->renderer, texture, converted.data(), static_cast<int>(converted.size()), nullptr, 0);
 }

@@ -8,10 +8,10 @@
 #include "engine/render/RenderModule.h"
 
 struct RenderModule::Native {
-    SDL_Surface* frame = nullptr;      // headless: the surface drawn into
+    SDL_Surface* frame = nullptr;  // headless: the surface drawn into
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* white = nullptr;      // stretched for filled rectangles
-    uint64_t generation = 0;           // tells textures made for an earlier renderer apart
+    SDL_Texture* white = nullptr;  // stretched for filled rectangles
+    uint64_t generation = 0;       // tells textures made for an earlier renderer apart
     int frameWidth = 0;
     int frameHeight = 0;
     std::vector<SDL_Rect> clips;

@@ -10,8 +10,8 @@
 // the renderers that show it.
 struct Sprite {
     std::shared_ptr<Texture> texture;
-    Rect rect;                   // region in texture pixels (origin top-left of the texture)
-    Vector2 pivot{0.5f, 0.5f};   // 0..1 of rect, origin bottom-left
+    Rect rect;                  // region in texture pixels (origin top-left of the texture)
+    Vector2 pivot{0.5f, 0.5f};  // 0..1 of rect, origin bottom-left
     float pixelsPerUnit = 120.0f;
     std::string name;
 
@@ -19,7 +19,6 @@ struct Sprite {
     static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> t, Vector2 pivot = {0.5f, 0.5f},
                                                float ppu = 120.0f);
     // Loads the PNG at Assets::Path(relative) (throws AssetError) as a whole-texture sprite.
-    static std::shared_ptr<Sprite> Load(const std::string& relative, Vector2 pivot = {0.5f, 0.5f},
-                                        float ppu = 120.0f);
+    static std::shared_ptr<Sprite> Load(const std::string& relative, Vector2 pivot = {0.5f, 0.5f}, float ppu = 120.0f);
     Vector2 worldSize() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
 };

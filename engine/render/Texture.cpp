@@ -16,7 +16,7 @@
 struct Texture::Native {
     SDL_Texture* texture = nullptr;
     bool decodeFailed = false;  // reported once
-    uint64_t generation = 0;  // renderer the texture belongs to
+    uint64_t generation = 0;    // renderer the texture belongs to
 };
 
 namespace {
@@ -38,7 +38,10 @@ std::string ReasonFileCannotBeRead(const std::string& path) {
 }  // namespace
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string path)
-    : pixelWidth(width), pixelHeight(height), pixels(std::move(rgba)), sourcePath(std::move(path)),
+    : pixelWidth(width),
+      pixelHeight(height),
+      pixels(std::move(rgba)),
+      sourcePath(std::move(path)),
       native(std::make_unique<Native>()) {}
 
 Texture::~Texture() {
@@ -54,7 +57,8 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     unsigned char header[24] = {};
     file.read(reinterpret_cast<char*>(header), sizeof header);
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (file.gcount() != sizeof header || std::memcmp(header, signature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0)
+    if (file.gcount() != sizeof header || std::memcmp(header, signature, 8) != 0 ||
+        std::memcmp(header + 12, "IHDR", 4) != 0)
         throw AssetError(path, "damaged or not a PNG");
     auto bigEndian = [&](int at) {
         return int(header[at]) << 24 | int(header[at + 1]) << 16 | int(header[at + 2]) << 8 | int(header[at + 3]);
@@ -78,8 +82,8 @@ bool Texture::EnsurePixels() const {
     }
     pixels.resize(static_cast<size_t>(pixelWidth) * pixelHeight * 4);
     for (int y = 0; y < pixelHeight; ++y)
-        std::memcpy(&pixels[static_cast<size_t>(y) * pixelWidth * 4], static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    static_cast<size_t>(pixelWidth) * 4);
+        std::memcpy(&pixels[static_cast<size_t>(y) * pixelWidth * 4],
+                    static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<size_t>(pixelWidth) * 4);
     SDL_FreeSurface(rgba);
     return true;
 }

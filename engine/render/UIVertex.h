@@ -6,5 +6,5 @@
 struct UIVertex {
     Vector2 position;  // frame pixels, origin top-left, y down
     Color color;
-    Vector2 uv;        // 0..1 of the texture, origin top-left
+    Vector2 uv;  // 0..1 of the texture, origin top-left
 };

@@ -21,7 +21,7 @@ public:
     // Sleeps until an event arrives or the timeout passes (used while minimised).
     void WaitForEvent(int timeoutMs);
 
-    bool IsHidden() const;      // minimised or hidden: nothing to show
+    bool IsHidden() const;  // minimised or hidden: nothing to show
     bool IsFullscreen() const;
     void SetFullscreen(bool on);
     void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }

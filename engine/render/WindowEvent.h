@@ -7,15 +7,26 @@
 // area from its bottom-left (outside the letterbox they fall outside 0..1).
 struct WindowEvent {
     enum class Type {
-        Quit, PointerDown, PointerUp, PointerMove, TouchDown, TouchUp, TouchMove, Wheel, KeyDown, KeyUp,
-        Resized, Hidden, Shown
+        Quit,
+        PointerDown,
+        PointerUp,
+        PointerMove,
+        TouchDown,
+        TouchUp,
+        TouchMove,
+        Wheel,
+        KeyDown,
+        KeyUp,
+        Resized,
+        Hidden,
+        Shown
     };
     Type type = Type::Quit;
     Vector2 viewport;
     bool fromTouch = false;  // a pointer event SDL made up from a touch (the touch comes too)
     long long finger = 0;    // touch events: which finger
-    float wheel = 0;      // + = up
-    std::string key;      // lower-case key name: "space", "escape", "f11", "return", "o"
-    bool alt = false;     // an Alt key was held (Alt+Enter)
-    bool repeat = false;  // key auto-repeat
+    float wheel = 0;         // + = up
+    std::string key;         // lower-case key name: "space", "escape", "f11", "return", "o"
+    bool alt = false;        // an Alt key was held (Alt+Enter)
+    bool repeat = false;     // key auto-repeat
 };

@@ -4,9 +4,9 @@
 
 // How world units map to frame pixels for this frame (from the main camera).
 struct WorldView {
-    Vector2 cameraCentre;        // world point at the middle of the frame
-    Vector2 frameSize;           // pixels
-    float pixelsPerUnit = 60.0f; // frame height / (2 * orthographicSize)
+    Vector2 cameraCentre;         // world point at the middle of the frame
+    Vector2 frameSize;            // pixels
+    float pixelsPerUnit = 60.0f;  // frame height / (2 * orthographicSize)
 
     // Frame pixel (origin top-left, y down) of a world point.
     Vector2 ToFrame(Vector3 world) const {

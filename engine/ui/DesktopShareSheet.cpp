@@ -47,7 +47,8 @@ const Color kChoice = Color::FromBytes(232, 236, 242);
 
 DesktopShareSheet::DesktopShareSheet() : DesktopShareSheet(CopyToClipboard, OpenWithDesktop) {}
 
-DesktopShareSheet::DesktopShareSheet(Action copy, Action openLink) : copyText(std::move(copy)), openUrl(std::move(openLink)) {}
+DesktopShareSheet::DesktopShareSheet(Action copy, Action openLink)
+    : copyText(std::move(copy)), openUrl(std::move(openLink)) {}
 
 DesktopShareSheet::~DesktopShareSheet() {
     if (Engine::Exists()) Close();
@@ -83,7 +84,8 @@ void DesktopShareSheet::Share(const std::string& text, const std::string& filePa
     AddChoice(panel, "Cancel", -160, [this] { Close(); });
 }
 
-GameObject* DesktopShareSheet::AddChoice(GameObject* panel, const std::string& label, float y, std::function<void()> onChosen) {
+GameObject* DesktopShareSheet::AddChoice(GameObject* panel, const std::string& label, float y,
+                                         std::function<void()> onChosen) {
     GameObject* choice = GameObject::CreateWith<RectTransform>(label, panel->transform());
     Layout(choice)->SetAnchorPoint({0.5f, 0.5f}, {700, 130}, {0, y - 60});
     choice->AddComponent<Image>()->color = kChoice;

@@ -2,8 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <cstdlib>
 #include <strings.h>
+#include <cstdlib>
 
 std::string FontLocator::Match(const std::string& pattern, const std::string& family) {
     // A configuration of our own, released after the look-up, instead of fontconfig's

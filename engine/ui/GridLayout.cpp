@@ -44,6 +44,7 @@ void GridLayout::Layout() {
         cell->anchorMin = cell->anchorMax = {0, 1};
         cell->offsetMin = cell->offsetMax = {0, 0};
         cell->SetSizeDelta(cellSize);
-        cell->SetAnchoredPosition({left + cell->pivot.x * cellSize.x, -(top + (1 - cell->pivot.y) * cellSize.y) + scroll});
+        cell->SetAnchoredPosition(
+            {left + cell->pivot.x * cellSize.x, -(top + (1 - cell->pivot.y) * cellSize.y) + scroll});
     }
 }

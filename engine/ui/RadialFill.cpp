@@ -17,7 +17,8 @@ Vector2 EdgePoint(float degrees) {
 UIVertex Vertex(Vector2 square, Rect destPx, Rect uv, Color color) {
     // square: x right, y up in [-1, 1]; frame pixels and uvs run top down.
     float u = (square.x + 1) / 2, v = (1 - square.y) / 2;
-    return {{destPx.x + u * destPx.width, destPx.y + v * destPx.height}, color,
+    return {{destPx.x + u * destPx.width, destPx.y + v * destPx.height},
+            color,
             {uv.x + u * uv.width, uv.y + v * uv.height}};
 }
 }  // namespace

@@ -36,7 +36,8 @@ TextStyle Text::Style() const {
     style.color = color;
     style.effect = effect;
     style.effectColor = effectColor;
-    style.effectPixels = effect == TextEffect::None ? 0 : std::max(1, static_cast<int>(std::lround(effectDistance * pixels)));
+    style.effectPixels =
+        effect == TextEffect::None ? 0 : std::max(1, static_cast<int>(std::lround(effectDistance * pixels)));
     style.horizontalAlignment = Column(alignment);
     return style;
 }
@@ -52,11 +53,13 @@ void Text::Draw(float groupAlpha) {
     auto texture = module->textCache().Get(Style());
     if (!texture) return;
     UIQuad box = UIQuad::Of(*rectTransform());
-    float zoom = rectTransform()->rect().width > 0 ? box.destPx.width / (rectTransform()->rect().width * rectTransform()->CanvasScale()) : 1;
+    float zoom = rectTransform()->rect().width > 0
+                     ? box.destPx.width / (rectTransform()->rect().width * rectTransform()->CanvasScale())
+                     : 1;
     float w = texture->width() * zoom, h = texture->height() * zoom;
     Rect area = box.destPx;
     float x = area.x + (area.width - w) * Column(alignment) / 2.0f;
     float y = area.y + (area.height - h) * Row(alignment) / 2.0f;
-    Graphics::DrawTexture(*texture, {0, 0, float(texture->width()), float(texture->height())}, {x, y, w, h}, 0, {-1, -1},
-                          false, false, look);
+    Graphics::DrawTexture(*texture, {0, 0, float(texture->width()), float(texture->height())}, {x, y, w, h}, 0,
+                          {-1, -1}, false, false, look);
 }

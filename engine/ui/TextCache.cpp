@@ -71,7 +71,8 @@ struct Canvas32 {
         for (int row = 0; row < argb->h; ++row) {
             int ty = y + row;
             if (ty < 0 || ty >= height) continue;
-            auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + row * argb->pitch);
+            auto* src =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + row * argb->pitch);
             for (int col = 0; col < argb->w; ++col) {
                 int tx = x + col;
                 if (tx < 0 || tx >= width) continue;
@@ -86,9 +87,7 @@ struct Canvas32 {
     static void Blend(uint8_t* dst, uint8_t r, uint8_t g, uint8_t b, float a) {
         float da = dst[3] / 255.0f;
         float outA = a + da * (1 - a);
-        auto mix = [&](uint8_t s, uint8_t d) {
-            return static_cast<uint8_t>((s * a + d * da * (1 - a)) / outA + 0.5f);
-        };
+        auto mix = [&](uint8_t s, uint8_t d) { return static_cast<uint8_t>((s * a + d * da * (1 - a)) / outA + 0.5f); };
         dst[0] = mix(r, dst[0]);
         dst[1] = mix(g, dst[1]);
         dst[2] = mix(b, dst[2]);
@@ -145,14 +144,16 @@ std::shared_ptr<Texture> TextCache::Render(const TextStyle& style) {
     int pad = style.effect == TextEffect::None ? 0 : std::max(style.effectPixels, 0);
     int lead = style.effect == TextEffect::Outline ? pad : 0;  // a shadow only grows right and down
     int skip = TTF_FontLineSkip(font);
-    int width = widest + lead + pad, height = skip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(font) + lead + pad;
+    int width = widest + lead + pad,
+        height = skip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(font) + lead + pad;
     if (widest <= 0) return nullptr;
     Canvas32 picture(width, height);
     for (size_t i = 0; i < lines.size(); ++i) {
         int x = lead + (widest - widths[i]) * style.horizontalAlignment / 2;
         int y = lead + skip * static_cast<int>(i);
         if (style.effect == TextEffect::Outline) DrawLine(picture, font, lines[i], x, y, style.effectColor, pad);
-        if (style.effect == TextEffect::Shadow) DrawLine(picture, font, lines[i], x + pad, y + pad, style.effectColor, 0);
+        if (style.effect == TextEffect::Shadow)
+            DrawLine(picture, font, lines[i], x + pad, y + pad, style.effectColor, 0);
     }
     Color opaque = style.color;
     opaque.a = 1;

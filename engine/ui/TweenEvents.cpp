@@ -42,8 +42,12 @@ void TweenEvents::Apply(const Animation& animation, float at) {
         if (at < step.delay && at > 0) continue;  // waiting steps hold what they last set
         Vector2 value = step.ValueAt(at);
         switch (step.property) {
-            case TweenStep::Property::Scale: transform()->SetLocalScale({value.x, value.y, transform()->localScale().z}); break;
-            case TweenStep::Property::Move: if (rect) rect->SetAnchoredPosition(value); break;
+            case TweenStep::Property::Scale:
+                transform()->SetLocalScale({value.x, value.y, transform()->localScale().z});
+                break;
+            case TweenStep::Property::Move:
+                if (rect) rect->SetAnchoredPosition(value);
+                break;
             case TweenStep::Property::Fade: ApplyFade(value.x); break;
         }
     }

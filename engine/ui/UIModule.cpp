@@ -67,7 +67,8 @@ struct UIModule::Walk {
         if (grid) grid->Layout();
         if (here.blocksRaycasts)
             EachComponent<Graphic>(object, [&](Graphic& g) {
-                if (g.enabled() && g.raycastTarget && g.rectTransform() && g.rectTransform()->ContainsCanvasPoint(canvasPoint)) {
+                if (g.enabled() && g.raycastTarget && g.rectTransform() &&
+                    g.rectTransform()->ContainsCanvasPoint(canvasPoint)) {
                     top = &g;
                     topInteractable = here.interactable;
                 }
@@ -104,8 +105,10 @@ void UIModule::Unregister(Canvas* canvas) {
 std::vector<Canvas*> UIModule::DrawOrder() {
     std::vector<Canvas*> order;
     for (const auto& c : canvases)
-        if (c && c->isActiveAndEnabled() && !dynamic_cast<RectTransform*>(c->transform()->parent())) order.push_back(c.get());
-    std::stable_sort(order.begin(), order.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+        if (c && c->isActiveAndEnabled() && !dynamic_cast<RectTransform*>(c->transform()->parent()))
+            order.push_back(c.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return order;
 }
 
@@ -125,12 +128,12 @@ UIModule::Hit UIModule::Raycast(Vector2 viewportPoint) {
     bool interactable = true;
     for (Canvas* canvas : DrawOrder()) {
         Vector2 size = canvas->size();
-        Walk::Raycast(*canvas->transform(), {}, {viewportPoint.x * size.x, viewportPoint.y * size.y}, hit.graphic, interactable);
+        Walk::Raycast(*canvas->transform(), {}, {viewportPoint.x * size.x, viewportPoint.y * size.y}, hit.graphic,
+                      interactable);
     }
     if (!hit.graphic) return hit;
     Transform* from = hit.graphic->transform();
-    if (interactable)
-        hit.button = NearestUp<Button>(from, [](Button* b) { return b->enabled() && b->interactable; });
+    if (interactable) hit.button = NearestUp<Button>(from, [](Button* b) { return b->enabled() && b->interactable; });
     hit.grid = NearestUp<GridLayout>(from, [](GridLayout* g) { return g->enabled(); });
     return hit;
 }

@@ -39,9 +39,9 @@ public:
     TextCache& textCache() { return *texts; }
 
     struct Hit {
-        Graphic* graphic = nullptr;   // the topmost raycast target under the point
-        Button* button = nullptr;     // the interactable button that target belongs to, if any
-        GridLayout* grid = nullptr;   // the grid that target scrolls with, if any
+        Graphic* graphic = nullptr;  // the topmost raycast target under the point
+        Button* button = nullptr;    // the interactable button that target belongs to, if any
+        GridLayout* grid = nullptr;  // the grid that target scrolls with, if any
     };
     // What lies under a point of the play area (0..1 from its bottom left).
     Hit Raycast(Vector2 viewportPoint);

@@ -8,8 +8,8 @@ class RectTransform;
 // The frame-pixel rectangle an element is drawn in, before its turn, with the point (its pivot)
 // it turns about. Drawing helpers for graphics.
 struct UIQuad {
-    Rect destPx;             // y down, scale applied, not turned
-    Vector2 pivotPx;         // absolute frame pixels
+    Rect destPx;      // y down, scale applied, not turned
+    Vector2 pivotPx;  // absolute frame pixels
     float angleClockwise = 0;
 
     static UIQuad Of(const RectTransform& element);

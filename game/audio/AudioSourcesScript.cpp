@@ -17,10 +17,8 @@ void AudioSourcesScript::StoreMuteText(const char* key, bool muted) {
 
 void AudioSourcesScript::Awake() {
     Object::DontDestroyOnLoad(gameObject());
-    if (!audioSourcesInstance)
-        audioSourcesInstance = this;
-    else
-        Object::Destroy(gameObject());
+    if (!audioSourcesInstance) audioSourcesInstance = this;
+    else Object::Destroy(gameObject());
     // A duplicate starts it too; it is gone before the first wait ends.
     StopRoutine("CheckSoundIsOnOff");
     StartRoutine(CheckSoundIsOnOff(), "CheckSoundIsOnOff");

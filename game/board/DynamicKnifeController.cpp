@@ -5,8 +5,8 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
-#include "game/board/BoardImpulse.h"
 #include "game/audio/SoundManager.h"
+#include "game/board/BoardImpulse.h"
 #include "game/flow/GameManagerKnife.h"
 
 using knifeByFernhollow::SoundManager;
@@ -167,8 +167,7 @@ void DynamicKnifeController::OnTriggerEnter2D(Collider2D* other) {
 void DynamicKnifeController::FlyOffTarget() {
     boxCollider->SetEnabled(false);
     Vector2 centre = targetControl ? Vector2{targetControl->transform()->position()} : Vector2{};
-    Vector2 d = forceUp == lastKnifeForceUp ? Vector2::up()
-                                             : (Vector2{transform()->position()} - centre).normalized();
+    Vector2 d = forceUp == lastKnifeForceUp ? Vector2::up() : (Vector2{transform()->position()} - centre).normalized();
     BoardImpulse::Release(*rigid, d * forceUp, centre, torque);
     Object::Destroy(gameObject(), flyOffLifetime);
 }

@@ -66,9 +66,21 @@ void CharacterHandler::TurnRays() {
 }
 
 void CharacterHandler::RemapRefs(const RefRemapper& r) {
-    r(selectedKnife); r(selectedKnifeMy); r(unlockedParticle); r(contentGrid); r(totalCoinTxt);
-    r(characterPriceTxt); r(characterPriceUI); r(unlockBtn); r(buyText); r(selectedCharInfo);
-    r(watchVideoBtn); r(rewardCoinPopUp); r(notEnoghCoinPopUp); r(NoInternetPanel); r(raysObject);
+    r(selectedKnife);
+    r(selectedKnifeMy);
+    r(unlockedParticle);
+    r(contentGrid);
+    r(totalCoinTxt);
+    r(characterPriceTxt);
+    r(characterPriceUI);
+    r(unlockBtn);
+    r(buyText);
+    r(selectedCharInfo);
+    r(watchVideoBtn);
+    r(rewardCoinPopUp);
+    r(notEnoghCoinPopUp);
+    r(NoInternetPanel);
+    r(raysObject);
 }
 
 // ------------------------------------------------------------------ current knife

@@ -37,14 +37,14 @@ public:
     Ref<Text> characterPriceTxt;
     Ref<GameObject> characterPriceUI;
     Ref<GameObject> unlockBtn;
-    Ref<Text> buyText;                     // "BUY" or "Select"
-    Ref<CharacterInfo> selectedCharInfo;   // the current entry, set by the code
+    Ref<Text> buyText;                    // "BUY" or "Select"
+    Ref<CharacterInfo> selectedCharInfo;  // the current entry, set by the code
     Ref<GameObject> watchVideoBtn;
     Ref<GameObject> rewardCoinPopUp;
     Ref<GameObject> notEnoghCoinPopUp;
     Ref<GameObject> NoInternetPanel;
-    Ref<GameObject> raysObject;            // turns behind the preview
-    float rotateflg = 0;                   // running turn axis of the rays; only its sign matters
+    Ref<GameObject> raysObject;  // turns behind the preview
+    float rotateflg = 0;         // running turn axis of the rays; only its sign matters
 
     // Makes `charInfor` the current entry and shows `sp` in both previews; an unlocked knife
     // is selected at once, a locked one shows its price and "BUY".

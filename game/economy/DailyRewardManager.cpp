@@ -95,8 +95,8 @@ int DailyRewardManager::GetRandomReward() {
 }
 
 void DailyRewardManager::ResetNextRewardTime() {
-    const auto wait = std::chrono::hours(rewardHours) + std::chrono::minutes(rewardMinutes) +
-                      std::chrono::seconds(rewardSeconds);
+    const auto wait =
+        std::chrono::hours(rewardHours) + std::chrono::minutes(rewardMinutes) + std::chrono::seconds(rewardSeconds);
     SaveNextRewardTime(Device::Now() + wait);
 }
 

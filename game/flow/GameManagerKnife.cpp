@@ -345,11 +345,22 @@ void GameManagerKnife::FillTargetPositions() {
     const Vector2 upLeft = (up + left).normalized(), upRight = (up + right).normalized();
     const Vector2 downLeft = (down + left).normalized(), downRight = (down + right).normalized();
     const Vector2 directions[] = {
-        up, down, left, right, upLeft, upRight, downLeft, downRight,
-        (upLeft + left).normalized(), (upLeft + up).normalized(),
-        (upRight + right).normalized(), (upRight + up).normalized(),
-        (downLeft + left).normalized(), (downLeft + down).normalized(),
-        (downRight + right).normalized(), (downRight + down).normalized(),
+        up,
+        down,
+        left,
+        right,
+        upLeft,
+        upRight,
+        downLeft,
+        downRight,
+        (upLeft + left).normalized(),
+        (upLeft + up).normalized(),
+        (upRight + right).normalized(),
+        (upRight + up).normalized(),
+        (downLeft + left).normalized(),
+        (downLeft + down).normalized(),
+        (downRight + right).normalized(),
+        (downRight + down).normalized(),
     };
     const Vector3 centre = targetControl->transform()->position();
     const float radius = targetControl->GetComponent<CircleCollider2D>()->WorldRadius();

@@ -39,8 +39,8 @@ public:
     static int paggingCount;
 
     // --- scene data: knives and the throw
-    float knifeDelayTime = 0.1f;   // travel time into the throw position, and the touch lock after it
-    float knifeUpSpeed = 30.0f;    // world units per second
+    float knifeDelayTime = 0.1f;  // travel time into the throw position, and the touch lock after it
+    float knifeUpSpeed = 30.0f;   // world units per second
     Color knifeDisableColor{0.2f, 0.2f, 0.2f, 0.5f};
     Color knifeEnableColor = Color::white();
     Ref<GameObject> dynamicKnifeTemplate;

@@ -31,21 +31,21 @@ public:
     // The registered screen manager; a newer one registers only once the older is gone.
     static UIManagerKnife* Instance() { return instance.get(); }
 
-    Ref<GameObject> gameplayUI;    // the in-game HUD group
-    Ref<GameObject> stateUI;       // stage label group, normal stages only
+    Ref<GameObject> gameplayUI;  // the in-game HUD group
+    Ref<GameObject> stateUI;     // stage label group, normal stages only
     Ref<Text> stateTxt;
-    Ref<Text> stateTxt1;           // the game manager writes "BOSS FIGHT" here for bosses
-    Ref<GameObject> coinUI;        // HUD coin group, normal stages only
+    Ref<Text> stateTxt1;     // the game manager writes "BOSS FIGHT" here for bosses
+    Ref<GameObject> coinUI;  // HUD coin group, normal stages only
     Ref<Text> coinsTxt;
     Ref<Text> coinsTxt1;
     Ref<Text> coinsTxt2;
-    Ref<GameObject> bossFightUI;   // boss banner
-    Ref<GameObject> RaysbossFight; // rays behind the boss banner
+    Ref<GameObject> bossFightUI;    // boss banner
+    Ref<GameObject> RaysbossFight;  // rays behind the boss banner
     Ref<Text> bossNameTxt;
-    Ref<Transform> knifeCountUI;   // parent of the knife icons, each child with an Image
-    Ref<Image> gameplayPanel;      // full-screen curtain whose alpha fades
-    Ref<GameObject> reviveUI;      // continue panel
-    Ref<Image> reviveCoverImg;     // countdown ring, drawn by fill amount
+    Ref<Transform> knifeCountUI;  // parent of the knife icons, each child with an Image
+    Ref<Image> gameplayPanel;     // full-screen curtain whose alpha fades
+    Ref<GameObject> reviveUI;     // continue panel
+    Ref<Image> reviveCoverImg;    // countdown ring, drawn by fill amount
     Ref<GameObject> HomeScreenUI;
     Ref<GameObject> gameOverUI;
     Ref<Text> gameNameTxt;
@@ -61,15 +61,15 @@ public:
     Ref<GameObject> homepage;
     Ref<GameObject> settingpage;
     std::vector<Ref<Transform>> bottomBtns;
-    Ref<Image> knifeImg;           // picture of the selected knife
+    Ref<Image> knifeImg;  // picture of the selected knife
     Ref<Transform> raysObject;
     Ref<Transform> raysObject1;
     Ref<GameObject> FreeCoinPanel;
     Ref<GameObject> exitPopUp;
     Ref<CharacterInfo> selectedCharInfo;  // found at start
     Ref<GameObject> NoInternetPanel;
-    float rotateflg = 0;           // running turn axis of the rays; only its sign matters
-    Ref<Text> txtTimer;            // countdown number of the continue panel
+    float rotateflg = 0;  // running turn axis of the rays; only its sign matters
+    Ref<Text> txtTimer;   // countdown number of the continue panel
     Ref<AudioSource> countDownAudio;
 
     // The last `knifeCount` icons show `enableColor` (knives still to throw), the earlier
@@ -161,6 +161,6 @@ private:
     // What the polled labels show, so that their texts are rebuilt only when it changes.
     static constexpr std::int64_t nothingShown = std::numeric_limits<std::int64_t>::min();
     static constexpr std::int64_t giftDue = -1;
-    std::optional<int> shownCoins;  // any int is a balance, negative ones included
+    std::optional<int> shownCoins;                 // any int is a balance, negative ones included
     std::int64_t shownGiftSeconds = nothingShown;  // whole seconds left; giftDue once due
 };

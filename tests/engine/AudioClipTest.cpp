@@ -25,8 +25,8 @@ TEST_P(AudioClipLoad, DecodesToMixerStereo) {
         samples.push_back(0.5f);
         if (layout.channels == 2) samples.push_back(-0.25f);
     }
-    auto clip = AudioClip::Load(files.Wav(std::string(layout.label) + ".wav", layout.bits, layout.channels,
-                                          layout.frequency, samples));
+    auto clip = AudioClip::Load(
+        files.Wav(std::string(layout.label) + ".wav", layout.bits, layout.channels, layout.frequency, samples));
 
     EXPECT_EQ(clip->name, layout.label);
     EXPECT_EQ(clip->channels, layout.channels);
@@ -37,7 +37,8 @@ TEST_P(AudioClipLoad, DecodesToMixerStereo) {
     float tolerance = layout.bits == 8 ? 0.01f : 1e-4f;
     for (size_t frame : {size_t{0}, clip->MixFrames() / 2, clip->MixFrames() - 1}) {
         EXPECT_NEAR(clip->MixData()[frame * 2], 0.5f, tolerance) << "frame " << frame;
-        EXPECT_NEAR(clip->MixData()[frame * 2 + 1], layout.channels == 2 ? -0.25f : 0.5f, tolerance) << "frame " << frame;
+        EXPECT_NEAR(clip->MixData()[frame * 2 + 1], layout.channels == 2 ? -0.25f : 0.5f, tolerance)
+            << "frame " << frame;
     }
 }
 

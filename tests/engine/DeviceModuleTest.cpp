@@ -57,9 +57,8 @@ std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text
 class DeviceModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("knife-device-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() / ("knife-device-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root);
         Log::SetSink([this](Log::Level level, const std::string& message) {

@@ -34,7 +34,8 @@ TEST(DeviceReachabilityTest, JudgedFromTheInterfaces) {
         {"link-local address only", {noAddress}, NetworkReachability::NotReachable},
         {"ethernet", {loopback, Usable("eth0")}, NetworkReachability::ReachableViaLocalAreaNetwork},
         {"mobile data", {Usable("wwan0")}, NetworkReachability::ReachableViaCarrierDataNetwork},
-        {"mobile data and wi-fi", {Usable("wwan0"), Usable("wlp2s0")},
+        {"mobile data and wi-fi",
+         {Usable("wwan0"), Usable("wlp2s0")},
          NetworkReachability::ReachableViaLocalAreaNetwork},
     };
     for (const auto& c : cases) EXPECT_EQ(NetworkInterfaces::Judge(c.interfaces), c.expected) << c.description;

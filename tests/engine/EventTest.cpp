@@ -51,7 +51,7 @@ TEST_F(EventTest, RaiseInProgressIgnoresSubscribeAndUnsubscribe) {
     Listener* late = nullptr;
     a->onScore = [&](Listener&) {
         if (!late) late = MakeListener("Late");  // subscribes during the raise
-        b->gameObject()->SetActive(false);      // unsubscribes during the raise
+        b->gameObject()->SetActive(false);       // unsubscribes during the raise
         a->onScore = nullptr;
     };
     scoreChanged.Invoke(1);

@@ -64,20 +64,20 @@ TEST_P(InputScriptBadLineTest, NamesSourceLineAndFault) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(InputScriptBadLines, InputScriptBadLineTest, ::testing::Values(
-    BadLine{"tap 0.5 0.5", "expected a frame number or a time"},
-    BadLine{"0 tap 0.5 0.5", "frame numbers start at 1"},
-    BadLine{"-1s key o", "expected a frame number or a time"},
-    BadLine{"nan key o", "expected a frame number or a time"},
-    BadLine{"5x tap 0.5 0.5", "expected a frame number or a time"},
-    BadLine{"5 tap 1.5 0.5", "tap X must be a number from 0 to 1"},
-    BadLine{"5 tap 0.5 -0.1", "tap Y must be a number from 0 to 1"},
-    BadLine{"5 tap 0.5", "expected 'tap X Y' or 'key NAME'"},
-    BadLine{"5 tap 0.5 0.5 0.5", "expected 'tap X Y' or 'key NAME'"},
-    BadLine{"5 key", "expected 'tap X Y' or 'key NAME'"},
-    BadLine{"5 key florb", "unknown key name 'florb'"},
-    BadLine{"5 jump", "expected 'tap X Y' or 'key NAME'"},
-    BadLine{"5", "expected 'tap X Y' or 'key NAME'"}));
+INSTANTIATE_TEST_SUITE_P(InputScriptBadLines, InputScriptBadLineTest,
+                         ::testing::Values(BadLine{"tap 0.5 0.5", "expected a frame number or a time"},
+                                           BadLine{"0 tap 0.5 0.5", "frame numbers start at 1"},
+                                           BadLine{"-1s key o", "expected a frame number or a time"},
+                                           BadLine{"nan key o", "expected a frame number or a time"},
+                                           BadLine{"5x tap 0.5 0.5", "expected a frame number or a time"},
+                                           BadLine{"5 tap 1.5 0.5", "tap X must be a number from 0 to 1"},
+                                           BadLine{"5 tap 0.5 -0.1", "tap Y must be a number from 0 to 1"},
+                                           BadLine{"5 tap 0.5", "expected 'tap X Y' or 'key NAME'"},
+                                           BadLine{"5 tap 0.5 0.5 0.5", "expected 'tap X Y' or 'key NAME'"},
+                                           BadLine{"5 key", "expected 'tap X Y' or 'key NAME'"},
+                                           BadLine{"5 key florb", "unknown key name 'florb'"},
+                                           BadLine{"5 jump", "expected 'tap X Y' or 'key NAME'"},
+                                           BadLine{"5", "expected 'tap X Y' or 'key NAME'"}));
 
 TEST(InputScriptTest, LoadsAFileAndNamesItInErrors) {
     namespace fs = std::filesystem;

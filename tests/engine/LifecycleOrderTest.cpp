@@ -37,8 +37,8 @@ const LifecycleCase kCases[] = {
          w.RunFrames(2);
      },
      {"A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable", "A:Start", "A:Routine", "B:Start", "A:Update", "B:Update",
-      "A:LateUpdate", "B:LateUpdate", "Render",
-      "A:Update", "B:Update", "A:Routine", "A:LateUpdate", "B:LateUpdate", "Render"}},
+      "A:LateUpdate", "B:LateUpdate", "Render", "A:Update", "B:Update", "A:Routine", "A:LateUpdate", "B:LateUpdate",
+      "Render"}},
     {"InstantiateActiveTemplateFromUpdate",
      [](EngineTestWorld& w) {
          Recorder* templ = w.MakeRecorderTemplate("C");
@@ -51,8 +51,8 @@ const LifecycleCase kCases[] = {
          w.log.Clear();
          w.RunFrames(2);
      },
-     {"S:Update", "C:Awake", "C:OnEnable", "S:LateUpdate", "Render",
-      "C:Start", "S:Update", "C:Update", "S:LateUpdate", "C:LateUpdate", "Render"}},
+     {"S:Update", "C:Awake", "C:OnEnable", "S:LateUpdate", "Render", "C:Start", "S:Update", "C:Update", "S:LateUpdate",
+      "C:LateUpdate", "Render"}},
     {"InstantiateInactiveTemplateThenActivate",
      [](EngineTestWorld& w) {
          Recorder* templ = w.MakeRecorderTemplate("C");

@@ -19,89 +19,214 @@ class PhysicsRaycastTable : public PhysicsTest, public ::testing::WithParamInter
 constexpr float kSqrt2 = 1.41421356f;
 
 const RayCase kRayCases[] = {
-    {"CircleFromBelow", [](PhysicsTest& t) { t.Circle("circle", {0, 5}, 1); },
-     true, {0, 0}, {0, 1}, 10, "circle", 4, {0, 4}},
-    {"BoxFromTheSide", [](PhysicsTest& t) { t.Box("box", {5, 1}, {2, 4}); },
-     true, {0, 0}, {1, 0}, 10, "box", 4, {4, 0}},
+    {"CircleFromBelow",
+     [](PhysicsTest& t) {
+         t.Circle("circle", {0, 5}, 1);
+     },
+     true,
+     {0, 0},
+     {0, 1},
+     10,
+     "circle",
+     4,
+     {0, 4}},
+    {"BoxFromTheSide",
+     [](PhysicsTest& t) {
+         t.Box("box", {5, 1}, {2, 4});
+     },
+     true,
+     {0, 0},
+     {1, 0},
+     10,
+     "box",
+     4,
+     {4, 0}},
     {"TurnedBoxMeetsItsCorner",
      [](PhysicsTest& t) {
          auto* box = t.Box("box", {0, 5}, {2, 2});
          box->transform()->SetEulerAngles({0, 0, 45});
      },
-     true, {0, 0}, {0, 1}, 10, "box", 5 - kSqrt2, {0, 5 - kSqrt2}},
+     true,
+     {0, 0},
+     {0, 1},
+     10,
+     "box",
+     5 - kSqrt2,
+     {0, 5 - kSqrt2}},
     {"EdgeFromBelow",
      [](PhysicsTest&) {
          GameObject::Create("edge")->AddComponent<EdgeCollider2D>()->SetPoints({{-1, 3}, {1, 3}});
      },
-     true, {0, 0}, {0, 1}, 10, "edge", 3, {0, 3}},
+     true,
+     {0, 0},
+     {0, 1},
+     10,
+     "edge",
+     3,
+     {0, 3}},
     {"EdgeFromAboveToo",
      [](PhysicsTest&) {
          GameObject::Create("edge")->AddComponent<EdgeCollider2D>()->SetPoints({{-1, 3}, {1, 3}});
      },
-     true, {0, 6}, {0, -1}, 10, "edge", 3, {0, 3}},
+     true,
+     {0, 6},
+     {0, -1},
+     10,
+     "edge",
+     3,
+     {0, 3}},
     {"ScaledCircleIsLarger",
      [](PhysicsTest& t) {
          auto* c = t.Circle("circle", {0, 5}, 0.5f);
          c->transform()->SetLocalScale({2, 2, 1});
      },
-     true, {0, 0}, {0, 1}, 10, "circle", 4, {0, 4}},
+     true,
+     {0, 0},
+     {0, 1},
+     10,
+     "circle",
+     4,
+     {0, 4}},
     {"NearestWinsWhateverTheOrder",
      [](PhysicsTest& t) {
          t.Circle("far", {0, 8}, 1);
          t.Circle("near", {0, 4}, 1);
      },
-     true, {0, 0}, {0, 1}, 10, "near", 3, {0, 3}},
+     true,
+     {0, 0},
+     {0, 1},
+     10,
+     "near",
+     3,
+     {0, 3}},
     {"TriggersAreSeen",
-     [](PhysicsTest& t) { t.Circle("trigger", {0, 5}, 1)->SetIsTrigger(true); },
-     true, {0, 0}, {0, 1}, 10, "trigger", 4, {0, 4}},
+     [](PhysicsTest& t) {
+         t.Circle("trigger", {0, 5}, 1)->SetIsTrigger(true);
+     },
+     true,
+     {0, 0},
+     {0, 1},
+     10,
+     "trigger",
+     4,
+     {0, 4}},
     {"StartInsideReportedAtZero",
      [](PhysicsTest& t) {
          t.Box("own", {0, 0}, {1, 2});
          t.Circle("target", {0, 5}, 1);
      },
-     true, {0, 0}, {0, 1}, 10, "own", 0, {0, 0}},
+     true,
+     {0, 0},
+     {0, 1},
+     10,
+     "own",
+     0,
+     {0, 0}},
     {"StartInsideSkippedWhenOptionOff",
      [](PhysicsTest& t) {
          t.Box("own", {0, 0}, {1, 2});
          t.Circle("target", {0, 5}, 1);
      },
-     false, {0, 0}, {0, 1}, 10, "target", 4, {0, 4}},
+     false,
+     {0, 0},
+     {0, 1},
+     10,
+     "target",
+     4,
+     {0, 4}},
     {"StartInsideCircleSkippedWhenOptionOff",
      [](PhysicsTest& t) {
          t.Circle("own", {0, 0}, 1);
          t.Box("target", {0, 5}, {2, 2});
      },
-     false, {0, 0}, {0, 1}, 10, "target", 4, {0, 4}},
+     false,
+     {0, 0},
+     {0, 1},
+     10,
+     "target",
+     4,
+     {0, 4}},
     {"IgnoreRaycastLayerIsInvisible",
      [](PhysicsTest& t) {
          t.Circle("apple", {0, 3}, 1)->gameObject()->layer = LayerMask::IgnoreRaycast;
          t.Circle("target", {0, 7}, 1);
      },
-     true, {0, 0}, {0, 1}, 10, "target", 6, {0, 6}},
+     true,
+     {0, 0},
+     {0, 1},
+     10,
+     "target",
+     6,
+     {0, 6}},
     {"IgnoredLayerIsNotReportedFromInsideEither",
      [](PhysicsTest& t) {
          t.Box("own", {0, 0}, {1, 2})->gameObject()->layer = LayerMask::IgnoreRaycast;
          t.Circle("target", {0, 5}, 1);
      },
-     true, {0, 0}, {0, 1}, 10, "target", 4, {0, 4}},
+     true,
+     {0, 0},
+     {0, 1},
+     10,
+     "target",
+     4,
+     {0, 4}},
     {"SwitchedOffColliderIsNotHit",
      [](PhysicsTest& t) {
          t.Circle("off", {0, 3}, 1)->SetEnabled(false);
          t.Circle("target", {0, 7}, 1);
      },
-     true, {0, 0}, {0, 1}, 10, "target", 6, {0, 6}},
+     true,
+     {0, 0},
+     {0, 1},
+     10,
+     "target",
+     6,
+     {0, 6}},
     {"InactiveObjectIsNotHit",
      [](PhysicsTest& t) {
          t.Circle("inactive", {0, 3}, 1)->gameObject()->SetActive(false);
          t.Circle("target", {0, 7}, 1);
      },
-     true, {0, 0}, {0, 1}, 10, "target", 6, {0, 6}},
-    {"NothingInTheWay", [](PhysicsTest& t) { t.Circle("circle", {0, 5}, 1); },
-     true, {0, 0}, {0, -1}, 10, nullptr, 0, {}},
-    {"TooShort", [](PhysicsTest& t) { t.Circle("circle", {0, 5}, 1); },
-     true, {0, 0}, {0, 1}, 3.5f, nullptr, 0, {}},
-    {"ZeroDirection", [](PhysicsTest& t) { t.Circle("circle", {0, 5}, 1); },
-     true, {0, 0}, {0, 0}, 10, nullptr, 0, {}},
+     true,
+     {0, 0},
+     {0, 1},
+     10,
+     "target",
+     6,
+     {0, 6}},
+    {"NothingInTheWay",
+     [](PhysicsTest& t) {
+         t.Circle("circle", {0, 5}, 1);
+     },
+     true,
+     {0, 0},
+     {0, -1},
+     10,
+     nullptr,
+     0,
+     {}},
+    {"TooShort",
+     [](PhysicsTest& t) {
+         t.Circle("circle", {0, 5}, 1);
+     },
+     true,
+     {0, 0},
+     {0, 1},
+     3.5f,
+     nullptr,
+     0,
+     {}},
+    {"ZeroDirection",
+     [](PhysicsTest& t) {
+         t.Circle("circle", {0, 5}, 1);
+     },
+     true,
+     {0, 0},
+     {0, 0},
+     10,
+     nullptr,
+     0,
+     {}},
 };
 
 TEST_P(PhysicsRaycastTable, ReportsTheNearestVisibleCollider) {

@@ -365,7 +365,8 @@ TEST_F(PreferenceStoreTest, ValuesOfOtherTypesAreIgnoredAndTheOriginalIsKeptAsid
         EXPECT_EQ(store.GetInt(key, -9), -9) << key;
     }
     ASSERT_EQ(warnings.size(), 1u) << AllWarnings();
-    for (const char* key : badKeys) EXPECT_NE(warnings[0].find(std::string("\"") + key + "\""), std::string::npos) << key;
+    for (const char* key : badKeys)
+        EXPECT_NE(warnings[0].find(std::string("\"") + key + "\""), std::string::npos) << key;
 
     EXPECT_EQ(ReadBytes(PrefsFile()), bytes) << "the file itself stays until the next save";
     const auto aside = SetAsideFiles();

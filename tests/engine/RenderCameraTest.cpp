@@ -29,8 +29,10 @@ TEST(CameraConversions, ViewportScreenAndWorldPointsMatchBothWays) {
     for (const Case& c : cases) {
         RenderTestWorld world(c.frame);
         world.camera->transform()->SetPosition(c.cameraPosition);
-        ExpectNear(c.world, world.camera->ViewportToWorldPoint(c.viewport), std::string(c.name) + ": viewport to world");
-        ExpectNear(c.viewport, world.camera->WorldToViewportPoint(c.world), std::string(c.name) + ": world to viewport");
+        ExpectNear(c.world, world.camera->ViewportToWorldPoint(c.viewport),
+                   std::string(c.name) + ": viewport to world");
+        ExpectNear(c.viewport, world.camera->WorldToViewportPoint(c.world),
+                   std::string(c.name) + ": world to viewport");
         Vector3 screen{c.viewport.x * c.frame.x, c.viewport.y * c.frame.y, c.viewport.z};
         ExpectNear(c.world, world.camera->ScreenToWorldPoint(screen), std::string(c.name) + ": screen to world");
         ExpectNear(screen, world.camera->WorldToScreenPoint(c.world), std::string(c.name) + ": world to screen");

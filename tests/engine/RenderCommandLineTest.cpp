@@ -7,10 +7,34 @@ CommandLine::Outcome Parse(std::vector<std::string> args) { return CommandLine::
 }  // namespace
 
 TEST(RenderCommandLine, GoodOptionsFillTheOptions) {
-    auto o = Parse({"--headless", "--frames", "30", "--seed=7", "--screenshot", "/tmp/a.png", "--size", "1080x1920",
-                    "--safe-area", "0,60,540,840", "--capture", "5=a.png", "--capture=9=b.png", "--render-all",
-                    "--data-dir", "d", "--assets", "as", "--input", "in.txt", "--mute", "--verbose", "--fullscreen",
-                    "--autoplay", "--stages", "3", "--scene-data", "s.json"});
+    auto o = Parse({"--headless",
+                    "--frames",
+                    "30",
+                    "--seed=7",
+                    "--screenshot",
+                    "/tmp/a.png",
+                    "--size",
+                    "1080x1920",
+                    "--safe-area",
+                    "0,60,540,840",
+                    "--capture",
+                    "5=a.png",
+                    "--capture=9=b.png",
+                    "--render-all",
+                    "--data-dir",
+                    "d",
+                    "--assets",
+                    "as",
+                    "--input",
+                    "in.txt",
+                    "--mute",
+                    "--verbose",
+                    "--fullscreen",
+                    "--autoplay",
+                    "--stages",
+                    "3",
+                    "--scene-data",
+                    "s.json"});
     ASSERT_FALSE(o.exitStatus) << o.text;
     const ProgramOptions& p = o.options;
     EXPECT_TRUE(p.headless && p.renderAll && p.mute && p.verbose && p.fullscreen && p.autoplay);

@@ -105,7 +105,8 @@ TEST(RenderFrame, SpritesDrawBySortingOrderThenCreationOrder) {
         world.AddSprite(RenderTestWorld::SolidSprite(Color::red()), {0, 0, 0}, c.redOrder);
         world.AddSprite(RenderTestWorld::SolidSprite(Color::green()), {0, 0, 0}, c.greenOrder);
         CapturedFrame frame = world.DrawFrame();
-        EXPECT_TRUE(ColourNear(c.expected, PixelAt(frame, 270, 480))) << "red " << c.redOrder << ", green " << c.greenOrder;
+        EXPECT_TRUE(ColourNear(c.expected, PixelAt(frame, 270, 480)))
+            << "red " << c.redOrder << ", green " << c.greenOrder;
     }
 }
 

@@ -96,7 +96,8 @@ TEST_F(RoutineTimingTest, NextFrameAndZeroWaitResumeInTheNextRoutinePhase) {
         RunFrames(2);
         std::string begin = "begin@" + std::to_string(frame);
         std::string resumed = "resumed@" + std::to_string(frame + 1);
-        EXPECT_EQ(log.entries, (Calls{begin, "Update", resumed, "LateUpdate", "Render", "Update", "LateUpdate", "Render"}));
+        EXPECT_EQ(log.entries,
+                  (Calls{begin, "Update", resumed, "LateUpdate", "Render", "Update", "LateUpdate", "Render"}));
     }
 }
 

@@ -38,7 +38,7 @@ TEST(UiRadialFill, StartsAtTheTopAndTurnsClockwise) {
     EXPECT_EQ((Vector2{100, 0}), quarter[2].position);  // top-right corner
     EXPECT_NEAR(100, quarter[5].position.x, 1e-3f);     // ends at the middle of the right edge
     EXPECT_NEAR(50, quarter[5].position.y, 1e-3f);
-    EXPECT_NEAR(1.0f, quarter[5].uv.x, 1e-5f);          // uvs follow the positions
+    EXPECT_NEAR(1.0f, quarter[5].uv.x, 1e-5f);  // uvs follow the positions
     EXPECT_NEAR(0.5f, quarter[5].uv.y, 1e-5f);
 }
 

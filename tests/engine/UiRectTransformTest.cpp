@@ -56,7 +56,8 @@ TEST(UiRectTransform, ChildrenLayOutAgainstTheirParent) {
 TEST(UiRectTransform, SizeAndPositionSettersKeepTheOtherFixed) {
     UiTestWorld world;
     GameObject* canvas = world.MakeCanvas();
-    RectTransform* r = UiTestWorld::Layout(UiTestWorld::MakeElement(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}));
+    RectTransform* r =
+        UiTestWorld::Layout(UiTestWorld::MakeElement(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}));
     r->pivot = {0, 1};
     r->SetSizeDelta({300, 100});
     r->SetAnchoredPosition({-150, 50});
@@ -82,7 +83,8 @@ TEST(UiRectTransform, ScaleAppliesAboutThePivotAndCarriesToChildren) {
 TEST(UiRectTransform, TurnedElementsHitTestInTheirOwnFrame) {
     UiTestWorld world;
     GameObject* canvas = world.MakeCanvas();
-    RectTransform* bar = UiTestWorld::Layout(UiTestWorld::MakeElement(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-300, -20}, {300, 20}));
+    RectTransform* bar =
+        UiTestWorld::Layout(UiTestWorld::MakeElement(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-300, -20}, {300, 20}));
     EXPECT_FALSE(bar->ContainsCanvasPoint({540, 960 + 200}));
     bar->SetLocalEulerAngles({0, 0, 90});
     EXPECT_TRUE(bar->ContainsCanvasPoint({540, 960 + 200}));

@@ -16,8 +16,14 @@ class UiShareSheetTest : public ::testing::Test {
 protected:
     UiTestWorld world;
     std::vector<std::string> copied, opened;
-    DesktopShareSheet sheet{[this](const std::string& s) { copied.push_back(s); return true; },
-                            [this](const std::string& s) { opened.push_back(s); return true; }};
+    DesktopShareSheet sheet{[this](const std::string& s) {
+                                copied.push_back(s);
+                                return true;
+                            },
+                            [this](const std::string& s) {
+                                opened.push_back(s);
+                                return true;
+                            }};
 };
 
 TEST_F(UiShareSheetTest, ChooserOffersItsChoicesUnderItsTitle) {

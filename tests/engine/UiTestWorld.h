@@ -39,10 +39,22 @@ public:
     static RectTransform* Layout(GameObject* object) { return static_cast<RectTransform*>(object->transform()); }
 
     // A tap: pointer down in one frame, up in the next, at a point of the play area (0..1).
-    void Press(Vector2 at) { input->PointerDown(at); engine.RunFrame(); }
-    void Move(Vector2 to) { input->PointerMove(to); engine.RunFrame(); }
-    void Release(Vector2 at) { input->PointerUp(at); engine.RunFrame(); }
-    void Tap(Vector2 at) { Press(at); Release(at); }
+    void Press(Vector2 at) {
+        input->PointerDown(at);
+        engine.RunFrame();
+    }
+    void Move(Vector2 to) {
+        input->PointerMove(to);
+        engine.RunFrame();
+    }
+    void Release(Vector2 at) {
+        input->PointerUp(at);
+        engine.RunFrame();
+    }
+    void Tap(Vector2 at) {
+        Press(at);
+        Release(at);
+    }
 
     Engine engine;
     RenderModule* render;

@@ -84,7 +84,9 @@ TEST(UiText, CacheStaysWithinItsCapacity) {
 
 TEST(UiText, MissingFontWarnsAndDrawsNothing) {
     std::vector<std::string> warnings;
-    Log::SetSink([&](Log::Level level, const std::string& m) { if (level == Log::Level::Warning) warnings.push_back(m); });
+    Log::SetSink([&](Log::Level level, const std::string& m) {
+        if (level == Log::Level::Warning) warnings.push_back(m);
+    });
     TextCache cache;
     TextStyle style;
     style.content = "x";

@@ -12,9 +12,9 @@ TEST(UiEasing, EndsAndMiddles) {
     const struct {
         Ease ease;
         float middle;
-    } cases[] = {{Ease::Linear, 0.5f},     {Ease::InQuad, 0.25f},     {Ease::OutQuad, 0.75f},
-                 {Ease::InOutQuad, 0.5f},  {Ease::InCubic, 0.125f},   {Ease::OutCubic, 0.875f},
-                 {Ease::InOutCubic, 0.5f}, {Ease::InQuint, 0.03125f}, {Ease::OutQuint, 0.96875f},
+    } cases[] = {{Ease::Linear, 0.5f},     {Ease::InQuad, 0.25f},       {Ease::OutQuad, 0.75f},
+                 {Ease::InOutQuad, 0.5f},  {Ease::InCubic, 0.125f},     {Ease::OutCubic, 0.875f},
+                 {Ease::InOutCubic, 0.5f}, {Ease::InQuint, 0.03125f},   {Ease::OutQuint, 0.96875f},
                  {Ease::InOutQuint, 0.5f}, {Ease::OutBack, 1.0876975f}, {Ease::OutSine, 0.70710677f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.ease));
@@ -49,8 +49,7 @@ protected:
 
 TEST_F(UiTweenTest, OpenScalesMovesAndFadesToItsEndValues) {
     tweens->Add("PanelOpen", {{TweenStep::Scale({0, 0}, {1, 1}, 0.5f, Ease::Linear),
-                               TweenStep::Move({0, -400}, {0, 0}, 0.5f, Ease::OutQuad),
-                               TweenStep::Fade(0, 1, 0.5f)}});
+                               TweenStep::Move({0, -400}, {0, 0}, 0.5f, Ease::OutQuad), TweenStep::Fade(0, 1, 0.5f)}});
     tweens->Play("PanelOpen");
     EXPECT_EQ(0, panel->transform()->localScale().x);  // the first moment applies at once
     EXPECT_EQ(0, image->color.a);
@@ -67,7 +66,8 @@ TEST_F(UiTweenTest, OpenScalesMovesAndFadesToItsEndValues) {
 
 TEST_F(UiTweenTest, CloseCanDeactivateAndReportItsEnd) {
     int completed = 0;
-    TweenEvents::Animation close{{TweenStep::Scale({1, 1}, {0, 0}, 0.2f, Ease::InQuad, 0.1f)}, true, [&] { ++completed; }};
+    TweenEvents::Animation close{
+        {TweenStep::Scale({1, 1}, {0, 0}, 0.2f, Ease::InQuad, 0.1f)}, true, [&] { ++completed; }};
     tweens->Add("PanelClose", close);
     tweens->Play("PanelClose");
     RunSeconds(0.05f);
@@ -100,7 +100,9 @@ TEST_F(UiTweenTest, PlayingAnotherReplacesTheRunningOne) {
 
 TEST_F(UiTweenTest, UnknownNameWarnsAndChangesNothing) {
     std::vector<std::string> warnings;
-    Log::SetSink([&](Log::Level level, const std::string& m) { if (level == Log::Level::Warning) warnings.push_back(m); });
+    Log::SetSink([&](Log::Level level, const std::string& m) {
+        if (level == Log::Level::Warning) warnings.push_back(m);
+    });
     tweens->Add("Open", {{TweenStep::Scale({0, 0}, {1, 1}, 1)}});
     tweens->Play("NoSuchPanelOpen");
     world.engine.RunFrame();

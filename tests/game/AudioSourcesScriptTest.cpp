@@ -84,11 +84,8 @@ struct StoredMusicCase {
 
 TEST_F(VolumeSwitchWorld, StartUpAppliesTheStoredMusicText) {
     const StoredMusicCase cases[] = {
-        {"first run", std::nullopt, true},
-        {"stored True", "True", false},
-        {"letter case differs", "true", true},
-        {"upper case", "TRUE", true},
-        {"stored False", "False", true},
+        {"first run", std::nullopt, true}, {"stored True", "True", false},  {"letter case differs", "true", true},
+        {"upper case", "TRUE", true},      {"stored False", "False", true},
     };
     for (const StoredMusicCase& c : cases) {
         SCOPED_TRACE(c.label);

@@ -90,12 +90,14 @@ protected:
         GameObject* screen = GameObject::CreateWith<RectTransform>("Shop");
         shop = screen->AddComponent<CharacterHandler>();
         shop->selectedKnife = GameObject::Create("Preview")->AddComponent<SpriteRenderer>();
-        shop->selectedKnifeMy = GameObject::CreateWith<RectTransform>("PreviewUi", screen->transform())->AddComponent<Image>();
+        shop->selectedKnifeMy =
+            GameObject::CreateWith<RectTransform>("PreviewUi", screen->transform())->AddComponent<Image>();
         GameObject* effect = GameObject::Create("UnlockEffect");
         shop->unlockedParticle = effect->AddComponent<ParticleSystem>();
         shop->unlockedParticle->startLifetime = 0.5f;
         shop->unlockedParticle->startLifetimeMultiplier = 2.0f;
-        shop->contentGrid = GameObject::CreateWith<RectTransform>("Grid", screen->transform())->AddComponent<GridLayout>();
+        shop->contentGrid =
+            GameObject::CreateWith<RectTransform>("Grid", screen->transform())->AddComponent<GridLayout>();
         auto label = [&](const char* name) {
             return GameObject::CreateWith<RectTransform>(name, screen->transform())->AddComponent<Text>();
         };
@@ -139,8 +141,8 @@ protected:
     static std::string PictureName(const std::shared_ptr<Sprite>& sprite) { return sprite ? sprite->name : "none"; }
 
     // Knife 0 is free; the others are for sale.
-    const std::vector<KnifeRow> rows{{"steel", 0, true}, {"Cleaver", 40, false}, {"dagger", 25, false},
-                                     {"saber", 300, false}};
+    const std::vector<KnifeRow> rows{
+        {"steel", 0, true}, {"Cleaver", 40, false}, {"dagger", 25, false}, {"saber", 300, false}};
     AudioModule* audio = nullptr;
     DeviceModule* device = nullptr;
     CoinManager* wallet = nullptr;

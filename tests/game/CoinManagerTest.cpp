@@ -75,9 +75,7 @@ TEST_F(CoinManagerTest, ReloadKeepsTheFirstWalletAndItsBalance) {
     CoinManager* first = CreateWallet();
     first->AddCoins(7);
     Store().SetInt("knife_COINS", 100);  // a fresh read would show this
-    engine->RegisterScene("knifegame", [](Scene&) {
-        GameObject::Create("Wallet")->AddComponent<CoinManager>();
-    });
+    engine->RegisterScene("knifegame", [](Scene&) { GameObject::Create("Wallet")->AddComponent<CoinManager>(); });
     engine->LoadScene("knifegame");
     RunFrames(2);
     EXPECT_EQ(CoinManager::Instance(), first);

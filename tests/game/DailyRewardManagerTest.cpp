@@ -124,7 +124,10 @@ TEST_F(DailyRewardManagerTest, ChangingTheTimeZoneDoesNotMoveTheGift) {
 }
 
 TEST_F(DailyRewardManagerTest, GiftsAreTheDrawRoundedDownToFives) {
-    struct Case { int drawn; int gift; };
+    struct Case {
+        int drawn;
+        int gift;
+    };
     for (Case c : {Case{54, 50}, Case{55, 55}, Case{100, 100}, Case{59, 55}, Case{-7, -5}}) {
         SCOPED_TRACE(c.drawn);
         timer->minRewardValue = c.drawn;

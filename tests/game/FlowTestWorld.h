@@ -15,8 +15,7 @@
 class FlowTestWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("flow-test-" + std::to_string(std::random_device{}()));
+        folder = std::filesystem::temp_directory_path() / ("flow-test-" + std::to_string(std::random_device{}()));
         Log::SetSink([this](Log::Level, const std::string& line) { logLines.push_back(line); });
         StartEngine();
     }

@@ -63,7 +63,8 @@ TEST_F(GameManagerKnifeEffectsTest, BossExplosionsAreFreshAndStayInTheScene) {
     EXPECT_TRUE(manager->listHitTargetParticle.empty());
     EXPECT_TRUE(manager->listcoinExplodeParticle.empty());
     RunSeconds(0.6f);
-    for (ParticleSystem* effect : explosions) EXPECT_FALSE(effect->gameObject()->activeSelf()) << "inactive, not destroyed";
+    for (ParticleSystem* effect : explosions)
+        EXPECT_FALSE(effect->gameObject()->activeSelf()) << "inactive, not destroyed";
 }
 
 TEST_F(GameManagerKnifeEffectsTest, BackgroundMusicNeedsItsEntry) {

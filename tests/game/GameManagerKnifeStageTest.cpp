@@ -104,16 +104,16 @@ TEST_F(GameManagerKnifeStageTest, StagesBossesAndSavedPointsFollowTheLevelTables
         for (int s = from; s <= to; ++s) steps.push_back({End::Complete, s, false, saved, boss});
     };
     normalRun(2, 10, 1, 10);
-    steps.push_back({End::Complete, 10, true, 1, 10});   // the boss after stage 10 keeps its number
-    steps.push_back({End::Fail, 1, false, 1, 10});       // a game over at the first boss resumes at 1
+    steps.push_back({End::Complete, 10, true, 1, 10});  // the boss after stage 10 keeps its number
+    steps.push_back({End::Fail, 1, false, 1, 10});      // a game over at the first boss resumes at 1
     normalRun(2, 10, 1, 10);
     steps.push_back({End::Complete, 10, true, 1, 10});
     steps.push_back({End::Complete, 11, false, 11, 20});  // beating it moves both saved points
     normalRun(12, 14, 11, 20);
-    steps.push_back({End::Fail, 11, false, 11, 20});      // a game over at 14 resumes at 11
+    steps.push_back({End::Fail, 11, false, 11, 20});  // a game over at 14 resumes at 11
     normalRun(12, 20, 11, 20);
     steps.push_back({End::Complete, 20, true, 11, 20});
-    steps.push_back({End::Complete, 20, true, 11, 20});   // after the last boss: the same boss again
+    steps.push_back({End::Complete, 20, true, 11, 20});  // after the last boss: the same boss again
 
     SkipFirstStart();
     Load();

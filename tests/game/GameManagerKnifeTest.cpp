@@ -66,7 +66,10 @@ TEST_F(GameManagerKnifeTest, RimPointsAreSixteenDistinctPointsOnTheCircle) {
 }
 
 TEST_F(GameManagerKnifeTest, ItemsFaceAwayFromTheCentre) {
-    struct Case { Vector2 point; float angle; };
+    struct Case {
+        Vector2 point;
+        float angle;
+    };
     const Case cases[] = {
         {{2, 0}, 270},   // right
         {{-2, 0}, 90},   // left

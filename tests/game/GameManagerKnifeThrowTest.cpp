@@ -24,14 +24,15 @@ protected:
 
     int Throws() const {
         const auto record = audio->Record();
-        return static_cast<int>(std::count_if(record.begin(), record.end(),
-                                              [](const PlayRecord& p) { return p.clipName == "effect"; }));
+        return static_cast<int>(
+            std::count_if(record.begin(), record.end(), [](const PlayRecord& p) { return p.clipName == "effect"; }));
     }
 
     int Flying() const {
         int flying = 0;
         for (const auto& knife : manager->listDynamicKnifeControl)
-            if (knife && knife->gameObject()->activeSelf() && knife->transform()->position().y > manager->knifePosition.y + 0.01f)
+            if (knife && knife->gameObject()->activeSelf() &&
+                knife->transform()->position().y > manager->knifePosition.y + 0.01f)
                 ++flying;
         return flying;
     }
@@ -100,7 +101,8 @@ TEST_F(GameManagerKnifeThrowTest, ThreeAcceptedTapsUseUpTheStageAndFinishIt) {
     RunFrames(1);
     EXPECT_EQ(manager->knifeCount, 0) << "no fourth throw";
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(hud->knifeCountUI->GetChild(i)->gameObject()->GetComponent<Image>()->color, manager->knifeDisableColor)
+        EXPECT_EQ(hud->knifeCountUI->GetChild(i)->gameObject()->GetComponent<Image>()->color,
+                  manager->knifeDisableColor)
             << "icon " << i << " dimmed";
 }
 

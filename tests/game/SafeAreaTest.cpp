@@ -55,7 +55,12 @@ TEST_F(SafeAreaWorld, AnchorsFollowTheSafeAreaAtEnable) {
     const SafeAreaCase cases[] = {
         {"whole screen", 540, 960, {0, 0, 540, 960}, {0, 0}, {1, 1}},
         {"taller phone, lower bar", 1080, 2400, {0, 0, 1080, 2320}, {0, 0}, {1, 2320.0f / 2400.0f}},
-        {"notch and corners", 1080, 2400, {40, 60, 1000, 2260}, {40.0f / 1080, 60.0f / 2400}, {1040.0f / 1080, 2320.0f / 2400}},
+        {"notch and corners",
+         1080,
+         2400,
+         {40, 60, 1000, 2260},
+         {40.0f / 1080, 60.0f / 2400},
+         {1040.0f / 1080, 2320.0f / 2400}},
         {"zero area at first enable", 1080, 2400, {0, 0, 0, 0}, {0.25f, 0.25f}, {0.75f, 0.75f}},
     };
     for (const SafeAreaCase& c : cases) {

@@ -46,9 +46,7 @@ const char* const fixtureText = R"({
   "sceneClips": {"continueCountdown": "countdown_tick", "settingsClick": "button_click", "settingsMusic": "music_loop"}
 })";
 
-nlohmann::json Fixture() {
-    return nlohmann::json::parse(fixtureText);
-}
+nlohmann::json Fixture() { return nlohmann::json::parse(fixtureText); }
 
 std::string LoadError(const std::string& text, const std::string& fileName) {
     try {
@@ -69,7 +67,7 @@ struct BrokenVariant {
 const nlohmann::json removed = nlohmann::json(nlohmann::json::value_t::discarded);
 
 class SceneDataBrokenVariantTest : public ::testing::TestWithParam<BrokenVariant> {};
-}
+}  // namespace
 
 TEST(SceneDataLoaderTest, FixtureLoadsWithCurvesByNameOrNumberAndUnplayedClipLeftEmpty) {
     const SceneData data = SceneDataLoader::LoadText(fixtureText, "fixture.json");
@@ -107,32 +105,38 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenVariant{"/tuning", removed, "data/levels.json: tuning: missing"},
         BrokenVariant{"/normalStates/1/clockVise", "yes",
                       "data/levels.json: normalStates[1].clockVise: must be true or false (is a text)"},
-        BrokenVariant{"/bossStates/0/KnifeNumber", 7.5,
-                      "data/levels.json: bossStates[0].KnifeNumber: must be a whole number (is a number with a fraction)"},
+        BrokenVariant{
+            "/bossStates/0/KnifeNumber", 7.5,
+            "data/levels.json: bossStates[0].KnifeNumber: must be a whole number (is a number with a fraction)"},
         BrokenVariant{"/bossStates/0/KnifeNumber", 3000000000LL,
                       "data/levels.json: bossStates[0].KnifeNumber: is out of the 32-bit range (is 3000000000)"},
-        BrokenVariant{"/normalStates/0/MinKnifeNumbr", 3, "data/levels.json: normalStates[0].MinKnifeNumbr: unknown field"},
+        BrokenVariant{"/normalStates/0/MinKnifeNumbr", 3,
+                      "data/levels.json: normalStates[0].MinKnifeNumbr: unknown field"},
         BrokenVariant{"/normalStates/1", nlohmann::json::array(),
                       "data/levels.json: normalStates[1]: must be an object (is a list)"},
-        BrokenVariant{"/tuning/targetPosition", {1.0},
-                      "data/levels.json: tuning.targetPosition: must hold 2 numbers (holds 1)"},
+        BrokenVariant{
+            "/tuning/targetPosition", {1.0}, "data/levels.json: tuning.targetPosition: must hold 2 numbers (holds 1)"},
         // Normal rows.
         BrokenVariant{"/normalStates/1/MinKnifeNumber", 0,
                       "data/levels.json: normalStates[1].MinKnifeNumber: must be at least 1 (is 0)"},
-        BrokenVariant{"/normalStates/0/MinKnifeNumber", 8,
-                      "data/levels.json: normalStates[0].MinKnifeNumber: must not be greater than MaxKnifeNumber 7 (is 8)"},
+        BrokenVariant{
+            "/normalStates/0/MinKnifeNumber", 8,
+            "data/levels.json: normalStates[0].MinKnifeNumber: must not be greater than MaxKnifeNumber 7 (is 8)"},
         BrokenVariant{"/normalStates/1/elementNo", 0,
                       "data/levels.json: normalStates[1].elementNo: must equal the row's index 1 (is 0)"},
         BrokenVariant{"/normalStates/1/MaxState", 6,
-                      "data/levels.json: normalStates[1].MaxState: must be greater than MinState 6, or the row serves no stage (is 6)"},
-        BrokenVariant{"/normalStates/1/MaxState", 10,
-                      "data/levels.json: normalStates: no row serves stage 10 (every stage from 1 to 10 must be served)"},
+                      "data/levels.json: normalStates[1].MaxState: must be greater than MinState 6, or the row serves "
+                      "no stage (is 6)"},
+        BrokenVariant{
+            "/normalStates/1/MaxState", 10,
+            "data/levels.json: normalStates: no row serves stage 10 (every stage from 1 to 10 must be served)"},
         BrokenVariant{"/normalStates/0/MinTargetRotatingSpeed", 0,
                       "data/levels.json: normalStates[0].MinTargetRotatingSpeed: must be at least 20 (is 0)"},
         BrokenVariant{"/normalStates/0/CoinFrequency", 1.5,
                       "data/levels.json: normalStates[0].CoinFrequency: must be from 0 to 1 (is 1.5)"},
         BrokenVariant{"/normalStates/0/maxCoinNumber", 6,
-                      "data/levels.json: normalStates[0]: up to 17 apples, stage-start knives and obstacles, but the rim holds 16"},
+                      "data/levels.json: normalStates[0]: up to 17 apples, stage-start knives and obstacles, but the "
+                      "rim holds 16"},
         BrokenVariant{"/normalStates/1/LerpTypes", nlohmann::json::array(),
                       "data/levels.json: normalStates[1].LerpTypes: must hold at least one curve"},
         BrokenVariant{"/normalStates/0/LerpTypes/1", 13,
@@ -140,53 +144,74 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenVariant{"/normalStates/0/LerpTypes/0", "EaseOutBounce",
                       "data/levels.json: normalStates[0].LerpTypes[0]: unknown curve \"EaseOutBounce\""},
         BrokenVariant{"/normalStates/0/NormalSprite", "../target",
-                      "data/levels.json: normalStates[0].NormalSprite: must be a name of letters, digits, '_' and '-' (is \"../target\")"},
-        BrokenVariant{"/tuning/brokenPieceCount", 1,
-                      "data/levels.json: normalStates[0].BrokenPiece_normal: holds 2 pictures but the target has 1 pieces"},
+                      "data/levels.json: normalStates[0].NormalSprite: must be a name of letters, digits, '_' and '-' "
+                      "(is \"../target\")"},
+        BrokenVariant{
+            "/tuning/brokenPieceCount", 1,
+            "data/levels.json: normalStates[0].BrokenPiece_normal: holds 2 pictures but the target has 1 pieces"},
         // Boss rows.
-        BrokenVariant{"/bossStates", nlohmann::json::array(), "data/levels.json: bossStates: must have at least one row"},
-        BrokenVariant{"/bossStates/1/BossSprite", "",
-                      "data/levels.json: bossStates[1].BossSprite: must be a name of letters, digits, '_' and '-' (is \"\")"},
+        BrokenVariant{"/bossStates", nlohmann::json::array(),
+                      "data/levels.json: bossStates: must have at least one row"},
+        BrokenVariant{
+            "/bossStates/1/BossSprite", "",
+            "data/levels.json: bossStates[1].BossSprite: must be a name of letters, digits, '_' and '-' (is \"\")"},
         BrokenVariant{"/bossStates/0/BossName", "", "data/levels.json: bossStates[0].BossName: must not be empty"},
         BrokenVariant{"/bossStates/0/FinishedState", 0,
                       "data/levels.json: bossStates[0].FinishedState: must be at least 1 (is 0)"},
-        BrokenVariant{"/bossStates/1/FinishedState", 5,
-                      "data/levels.json: bossStates[1].FinishedState: must be greater than the previous row's 5 (is 5)"},
-        BrokenVariant{"/bossStates/1/FinishedState", 12,
-                      "data/levels.json: normalStates: no row serves stage 11 (every stage from 1 to 12 must be served)"},
-        BrokenVariant{"/bossStates/1/FinishedState", 2147483647,
-                      "data/levels.json: normalStates: no row serves stage 11 (every stage from 1 to 2147483647 must be served)"},
-        BrokenVariant{"/bossStates/0/KnifeNumber", 0, "data/levels.json: bossStates[0].KnifeNumber: must be at least 1 (is 0)"},
+        BrokenVariant{
+            "/bossStates/1/FinishedState", 5,
+            "data/levels.json: bossStates[1].FinishedState: must be greater than the previous row's 5 (is 5)"},
+        BrokenVariant{
+            "/bossStates/1/FinishedState", 12,
+            "data/levels.json: normalStates: no row serves stage 11 (every stage from 1 to 12 must be served)"},
+        BrokenVariant{
+            "/bossStates/1/FinishedState", 2147483647,
+            "data/levels.json: normalStates: no row serves stage 11 (every stage from 1 to 2147483647 must be served)"},
+        BrokenVariant{"/bossStates/0/KnifeNumber", 0,
+                      "data/levels.json: bossStates[0].KnifeNumber: must be at least 1 (is 0)"},
         BrokenVariant{"/bossStates/0/MaxRotatingSpeed", 401,
                       "data/levels.json: bossStates[0].MaxRotatingSpeed: must be at most 400 (is 401)"},
-        BrokenVariant{"/bossStates/1/CoinNumber", 7,
-                      "data/levels.json: bossStates[1]: up to 17 apples, stage-start knives and obstacles, but the rim holds 16"},
+        BrokenVariant{
+            "/bossStates/1/CoinNumber", 7,
+            "data/levels.json: bossStates[1]: up to 17 apples, stage-start knives and obstacles, but the rim holds 16"},
         BrokenVariant{"/bossStates/0/LerpTypes", nlohmann::json::array(),
                       "data/levels.json: bossStates[0].LerpTypes: must hold at least one curve"},
         // Catalogue.
         BrokenVariant{"/knives", nlohmann::json::array(), "data/levels.json: knives: must have at least one knife"},
         BrokenVariant{"/knives/1/characterName", "old FAITHFUL",
-                      "data/levels.json: knives[1].characterName: \"old FAITHFUL\" has the same upper-cased name as an earlier knife"},
-        BrokenVariant{"/knives/1/characterName", "HighestState",
-                      "data/levels.json: knives[1].characterName: \"HighestState\" would overwrite the saved value HIGHESTSTATE"},
+                      "data/levels.json: knives[1].characterName: \"old FAITHFUL\" has the same upper-cased name as an "
+                      "earlier knife"},
+        BrokenVariant{
+            "/knives/1/characterName", "HighestState",
+            "data/levels.json: knives[1].characterName: \"HighestState\" would overwrite the saved value HIGHESTSTATE"},
         BrokenVariant{"/knives/0/characterName", "", "data/levels.json: knives[0].characterName: must not be empty"},
-        BrokenVariant{"/knives/1/characterPrice", -5, "data/levels.json: knives[1].characterPrice: must be at least 0 (is -5)"},
-        BrokenVariant{"/knives/1/picture", "knife 01",
-                      "data/levels.json: knives[1].picture: must be a name of letters, digits, '_' and '-' (is \"knife 01\")"},
+        BrokenVariant{"/knives/1/characterPrice", -5,
+                      "data/levels.json: knives[1].characterPrice: must be at least 0 (is -5)"},
+        BrokenVariant{
+            "/knives/1/picture", "knife 01",
+            "data/levels.json: knives[1].picture: must be a name of letters, digits, '_' and '-' (is \"knife 01\")"},
         // Sounds.
-        BrokenVariant{"/sounds/throwKnife", "", "data/levels.json: sounds.throwKnife: must name a clip: the game plays this entry"},
+        BrokenVariant{"/sounds/throwKnife", "",
+                      "data/levels.json: sounds.throwKnife: must name a clip: the game plays this entry"},
         BrokenVariant{"/sounds/hitCoin", removed, "data/levels.json: sounds.hitCoin: missing"},
         BrokenVariant{"/sounds/jump", "jump", "data/levels.json: sounds.jump: unknown field"},
-        BrokenVariant{"/sceneClips/continueCountdown", "",
-                      "data/levels.json: sceneClips.continueCountdown: must be a name of letters, digits, '_' and '-' (is \"\")"},
+        BrokenVariant{
+            "/sceneClips/continueCountdown", "",
+            "data/levels.json: sceneClips.continueCountdown: must be a name of letters, digits, '_' and '-' (is \"\")"},
         // Tuning.
-        BrokenVariant{"/tuning/knifeUpSpeed", 0, "data/levels.json: tuning.knifeUpSpeed: must be greater than 0 (is 0)"},
-        BrokenVariant{"/tuning/knifeDelayTime", -0.1, "data/levels.json: tuning.knifeDelayTime: must be greater than 0 (is -0.1)"},
-        BrokenVariant{"/tuning/minRotatingAngle", 0, "data/levels.json: tuning.minRotatingAngle: must be at least 1 (is 0)"},
-        BrokenVariant{"/tuning/maxRotatingAngle", 40,
-                      "data/levels.json: tuning.minRotatingAngle: must not be greater than maxRotatingAngle 40 (is 50)"},
-        BrokenVariant{"/tuning/knifeEnableColor/3", 2, "data/levels.json: tuning.knifeEnableColor[3]: must be from 0 to 1 (is 2)"},
-        BrokenVariant{"/tuning/testingState", 11, "data/levels.json: tuning.testingState: no normal row serves stage 11"}));
+        BrokenVariant{"/tuning/knifeUpSpeed", 0,
+                      "data/levels.json: tuning.knifeUpSpeed: must be greater than 0 (is 0)"},
+        BrokenVariant{"/tuning/knifeDelayTime", -0.1,
+                      "data/levels.json: tuning.knifeDelayTime: must be greater than 0 (is -0.1)"},
+        BrokenVariant{"/tuning/minRotatingAngle", 0,
+                      "data/levels.json: tuning.minRotatingAngle: must be at least 1 (is 0)"},
+        BrokenVariant{
+            "/tuning/maxRotatingAngle", 40,
+            "data/levels.json: tuning.minRotatingAngle: must not be greater than maxRotatingAngle 40 (is 50)"},
+        BrokenVariant{"/tuning/knifeEnableColor/3", 2,
+                      "data/levels.json: tuning.knifeEnableColor[3]: must be from 0 to 1 (is 2)"},
+        BrokenVariant{"/tuning/testingState", 11,
+                      "data/levels.json: tuning.testingState: no normal row serves stage 11"}));
 
 TEST(SceneDataLoaderTest, MalformedJsonNamesTheFileAndThePlace) {
     const std::string message = LoadError("{\n  \"tuning\": {\"knifeUpSpeed\": 30,,\n", "data/scene.json");

@@ -81,9 +81,7 @@ TEST_F(StateManagerTest, ResetKeepsANewBestAndNegativeAmountsAreAdded) {
 TEST_F(StateManagerTest, DuplicateRemovesItselfAndSurvivesLoads) {
     StateManager* first = CreateStore();
     first->AddState(4);
-    engine->RegisterScene("knifegame", [](Scene&) {
-        GameObject::Create("Progress")->AddComponent<StateManager>();
-    });
+    engine->RegisterScene("knifegame", [](Scene&) { GameObject::Create("Progress")->AddComponent<StateManager>(); });
     engine->LoadScene("knifegame");
     RunFrames(2);
 

@@ -476,7 +476,10 @@ TEST_F(UIManagerKnifeTest, HidingTheGameOverScreenBringsItBackAfterThreeSeconds)
 
 TEST_F(UIManagerKnifeTest, KnifeIconsShowTheKnivesStillToThrowLast) {
     const Color off = Color::black(), on = Color::white();
-    struct Case { int count; std::vector<Color> colours; };
+    struct Case {
+        int count;
+        std::vector<Color> colours;
+    };
     for (const Case& c : {Case{3, {on, on, on}}, Case{1, {off, off, on}}, Case{0, {off, off, off}}}) {
         SCOPED_TRACE(c.count);
         ui->UpdateKnifesImg(c.count, off, on);
@@ -517,7 +520,11 @@ TEST_F(UIManagerKnifeTest, CoinLabelsShowANegativeBalance) {
 }
 
 TEST_F(UIManagerKnifeTest, GiftCaptionShowsTheCountdownWithoutDays) {
-    struct Case { std::chrono::seconds wait; const char* caption; bool interactable; };
+    struct Case {
+        std::chrono::seconds wait;
+        const char* caption;
+        bool interactable;
+    };
     const Case cases[] = {
         {0s, "Grap\nGift", true},
         {1h + 30s, "Wait for\n1:0:30", false},
@@ -568,7 +575,8 @@ TEST_F(UIManagerKnifeTest, HomeSwitchesScreensWithoutAReload) {
     ui->HomeBtn();
     EXPECT_EQ(GameManagerKnife::paggingCount, 0);
     EXPECT_TRUE(Shown(ui->HomeScreenUI));
-    for (GameObject* panel : {ui->gameOverUI.get(), ui->gameplayUI.get(), ui->reviveUI.get()}) EXPECT_FALSE(Shown(panel));
+    for (GameObject* panel : {ui->gameOverUI.get(), ui->gameplayUI.get(), ui->reviveUI.get()})
+        EXPECT_FALSE(Shown(panel));
     RunSeconds(1);
     EXPECT_TRUE(loads.empty());
     EXPECT_TRUE(GameManagerKnife::IsRestart());

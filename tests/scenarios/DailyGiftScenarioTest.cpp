@@ -125,15 +125,17 @@ TEST_F(DailyGiftScenario, CollectedGiftCreditsCoinByCoinAndEndsOnTheHomeScreen) 
 TEST_F(DailyGiftScenario, GiftFromTheGameOverScreenEndsOnTheHomeScreenWithProgressReset) {
     game->autoplay = true;
     ASSERT_TRUE(game->RunUntil([&] { return game->tally().stages() >= 2; }, 8000));
-    ASSERT_TRUE(game->RunUntil([] {
-        return GameManagerKnife::Instance() && GameManagerKnife::Instance()->GameState() == GameState::Playing;
-    }, 600));
+    ASSERT_TRUE(game->RunUntil(
+        [] { return GameManagerKnife::Instance() && GameManagerKnife::Instance()->GameState() == GameState::Playing; },
+        600));
     game->autoplay = false;
-    ASSERT_TRUE(game->RunUntil([&] {  // throwing every frame soon hits a stuck knife
-        game->input().PointerDown({0.5f, 0.5f});
-        game->input().PointerUp({0.5f, 0.5f});
-        return GameManagerKnife::Instance()->GameState() == GameState::GameOver;
-    }, 1200));
+    ASSERT_TRUE(game->RunUntil(
+        [&] {  // throwing every frame soon hits a stuck knife
+            game->input().PointerDown({0.5f, 0.5f});
+            game->input().PointerUp({0.5f, 0.5f});
+            return GameManagerKnife::Instance()->GameState() == GameState::GameOver;
+        },
+        1200));
     ASSERT_TRUE(game->RunUntil([] { return Screens()->gameOverUI->activeInHierarchy(); }, 60));
     game->RunFrames(10);
 

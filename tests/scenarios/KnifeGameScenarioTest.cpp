@@ -41,8 +41,8 @@ TEST_F(KnifeGameScenario, FirstStageWaitsForPlayAndACompletedStageStartsTheNextB
     ASSERT_TRUE(PlayUntilStagesDone(1));
     game->autoplay = false;  // nobody presses Play from here on
     const uint64_t finishedManager = Manager()->GetInstanceID();
-    ASSERT_TRUE(game->RunUntil([&] { return Manager() && Manager()->GetInstanceID() != finishedManager && PlayingStage(2); },
-                               600));
+    ASSERT_TRUE(game->RunUntil(
+        [&] { return Manager() && Manager()->GetInstanceID() != finishedManager && PlayingStage(2); }, 600));
     EXPECT_TRUE(GameManagerKnife::IsRestart());
     EXPECT_FALSE(UIManagerKnife::Instance()->HomeScreenUI->activeInHierarchy());
     EXPECT_TRUE(UIManagerKnife::Instance()->gameplayUI->activeInHierarchy());
@@ -54,11 +54,13 @@ TEST_F(KnifeGameScenario, FailedThrowEndsInGameOverWithProgressResetAndHighestSt
     ASSERT_TRUE(PlayUntilStagesDone(2));
     ASSERT_TRUE(game->RunUntil([] { return PlayingStage(3); }, 600));
     game->autoplay = false;
-    const bool over = game->RunUntil([&] {
-        game->input().PointerDown({0.5f, 0.5f});
-        game->input().PointerUp({0.5f, 0.5f});
-        return Manager()->GameState() == GameState::GameOver;
-    }, 1200);
+    const bool over = game->RunUntil(
+        [&] {
+            game->input().PointerDown({0.5f, 0.5f});
+            game->input().PointerUp({0.5f, 0.5f});
+            return Manager()->GameState() == GameState::GameOver;
+        },
+        1200);
     ASSERT_TRUE(over);
     EXPECT_EQ(StateManager::Instance()->CurrentState(), 0);
     EXPECT_EQ(StateManager::Instance()->HighestState(), 3);
@@ -77,8 +79,8 @@ TEST_F(KnifeGameScenario, FailedThrowEndsInGameOverWithProgressResetAndHighestSt
 TEST_F(KnifeGameScenario, BossStageFollowsItsNormalStageAndMovesTheSavedPoint) {
     const int firstBoss = RealSceneData().bossStates.front().FinishedState;
     ASSERT_TRUE(PlayUntilStagesDone(firstBoss));
-    ASSERT_TRUE(game->RunUntil([] { return Manager() && Manager()->GameState() == GameState::Playing &&
-                                          Manager()->IsBossState(); }, 600));
+    ASSERT_TRUE(game->RunUntil(
+        [] { return Manager() && Manager()->GameState() == GameState::Playing && Manager()->IsBossState(); }, 600));
     EXPECT_EQ(StateManager::Instance()->CurrentState(), firstBoss);
     EXPECT_EQ(game->tally().stages(), firstBoss);
 

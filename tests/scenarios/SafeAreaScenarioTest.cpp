@@ -81,8 +81,12 @@ protected:
 };
 
 TEST_P(SafeAreaScenario, EveryScreenKeepsItsControlsAndLabelsInsideTheSafeArea) {
-    ASSERT_TRUE(game->RunUntil([] { return Screens() && Screens()->HomeScreenUI->activeInHierarchy() && Manager() &&
-                                          Manager()->GameState() == GameState::Prepare; }, 300));
+    ASSERT_TRUE(game->RunUntil(
+        [] {
+            return Screens() && Screens()->HomeScreenUI->activeInHierarchy() && Manager() &&
+                   Manager()->GameState() == GameState::Prepare;
+        },
+        300));
     Settle();
     ExpectAllInside("home screen");
 

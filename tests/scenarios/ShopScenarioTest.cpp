@@ -93,10 +93,12 @@ TEST_F(ShopScenario, ExactBalanceBuysAndSelectsTheKnifeWhichIsThenThrown) {
     EXPECT_EQ(UIManagerKnife::Instance()->knifeImg->sprite, PictureOf(butterBuddy));
 
     UiProbe::Tap(*game, "Canvas/Home/Home page/Play");
-    ASSERT_TRUE(game->RunUntil([] {
-        GameManagerKnife* manager = GameManagerKnife::Instance();
-        return manager->GameState() == GameState::Playing && manager->currentDynamicKnifeControl;
-    }, 300));
+    ASSERT_TRUE(game->RunUntil(
+        [] {
+            GameManagerKnife* manager = GameManagerKnife::Instance();
+            return manager->GameState() == GameState::Playing && manager->currentDynamicKnifeControl;
+        },
+        300));
     SpriteRenderer* thrown = GameManagerKnife::Instance()->currentDynamicKnifeControl->GetComponent<SpriteRenderer>();
     EXPECT_EQ(thrown->sprite, PictureOf(butterBuddy));
     EXPECT_NE(PictureOf(butterBuddy), PictureOf(0));

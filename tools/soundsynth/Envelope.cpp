@@ -8,7 +8,7 @@
 namespace {
 // A fall of 60 dB is a factor of 1000.
 const double sixtyDecibels = std::log(1000.0);
-}
+}  // namespace
 
 Envelope::Envelope(const Shape& shape, double gateSeconds) : shape(shape), gate(gateSeconds) {}
 
@@ -22,9 +22,7 @@ Envelope::Shape Envelope::Read(const JsonReader& envelope) {
     return shape;
 }
 
-double Envelope::Length() const {
-    return gate + shape.release;
-}
+double Envelope::Length() const { return gate + shape.release; }
 
 double Envelope::GatedLevel(double seconds) const {
     if (seconds < shape.attack) {

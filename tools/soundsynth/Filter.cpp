@@ -37,24 +37,23 @@ void Filter::UpdateCoefficients(double cutoff) {
     const double cosine = std::cos(omega);
     const double a0 = 1.0 + alpha;
     switch (settings.type) {
-    case Type::LowPass:
-        b0 = (1.0 - cosine) / 2.0;
-        b1 = 1.0 - cosine;
-        b2 = b0;
-        break;
-    case Type::HighPass:
-        b0 = (1.0 + cosine) / 2.0;
-        b1 = -(1.0 + cosine);
-        b2 = b0;
-        break;
-    case Type::BandPass:
-        // Peak gain 1 at the centre, whatever the resonance.
-        b0 = alpha;
-        b1 = 0.0;
-        b2 = -alpha;
-        break;
-    case Type::None:
-        return;
+        case Type::LowPass:
+            b0 = (1.0 - cosine) / 2.0;
+            b1 = 1.0 - cosine;
+            b2 = b0;
+            break;
+        case Type::HighPass:
+            b0 = (1.0 + cosine) / 2.0;
+            b1 = -(1.0 + cosine);
+            b2 = b0;
+            break;
+        case Type::BandPass:
+            // Peak gain 1 at the centre, whatever the resonance.
+            b0 = alpha;
+            b1 = 0.0;
+            b2 = -alpha;
+            break;
+        case Type::None: return;
     }
     b0 /= a0;
     b1 /= a0;

@@ -14,9 +14,7 @@ JsonReader::JsonReader(const nlohmann::json& node, std::string file, std::string
     }
 }
 
-bool JsonReader::Has(const std::string& key) const {
-    return node.contains(key);
-}
+bool JsonReader::Has(const std::string& key) const { return node.contains(key); }
 
 const nlohmann::json& JsonReader::Field(const std::string& key) const {
     if (!Has(key)) {
@@ -25,9 +23,7 @@ const nlohmann::json& JsonReader::Field(const std::string& key) const {
     return node.at(key);
 }
 
-std::string JsonReader::FieldPath(const std::string& key) const {
-    return path.empty() ? key : path + "." + key;
-}
+std::string JsonReader::FieldPath(const std::string& key) const { return path.empty() ? key : path + "." + key; }
 
 void JsonReader::Fail(const std::string& key, const std::string& problem) const {
     throw RecipeError(file + ": field '" + FieldPath(key) + "' " + problem);

@@ -15,9 +15,7 @@ double ToDb(double amplitude) {
     return amplitude > 0.0 ? std::max(silenceDb, 20.0 * std::log10(amplitude)) : silenceDb;
 }
 
-double FromDb(double decibels) {
-    return std::pow(10.0, decibels / 20.0);
-}
+double FromDb(double decibels) { return std::pow(10.0, decibels / 20.0); }
 
 }  // namespace
 
@@ -81,7 +79,8 @@ void Mastering::Normalise(AudioBuffer& buffer) const {
 
 Mastering::Levels Mastering::Measure(const AudioBuffer& buffer) {
     const std::size_t frames = buffer.Frames();
-    const std::size_t window = std::max<std::size_t>(1, std::min(frames, static_cast<std::size_t>(buffer.SampleRate() / 20)));
+    const std::size_t window =
+        std::max<std::size_t>(1, std::min(frames, static_cast<std::size_t>(buffer.SampleRate() / 20)));
     double peak = 0.0;
     double totalSquares = 0.0;
     std::vector<double> squares(frames, 0.0);

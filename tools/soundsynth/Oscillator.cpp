@@ -8,8 +8,10 @@ Oscillator::Oscillator(Wave wave, double sampleRate, std::uint64_t noiseSeed)
     : wave(wave), sampleRate(sampleRate), noise(noiseSeed) {}
 
 bool Oscillator::ParseWave(const std::string& name, Wave& wave) {
-    static const std::pair<const char*, Wave> names[] = {{"sine", Wave::Sine},     {"triangle", Wave::Triangle},
-                                                         {"square", Wave::Square}, {"saw", Wave::Saw},
+    static const std::pair<const char*, Wave> names[] = {{"sine", Wave::Sine},
+                                                         {"triangle", Wave::Triangle},
+                                                         {"square", Wave::Square},
+                                                         {"saw", Wave::Saw},
                                                          {"noise", Wave::Noise}};
     for (const auto& [text, value] : names) {
         if (name == text) {
@@ -34,18 +36,14 @@ double Oscillator::PolyBlep(double phase, double increment) {
 
 double Oscillator::Shape(double at, double increment) const {
     switch (wave) {
-    case Wave::Sine:
-        return std::sin(2.0 * std::numbers::pi * at);
-    case Wave::Triangle:
-        return 1.0 - 4.0 * std::abs(std::fmod(at + 0.25, 1.0) - 0.5);
-    case Wave::Square: {
-        const double half = std::fmod(at + 0.5, 1.0);
-        return (at < 0.5 ? 1.0 : -1.0) + PolyBlep(at, increment) - PolyBlep(half, increment);
-    }
-    case Wave::Saw:
-        return 2.0 * at - 1.0 - PolyBlep(at, increment);
-    case Wave::Noise:
-        break;
+        case Wave::Sine: return std::sin(2.0 * std::numbers::pi * at);
+        case Wave::Triangle: return 1.0 - 4.0 * std::abs(std::fmod(at + 0.25, 1.0) - 0.5);
+        case Wave::Square: {
+            const double half = std::fmod(at + 0.5, 1.0);
+            return (at < 0.5 ? 1.0 : -1.0) + PolyBlep(at, increment) - PolyBlep(half, increment);
+        }
+        case Wave::Saw: return 2.0 * at - 1.0 - PolyBlep(at, increment);
+        case Wave::Noise: break;
     }
     return 0.0;
 }

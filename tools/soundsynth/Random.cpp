@@ -10,10 +10,6 @@ std::uint64_t Random::NextBits() {
     return mixed ^ (mixed >> 31);
 }
 
-double Random::Unit() {
-    return static_cast<double>(NextBits() >> 11) * 0x1.0p-53;
-}
+double Random::Unit() { return static_cast<double>(NextBits() >> 11) * 0x1.0p-53; }
 
-double Random::Bipolar() {
-    return Unit() * 2.0 - 1.0;
-}
+double Random::Bipolar() { return Unit() * 2.0 - 1.0; }

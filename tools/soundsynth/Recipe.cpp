@@ -87,8 +87,8 @@ void Recipe::ReadLayer(const JsonReader& layer, std::uint64_t seed) {
     }
     // A repeated layer scatters copies in time, level and pitch: coins, debris, crumbs, ticks.
     const JsonReader repeat = layer.Child("repeat");
-    repeat.RejectUnknownFields({"count", "interval", "timeJitter", "gainStep", "gainJitter", "pitchStep",
-                                "pitchJitter"});
+    repeat.RejectUnknownFields(
+        {"count", "interval", "timeJitter", "gainStep", "gainJitter", "pitchStep", "pitchJitter"});
     const int count = repeat.Integer("count", 1, 1, 512);
     const double interval = repeat.RequiredNumber("interval", 0.0, 60.0);
     const double timeJitter = repeat.Number("timeJitter", 0.0, 0.0, 1.0);

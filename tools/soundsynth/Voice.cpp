@@ -52,9 +52,7 @@ Voice::Timbre Voice::ReadTimbre(const JsonReader& layer, double glideTime) {
     return timbre;
 }
 
-double Voice::End() const {
-    return settings.start + Envelope(settings.timbre.envelope, settings.gate).Length();
-}
+double Voice::End() const { return settings.start + Envelope(settings.timbre.envelope, settings.gate).Length(); }
 
 void Voice::Render(AudioBuffer& buffer) const {
     const Timbre& timbre = settings.timbre;
@@ -73,8 +71,8 @@ void Voice::Render(AudioBuffer& buffer) const {
         double phaseOffset = 0.0;
         if (timbre.modulation) {
             const double deviation = timbre.modulation->index.ValueAt(seconds);
-            phaseOffset = deviation * modulator.Next(frequency * timbre.modulation->ratio, 0.0) /
-                          (2.0 * std::numbers::pi);
+            phaseOffset =
+                deviation * modulator.Next(frequency * timbre.modulation->ratio, 0.0) / (2.0 * std::numbers::pi);
         }
         const double raw = carrier.Next(frequency, phaseOffset);
         const double sample = filter.Process(raw, seconds) * envelope.LevelAt(seconds) * timbre.gain;

@@ -17,9 +17,7 @@ void PutInteger(std::vector<char>& bytes, std::uint32_t value, int byteCount) {
     }
 }
 
-void PutTag(std::vector<char>& bytes, const char* tag) {
-    bytes.insert(bytes.end(), tag, tag + 4);
-}
+void PutTag(std::vector<char>& bytes, const char* tag) { bytes.insert(bytes.end(), tag, tag + 4); }
 
 std::int16_t Quantise(double sample) {
     return static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0, 1.0) * 32767.0));
