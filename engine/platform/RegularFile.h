@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// Whole-file reads of outside input. Only regular files are read, in one pass and up to a size
+// no real file of ours comes near, so a folder, a FIFO or /dev/zero given as a file gets a
+// message instead of blocking or reading until memory runs out.
+class RegularFile {
+public:
+    static constexpr std::uintmax_t defaultLimit = 16u * 1024u * 1024u;
+
+    // The file's bytes, or nothing with `problem` set to a phrase that follows the file's name
+    // ("is a folder", "is not a regular file", "is larger than 16 MiB", "cannot be opened (…)").
+    static std::optional<std::string> Read(const std::filesystem::path& path, std::string& problem,
+                                           std::uintmax_t limit = defaultLimit);
+};
