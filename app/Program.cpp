@@ -57,6 +57,14 @@ Program::Program(ProgramOptions o) : options(std::move(o)) {}
 Program::~Program() = default;
 
 int Program::Run() {
+    if (std::optional<int> failed = Begin()) return *failed;
+    if (options.headless) RunHeadless();
+    else RunWindowed();
+    Finish();
+    return 0;
+}
+
+std::optional<int> Program::Begin() {
     Log::SetVerbose(options.verbose);
     StopSignal::Install();
     // SDL's default audio driver probing adds ~100 ms at exit; headless runs need no sound.
@@ -72,10 +80,7 @@ int Program::Run() {
         return kBadSceneDataStatus;
     }
     Start();
-    if (options.headless) RunHeadless();
-    else RunWindowed();
-    Finish();
-    return 0;
+    return std::nullopt;
 }
 
 void Program::Start() {
@@ -147,30 +152,8 @@ void Program::RunHeadless() {
 }
 
 void Program::RunWindowed() {
-    Window* window = render->window();
-    bool paused = false;
     auto nextFrame = std::chrono::steady_clock::now();
-    while (!ShouldStop()) {
-        for (const WindowEvent& event : window->PollEvents()) HandleWindowEvent(event);
-        if (quit) break;
-        // Minimised or hidden: no frames, and no jump in time when it comes back.
-        if (window->IsHidden()) {
-            paused = true;
-            window->WaitForEvent(100);
-            continue;
-        }
-        if (paused) {
-            engine->ResyncClock();
-            paused = false;
-        }
-        uint64_t frame = engine->time.frameCount + 1;
-        RequestCapturesFor(frame);
-        if (screenshotKeyPressed) render->RequestCapture();
-        engine->RunFrame();
-        FollowPlayAreaSize();
-        WriteCapturesOf(frame);
-        if (screenshotKeyPressed) SaveScreenshotToDataFolder();
-        screenshotKeyPressed = false;
+    while (PlayWindowedFrame()) {
         // A renderer without vsync would spin: hold it near 60 frames per second.
         if (!render->vsynced()) {
             nextFrame = std::max(nextFrame + std::chrono::microseconds(16667),
@@ -178,6 +161,32 @@ void Program::RunWindowed() {
             std::this_thread::sleep_until(nextFrame);
         }
     }
+}
+
+bool Program::PlayWindowedFrame() {
+    if (ShouldStop()) return false;
+    Window* window = render->window();
+    for (const WindowEvent& event : window->PollEvents()) HandleWindowEvent(event);
+    if (quit) return false;
+    // Minimised or hidden: no frames, and no jump in time when it comes back.
+    if (window->IsHidden()) {
+        paused = true;
+        window->WaitForEvent(100);
+        return true;
+    }
+    if (paused) {
+        engine->ResyncClock();
+        paused = false;
+    }
+    uint64_t frame = engine->time.frameCount + 1;
+    RequestCapturesFor(frame);
+    if (screenshotKeyPressed) render->RequestCapture();
+    engine->RunFrame();
+    FollowPlayAreaSize();
+    WriteCapturesOf(frame);
+    if (screenshotKeyPressed) SaveScreenshotToDataFolder();
+    screenshotKeyPressed = false;
+    return true;
 }
 
 void Program::FollowPlayAreaSize() {

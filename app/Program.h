@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "ProgramOptions.h"
 #include "RunSummary.h"
@@ -25,6 +26,11 @@ public:
 
     // The process exit status.
     int Run();
+    // Run() in steps, for a host that owns the loop (the browser's main loop): Begin, then
+    // PlayWindowedFrame until it returns false, then Finish. Begin's status is set on failure.
+    std::optional<int> Begin();
+    bool PlayWindowedFrame();
+    void Finish();
     // The game adds its own pairs before the run ends.
     RunSummary& summary() { return runSummary; }
 
@@ -43,7 +49,6 @@ private:
     void SaveScreenshotToDataFolder();
     void WritePng(const std::string& path);
     void RememberWindowSize();
-    void Finish();
 
     ProgramOptions options;
     RunSummary runSummary;
@@ -57,4 +62,5 @@ private:
     std::unique_ptr<SceneData> sceneData;  // validated before the window opens
     bool quit = false;
     bool screenshotKeyPressed = false;
+    bool paused = false;
 };

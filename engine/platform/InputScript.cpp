@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -26,10 +28,16 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
+// strtod, as the browser build's C++ library has no floating-point from_chars; the checks
+// keep what from_chars refused refused (leading blanks, hexadecimal).
 bool ParseNumber(const std::string& text, double& value) {
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && stop == end && std::isfinite(value);
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())) ||
+        text.find_first_of("xX") != std::string::npos)
+        return false;
+    char* stop = nullptr;
+    errno = 0;
+    value = std::strtod(text.c_str(), &stop);
+    return errno == 0 && stop == text.c_str() + text.size() && std::isfinite(value);
 }
 
 void ParseWhen(const std::string& word, Press& press) {

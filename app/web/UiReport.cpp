@@ -1,0 +1,54 @@
+#include "UiReport.h"
+
+#include <emscripten.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Core.h"
+#include "engine/platform/Device.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+nlohmann::json RectJson(Rect r) { return {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}}; }
+
+std::string PathOf(const Transform& element) {
+    std::string path = element.gameObject()->name;
+    for (Transform* t = element.parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
+    return path;
+}
+
+template <class T>
+nlohmann::json Elements() {
+    nlohmann::json list = nlohmann::json::array();
+    for (T* shown : Engine::Current().FindObjectsOfType<T>()) {
+        auto* rect = dynamic_cast<RectTransform*>(shown->transform());
+        if (!rect) continue;
+        const Rect r = rect->CanvasRect();
+        const float scale = rect->CanvasScale();
+        nlohmann::json element = RectJson({r.x * scale, r.y * scale, r.width * scale, r.height * scale});
+        element["path"] = PathOf(*rect);
+        list.push_back(element);
+    }
+    return list;
+}
+}  // namespace
+
+std::string UiReport::Describe() {
+    if (!Engine::Exists()) return "null";
+    // Grids place their cells when the UI draws: place them now, where the player sees them.
+    for (GridLayout* grid : Engine::Current().FindObjectsOfType<GridLayout>()) grid->Layout();
+    nlohmann::json report = {{"screen", {{"width", Device::screenWidth()}, {"height", Device::screenHeight()}}},
+                             {"safeArea", RectJson(Device::safeArea())},
+                             {"buttons", Elements<Button>()},
+                             {"labels", Elements<Text>()}};
+    return report.dump();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* knife_describe_ui() {
+    static std::string described;
+    described = UiReport::Describe();
+    return described.c_str();
+}

@@ -1,0 +1,44 @@
+# The browser build's program and static folder (included from the top-level CMakeLists under
+# EMSCRIPTEN): index.html + knifegame.js/.wasm/.data (art, sounds, scene data and the UI font
+# preloaded into /knifegame), the manifest, icons rendered from our SVG icon, and a service
+# worker listing every file with a hash of their contents.
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+find_file(KNIFE_WEB_FONT Comfortaa-Bold.ttf PATHS /usr/share/fonts/truetype/comfortaa NO_DEFAULT_PATH
+  NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+
+set(web_out ${CMAKE_BINARY_DIR}/site)
+set(web_src ${CMAKE_CURRENT_SOURCE_DIR}/packaging/web)
+file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/web/*.cpp)
+add_executable(knifegame ${WEB_APP_SOURCES})
+target_link_libraries(knifegame PRIVATE knifeapp)
+set_target_properties(knifegame PROPERTIES OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${web_out})
+set(web_root ${KNIFE_WEB_ROOT})
+target_link_options(knifegame PRIVATE
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
+  -sMINIFY_HTML=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  "-sEXPORTED_RUNTIME_METHODS=[ccall,FS]" "SHELL:--js-library ${web_src}/knifegame_library.js"
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=knife_sdl_runtime
+  "SHELL:--shell-file ${web_src}/shell.html"
+  "SHELL:--preload-file ${KNIFE_WEB_ASSET_DIR}/art@${web_root}/art"
+  "SHELL:--preload-file ${KNIFE_WEB_ASSET_DIR}/sounds@${web_root}/sounds"
+  "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/data@${web_root}/data"
+  "SHELL:--preload-file ${KNIFE_WEB_FONT}@${web_root}/fonts/Comfortaa-Bold.ttf")
+set_property(TARGET knifegame APPEND PROPERTY LINK_DEPENDS ${web_src}/shell.html ${web_src}/knifegame_library.js)
+
+# Page files beside the program; the service worker is stamped last, over everything.
+set(web_icons)
+foreach(size 192 512)
+  set(icon ${web_out}/icon-${size}.png)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${web_out}
+    COMMAND ${RSVG_CONVERT} --format=png --width=${size} --height=${size} --output=${icon}
+      ${CMAKE_CURRENT_SOURCE_DIR}/assets/art/icon_app.svg
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assets/art/icon_app.svg VERBATIM)
+  list(APPEND web_icons ${icon})
+endforeach()
+add_custom_target(web_page_files ALL DEPENDS ${web_icons}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_src}/manifest.webmanifest ${web_src}/page.css ${web_out}/)
+add_dependencies(knifegame web_page_files)
+add_custom_target(web_service_worker ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE=${web_out} -DTEMPLATE=${web_src}/sw.js.in -P ${web_src}/StampServiceWorker.cmake
+  DEPENDS knifegame VERBATIM)

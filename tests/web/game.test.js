@@ -1,0 +1,151 @@
+// The browser build played in Debian's Chromium: it loads, takes touches, replays a seed, keeps
+// its saves, works offline and keeps its buttons inside a phone's safe area.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import {
+  centreOf, describeUi, findButton, gameState, launchBrowser, openPage, pagePoint, playing, savesStored,
+  startServer, touch, waitForGame,
+} from "./harness.js";
+
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function freshPage(options = phone, query = "") {
+  const context = await browser.newContext(options);
+  const page = await openPage(context, server.url + query);
+  return { context, page };
+}
+
+describe("first visit", () => {
+  test("loads without console errors and shows the home screen", async () => {
+    const { context, page } = await freshPage();
+    await waitForGame(page, playing);
+    const ui = await describeUi(page);
+    findButton(ui, "Play");
+    // Something is drawn: the canvas is not one flat colour.
+    const shot = await page.locator("#canvas").screenshot();
+    assert.ok(shot.length > 20000, `a canvas screenshot of ${shot.length} bytes looks empty`);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+});
+
+describe("touch", () => {
+  test("each real touch throws one knife, and the knives stick", async () => {
+    const { context, page } = await freshPage(phone, "?seed=7");
+    await waitForGame(page, playing);
+    let ui = await describeUi(page);
+    await touch(page, await pagePoint(page, ui, centreOf(findButton(ui, "Play"))));
+    await page.waitForTimeout(1500);
+    const before = await gameState(page);
+    ui = await describeUi(page);
+    const middle = await pagePoint(page, ui, { x: ui.screen.width / 2, y: ui.screen.height * 0.3 });
+    for (let i = 1; i <= 3; ++i) {
+      await touch(page, middle);
+      await waitForGame(page, `window.knifeGame.throws >= ${before.throws + i}`, 5000);
+      await page.waitForTimeout(700);
+    }
+    const after = await gameState(page);
+    assert.equal(after.throws - before.throws, 3, "one knife per touch, never two");
+    assert.equal(after.fails, 0, "the knives stuck");
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+});
+
+describe("autoplay", () => {
+  test("a seeded run prints its summary line in the console and on the page", async () => {
+    const { context, page } = await freshPage(phone, "?autoplay&stages=3&seed=7&mute");
+    const report = await waitForGame(page, () => window.knifeGame && window.knifeGame.summary, 240000);
+    assert.match(report.summary, /^stages=3 bosses=\d+ throws=\d+ fails=\d+ coins=\d+ frames=\d+ seconds=[\d.]+/);
+    assert.ok(page.lines.includes(report.summary), "the summary line is in the console");
+    const native = process.env.KNIFE_NATIVE_PROGRAM;
+    if (native) {
+      const data = mkdtempSync(join(tmpdir(), "knifegame-web-native-"));
+      const line = execFileSync(native, ["--headless", "--autoplay", "--stages", "3", "--seed", "7", "--data-dir", data],
+        { encoding: "utf8" }).trim().split("\n").pop();
+      rmSync(data, { recursive: true, force: true });
+      console.log(`browser: ${report.summary}\nnative:  ${line}`);
+      const pick = (text, key) => new RegExp(`${key}=(\\S+)`).exec(text)[1];
+      assert.equal(pick(report.summary, "stages"), pick(line, "stages"));
+    }
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+});
+
+describe("saves", () => {
+  test("coins and the highest stage survive a reload", async () => {
+    const { context, page } = await freshPage(phone, "?autoplay&stages=2&seed=3&mute");
+    await waitForGame(page, () => window.knifeGame && window.knifeGame.summary, 180000);
+    await savesStored(page);
+    const readPrefs = () => JSON.parse(new TextDecoder().decode(FS.readFile("/persistent/knifegame/prefs.json")));
+    const saved = await page.evaluate(readPrefs);
+    assert.ok(saved.knife_COINS > 0, `coins were won: ${JSON.stringify(saved)}`);
+    await page.reload();
+    await waitForGame(page, playing);
+    // A fresh page: the file system holds only what IndexedDB gave back.
+    const loaded = await page.evaluate(readPrefs);
+    assert.equal(loaded.knife_COINS, saved.knife_COINS);
+    for (const [key, value] of Object.entries(saved))
+      if (/stage/i.test(key)) assert.equal(loaded[key], value, key);
+    await context.close();
+  });
+});
+
+describe("offline", () => {
+  test("a second visit with the network cut plays from the service worker", async () => {
+    const own = await startServer();
+    const context = await browser.newContext(phone);
+    const page = await openPage(context, own.url);
+    await waitForGame(page, playing);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null || caches.keys().then((k) => k.length > 0));
+    await own.close();
+    await page.reload();
+    await waitForGame(page, playing);
+    assert.deepEqual(page.errors.filter((e) => !/ERR_CONNECTION_REFUSED/.test(e)), []);
+    await context.close();
+  });
+});
+
+describe("safe area", () => {
+  // On a 390x844 phone the 9:16 play area already sits below the notch and above the gesture
+  // bar; deeper insets cut into it.
+  const cases = [
+    { name: "notch and gesture bar", insets: { top: 47, bottom: 34, left: 0, right: 0 }, cutsIn: false },
+    { name: "insets deeper than the letterbox", insets: { top: 130, bottom: 110, left: 12, right: 12 }, cutsIn: true },
+  ];
+  for (const { name, insets, cutsIn } of cases) {
+    test(`a 390x844 phone (${name}) keeps every shown button inside the safe area`, async () => {
+      const context = await browser.newContext(phone);
+      const page = await context.newPage();
+      const cdp = await context.newCDPSession(page);
+      await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
+      await page.goto(server.url);
+      await waitForGame(page, playing);
+      const ui = await describeUi(page);
+      assert.equal(ui.safeArea.height < ui.screen.height - 1, cutsIn, `safe area ${JSON.stringify(ui.safeArea)}`);
+      const slack = 0.5;
+      const outside = ui.buttons.filter((b) => b.x < ui.safeArea.x - slack || b.y < ui.safeArea.y - slack ||
+        b.x + b.width > ui.safeArea.x + ui.safeArea.width + slack ||
+        b.y + b.height > ui.safeArea.y + ui.safeArea.height + slack);
+      assert.deepEqual(outside.map((b) => b.path), []);
+      await context.close();
+    });
+  }
+});
