@@ -85,7 +85,7 @@ std::optional<int> Program::Begin() {
 
 void Program::Start() {
     EngineOptions engineOptions;
-    engineOptions.fixedClock = options.headless;
+    engineOptions.fixedClock = options.headless || options.fixedClock;
     if (options.seed) {
         engineOptions.randomSeed = *options.seed;
         engineOptions.tickSeed = *options.seed;

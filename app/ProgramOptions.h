@@ -15,6 +15,8 @@ struct ProgramOptions {
     };
 
     bool headless = false;
+    // Fixed-step game time in a window too, one step per drawn frame (seeded browser runs).
+    bool fixedClock = false;
     std::optional<uint64_t> frames;            // stop after this many frames
     std::optional<uint32_t> seed;              // replayable runs
     std::optional<std::string> screenshot;     // PNG of the last drawn frame

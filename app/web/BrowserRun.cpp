@@ -14,18 +14,22 @@
 #include "engine/render/RenderModule.h"
 
 namespace {
+// clang-format off
 EM_JS(void, knife_publish, (const char* json),
       { window.knifeGame = Object.assign(window.knifeGame || {}, JSON.parse(UTF8ToString(json))); });
 
 EM_JS(void, knife_page_event, (const char* name), {
     if (Module.knifePageEvent) Module.knifePageEvent(UTF8ToString(name));
 });
+// clang-format on
 
 // Safe-area insets (CSS pixels) that the page reads from env(safe-area-inset-*).
+// clang-format off
 EM_JS(double, knife_inset, (int side), {
     var insets = Module.knifeInsets;
     return insets ? [ insets.top, insets.right, insets.bottom, insets.left ][side] : 0;
 });
+// clang-format on
 
 // The safe area in play-area pixels (origin bottom-left), from the insets of the page.
 Rect SafeAreaOf(Vector2 frame) {
@@ -51,6 +55,9 @@ void BrowserRun::Start() {
         parsed = CommandLine::Parse({});
     }
     parsed.options.dataDir = kDataFolder;
+    // A seed replays exactly, as on the command line: game time advances one fixed step per
+    // animation frame, whatever the display's rate.
+    parsed.options.fixedClock = parsed.options.seed.has_value();
     double width = 0, height = 0;
     emscripten_get_element_css_size("#canvas", &width, &height);
     parsed.options.size = ProgramOptions::Size{std::max(90, int(width)), std::max(160, int(height))};

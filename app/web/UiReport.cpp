@@ -20,16 +20,29 @@ std::string PathOf(const Transform& element) {
     return path;
 }
 
-template <class T>
-nlohmann::json Elements() {
+nlohmann::json Element(const Component& shown) {
+    auto* rect = dynamic_cast<RectTransform*>(shown.transform());
+    if (!rect) return nullptr;
+    const Rect r = rect->CanvasRect();
+    const float scale = rect->CanvasScale();
+    nlohmann::json element = RectJson({r.x * scale, r.y * scale, r.width * scale, r.height * scale});
+    element["path"] = PathOf(*rect);
+    return element;
+}
+
+nlohmann::json Buttons() {
     nlohmann::json list = nlohmann::json::array();
-    for (T* shown : Engine::Current().FindObjectsOfType<T>()) {
-        auto* rect = dynamic_cast<RectTransform*>(shown->transform());
-        if (!rect) continue;
-        const Rect r = rect->CanvasRect();
-        const float scale = rect->CanvasScale();
-        nlohmann::json element = RectJson({r.x * scale, r.y * scale, r.width * scale, r.height * scale});
-        element["path"] = PathOf(*rect);
+    for (Button* button : Engine::Current().FindObjectsOfType<Button>())
+        if (nlohmann::json element = Element(*button); !element.is_null()) list.push_back(element);
+    return list;
+}
+
+nlohmann::json Labels() {
+    nlohmann::json list = nlohmann::json::array();
+    for (Text* label : Engine::Current().FindObjectsOfType<Text>()) {
+        nlohmann::json element = Element(*label);
+        if (element.is_null()) continue;
+        element["text"] = label->text;
         list.push_back(element);
     }
     return list;
@@ -42,8 +55,8 @@ std::string UiReport::Describe() {
     for (GridLayout* grid : Engine::Current().FindObjectsOfType<GridLayout>()) grid->Layout();
     nlohmann::json report = {{"screen", {{"width", Device::screenWidth()}, {"height", Device::screenHeight()}}},
                              {"safeArea", RectJson(Device::safeArea())},
-                             {"buttons", Elements<Button>()},
-                             {"labels", Elements<Text>()}};
+                             {"buttons", Buttons()},
+                             {"labels", Labels()}};
     return report.dump();
 }
 

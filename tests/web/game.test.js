@@ -67,21 +67,31 @@ describe("touch", () => {
   });
 });
 
+// The seed fixes the game's clock to one step per frame in the page as in a headless run, so
+// the two lines agree; the native program of the same tree is the reference when given.
+const seeded = "?autoplay&stages=3&seed=7&mute";
+const finished = () => window.knifeGame && window.knifeGame.summary;
+
+function nativeLine(program, args) {
+  const data = mkdtempSync(join(tmpdir(), "knifegame-web-native-"));
+  try {
+    const out = execFileSync(program, [...args, "--data-dir", data], { encoding: "utf8" });
+    return out.trim().split("\n").pop();
+  } finally {
+    rmSync(data, { recursive: true, force: true });
+  }
+}
+
 describe("autoplay", () => {
-  test("a seeded run prints its summary line in the console and on the page", async () => {
-    const { context, page } = await freshPage(phone, "?autoplay&stages=3&seed=7&mute");
-    const report = await waitForGame(page, () => window.knifeGame && window.knifeGame.summary, 240000);
-    assert.match(report.summary, /^stages=3 bosses=\d+ throws=\d+ fails=\d+ coins=\d+ frames=\d+ seconds=[\d.]+/);
+  test("a seeded run prints the native program's summary line in the console and on the page", async () => {
+    const { context, page } = await freshPage(phone, seeded);
+    const report = await waitForGame(page, finished, 240000);
+    assert.match(report.summary, /^stages=3 bosses=\d+ throws=\d+ fails=\d+ coins=\d+ frames=\d+ seconds=[\d.]+$/);
     assert.ok(page.lines.includes(report.summary), "the summary line is in the console");
     const native = process.env.KNIFE_NATIVE_PROGRAM;
     if (native) {
-      const data = mkdtempSync(join(tmpdir(), "knifegame-web-native-"));
-      const line = execFileSync(native, ["--headless", "--autoplay", "--stages", "3", "--seed", "7", "--data-dir", data],
-        { encoding: "utf8" }).trim().split("\n").pop();
-      rmSync(data, { recursive: true, force: true });
-      console.log(`browser: ${report.summary}\nnative:  ${line}`);
-      const pick = (text, key) => new RegExp(`${key}=(\\S+)`).exec(text)[1];
-      assert.equal(pick(report.summary, "stages"), pick(line, "stages"));
+      const line = nativeLine(native, ["--headless", "--autoplay", "--stages", "3", "--seed", "7"]);
+      assert.equal(report.summary, line, "the browser replays the native run");
     }
     assert.deepEqual(page.errors, []);
     await context.close();
@@ -89,20 +99,23 @@ describe("autoplay", () => {
 });
 
 describe("saves", () => {
+  const readPrefs = () => JSON.parse(new TextDecoder().decode(FS.readFile("/persistent/knifegame/prefs.json")));
+
   test("coins and the highest stage survive a reload", async () => {
-    const { context, page } = await freshPage(phone, "?autoplay&stages=2&seed=3&mute");
-    await waitForGame(page, () => window.knifeGame && window.knifeGame.summary, 180000);
+    const { context, page } = await freshPage(phone, seeded);
+    await waitForGame(page, finished, 240000);
     await savesStored(page);
-    const readPrefs = () => JSON.parse(new TextDecoder().decode(FS.readFile("/persistent/knifegame/prefs.json")));
     const saved = await page.evaluate(readPrefs);
     assert.ok(saved.knife_COINS > 0, `coins were won: ${JSON.stringify(saved)}`);
-    await page.reload();
+    assert.equal(saved.HIGHESTSTATE, 3);
+    await page.goto(server.url);
     await waitForGame(page, playing);
-    // A fresh page: the file system holds only what IndexedDB gave back.
+    // A new page: its file system holds only what IndexedDB gave back.
     const loaded = await page.evaluate(readPrefs);
     assert.equal(loaded.knife_COINS, saved.knife_COINS);
-    for (const [key, value] of Object.entries(saved))
-      if (/stage/i.test(key)) assert.equal(loaded[key], value, key);
+    assert.equal(loaded.HIGHESTSTATE, saved.HIGHESTSTATE);
+    const coins = (await describeUi(page)).labels.find((l) => l.path.endsWith("Home page/Coins/Amount"));
+    assert.equal(coins?.text, String(saved.knife_COINS), "the home screen shows the saved balance");
     await context.close();
   });
 });

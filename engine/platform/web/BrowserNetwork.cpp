@@ -12,7 +12,9 @@
 #include <cstring>
 
 namespace {
+// clang-format off
 EM_JS(int, knife_online, (), { return navigator.onLine ? 1 : 0; });
+// clang-format on
 
 struct BrowserInterface {
     ifaddrs entry;

@@ -8,6 +8,7 @@
 namespace {
 // Writes run one at a time; a change during a write is written once it finishes. The page reads
 // knifeStorage.busy to know when everything is stored.
+// clang-format off
 EM_JS(void, knife_idb_persist, (), {
     var storage = Module.knifeStorage;
     if (storage.busy) {
@@ -29,8 +30,10 @@ EM_JS(void, knife_idb_persist, (), {
     };
     write();
 });
+// clang-format on
 
 // `ready` is a function's index in the module's table (EM_JS takes no function pointers).
+// clang-format off
 EM_JS(void, knife_idb_mount, (const char* folder, intptr_t ready), {
     var path = UTF8ToString(folder);
     Module.knifeStorage = {busy : true, again : false};
@@ -43,6 +46,7 @@ EM_JS(void, knife_idb_mount, (const char* folder, intptr_t ready), {
             wasmTable.get(ready)();
         });
 });
+// clang-format on
 }  // namespace
 
 void IndexedDbFolder::Mount(const std::filesystem::path& folder, void (*ready)()) {

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 namespace {
+// clang-format off
 EM_JS(void, knife_share, (const char* textPointer, const char* pathPointer, const char* typePointer), {
     var text = UTF8ToString(textPointer);
     var path = UTF8ToString(pathPointer);
@@ -39,12 +40,13 @@ EM_JS(void, knife_share, (const char* textPointer, const char* pathPointer, cons
     if (navigator.share && (!navigator.canShare || navigator.canShare(payload))) {
         navigator.share(payload).catch(function(error) {
             // Closing the share sheet is the player's choice, not a failure.
-            if (error&& error.name != = "AbortError") offerDownload();
+            if (error&& error.name !== "AbortError") offerDownload();
         });
     } else {
         offerDownload();
     }
 });
+// clang-format on
 }  // namespace
 
 void WebShareSheet::Share(const std::string& text, const std::string& filePath, const std::string& mimeType) {
