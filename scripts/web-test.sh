@@ -24,4 +24,4 @@ scripts/web.sh --out "$site"
 cmake --build build/web-host --target knifegame -j "$jobs" >/dev/null
 
 KNIFE_WEB_SITE="$site" KNIFE_NATIVE_PROGRAM="$PWD/build/web-host/knifegame" \
-  node --test --test-concurrency=1 --test-reporter=spec tests/web/
+  node --test --test-concurrency=1 --test-force-exit --test-reporter=spec tests/web/

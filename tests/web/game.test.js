@@ -11,6 +11,8 @@ import {
   startServer, touch, waitForGame,
 } from "./harness.js";
 
+// A step that hangs fails the test instead of the whole run.
+const limit = { timeout: 240000 };
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
 let server;
@@ -24,15 +26,20 @@ after(async () => {
   await server?.close();
 });
 
-async function freshPage(options = phone, query = "") {
+// A new browser context (its own storage and service workers), closed when the test ends.
+async function freshContext(t, options = phone) {
   const context = await browser.newContext(options);
-  const page = await openPage(context, server.url + query);
-  return { context, page };
+  t.after(() => context.close());
+  return context;
+}
+
+async function freshPage(t, query = "") {
+  return openPage(await freshContext(t), server.url + query);
 }
 
 describe("first visit", () => {
-  test("loads without console errors and shows the home screen", async () => {
-    const { context, page } = await freshPage();
+  test("loads without console errors and shows the home screen", limit, async (t) => {
+    const page = await freshPage(t);
     await waitForGame(page, playing);
     const ui = await describeUi(page);
     findButton(ui, "Play");
@@ -40,18 +47,19 @@ describe("first visit", () => {
     const shot = await page.locator("#canvas").screenshot();
     assert.ok(shot.length > 20000, `a canvas screenshot of ${shot.length} bytes looks empty`);
     assert.deepEqual(page.errors, []);
-    await context.close();
   });
 });
 
 describe("touch", () => {
-  test("each real touch throws one knife, and the knives stick", async () => {
-    const { context, page } = await freshPage(phone, "?seed=7");
+  test("each real touch throws one knife, and the knives stick", limit, async (t) => {
+    const page = await freshPage(t, "?seed=7");
     await waitForGame(page, playing);
     let ui = await describeUi(page);
     await touch(page, await pagePoint(page, ui, centreOf(findButton(ui, "Play"))));
     await page.waitForTimeout(1500);
     const before = await gameState(page);
+    // The touch on Play was Play's alone: had it counted again, it would have thrown a knife.
+    assert.equal(before.throws, 0, "the touch on Play threw no knife");
     ui = await describeUi(page);
     const middle = await pagePoint(page, ui, { x: ui.screen.width / 2, y: ui.screen.height * 0.3 });
     for (let i = 1; i <= 3; ++i) {
@@ -63,7 +71,6 @@ describe("touch", () => {
     assert.equal(after.throws - before.throws, 3, "one knife per touch, never two");
     assert.equal(after.fails, 0, "the knives stuck");
     assert.deepEqual(page.errors, []);
-    await context.close();
   });
 });
 
@@ -83,8 +90,8 @@ function nativeLine(program, args) {
 }
 
 describe("autoplay", () => {
-  test("a seeded run prints the native program's summary line in the console and on the page", async () => {
-    const { context, page } = await freshPage(phone, seeded);
+  test("a seeded run prints the native program's summary line in the console and on the page", limit, async (t) => {
+    const page = await freshPage(t, seeded);
     const report = await waitForGame(page, finished, 240000);
     assert.match(report.summary, /^stages=3 bosses=\d+ throws=\d+ fails=\d+ coins=\d+ frames=\d+ seconds=[\d.]+$/);
     assert.ok(page.lines.includes(report.summary), "the summary line is in the console");
@@ -94,15 +101,14 @@ describe("autoplay", () => {
       assert.equal(report.summary, line, "the browser replays the native run");
     }
     assert.deepEqual(page.errors, []);
-    await context.close();
   });
 });
 
 describe("saves", () => {
   const readPrefs = () => JSON.parse(new TextDecoder().decode(FS.readFile("/persistent/knifegame/prefs.json")));
 
-  test("coins and the highest stage survive a reload", async () => {
-    const { context, page } = await freshPage(phone, seeded);
+  test("coins and the highest stage survive a reload", limit, async (t) => {
+    const page = await freshPage(t, seeded);
     await waitForGame(page, finished, 240000);
     await savesStored(page);
     const saved = await page.evaluate(readPrefs);
@@ -116,23 +122,21 @@ describe("saves", () => {
     assert.equal(loaded.HIGHESTSTATE, saved.HIGHESTSTATE);
     const coins = (await describeUi(page)).labels.find((l) => l.path.endsWith("Home page/Coins/Amount"));
     assert.equal(coins?.text, String(saved.knife_COINS), "the home screen shows the saved balance");
-    await context.close();
   });
 });
 
 describe("offline", () => {
-  test("a second visit with the network cut plays from the service worker", async () => {
+  test("a second visit with the network cut plays from the service worker", limit, async (t) => {
     const own = await startServer();
-    const context = await browser.newContext(phone);
-    const page = await openPage(context, own.url);
+    t.after(() => own.close());
+    const page = await openPage(await freshContext(t), own.url);
     await waitForGame(page, playing);
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null || caches.keys().then((k) => k.length > 0));
+    // The worker has cached every file once it controls the page.
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
     await own.close();
     await page.reload();
     await waitForGame(page, playing);
     assert.deepEqual(page.errors.filter((e) => !/ERR_CONNECTION_REFUSED/.test(e)), []);
-    await context.close();
   });
 });
 
@@ -144,8 +148,8 @@ describe("safe area", () => {
     { name: "insets deeper than the letterbox", insets: { top: 130, bottom: 110, left: 12, right: 12 }, cutsIn: true },
   ];
   for (const { name, insets, cutsIn } of cases) {
-    test(`a 390x844 phone (${name}) keeps every shown button inside the safe area`, async () => {
-      const context = await browser.newContext(phone);
+    test(`a 390x844 phone (${name}) keeps every shown button inside the safe area`, limit, async (t) => {
+      const context = await freshContext(t);
       const page = await context.newPage();
       const cdp = await context.newCDPSession(page);
       await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
@@ -158,7 +162,6 @@ describe("safe area", () => {
         b.x + b.width > ui.safeArea.x + ui.safeArea.width + slack ||
         b.y + b.height > ui.safeArea.y + ui.safeArea.height + slack);
       assert.deepEqual(outside.map((b) => b.path), []);
-      await context.close();
-    });
+      });
   }
 });

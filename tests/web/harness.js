@@ -43,7 +43,8 @@ export async function startServer(root = siteFolder()) {
     // Cuts the network for good: open keep-alive connections too.
     close: () => new Promise((resolve) => {
       for (const socket of sockets) socket.destroy();
-      server.close(resolve);
+      if (server.listening) server.close(() => resolve());
+      else resolve();
     }),
   };
 }
@@ -125,11 +126,13 @@ export function findButton(ui, name) {
   return button;
 }
 
-// One real touch (CDP touch input, as a phone's touch screen gives it): down, then up.
-export async function touch(page, point) {
+// One real touch (CDP touch input, as a phone's touch screen gives it): down, held, then up.
+// Held long enough for the next knife to be ready, so mouse events a browser would make up at
+// the release would throw it.
+export async function touch(page, point, holdMs = 400) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: point.x, y: point.y }] });
-  await page.waitForTimeout(50);
+  await page.waitForTimeout(holdMs);
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   await cdp.detach();
 }
