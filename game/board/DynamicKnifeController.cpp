@@ -53,6 +53,11 @@ Vector2 DynamicKnifeController::ColliderWorldSize() const {
 
 void DynamicKnifeController::MoveToPosition(Vector2 pos, float time) {
     if (originalPos.sqrMagnitude() < unsetSqrMagnitude) originalPos = transform()->position();
+    if (currentPhase == Phase::Stuck) {
+        transform()->SetParent(nullptr, true);
+        transform()->SetEulerAngles(Vector3::zero());
+    }
+    currentPhase = Phase::Held;
     StartRoutine(MovingToPos(pos, time), "MovingToPos");
 }
 
@@ -66,7 +71,10 @@ Routine DynamicKnifeController::MovingToPos(Vector2 pos, float time) {
     }
 }
 
-void DynamicKnifeController::MoveUp(float speed) { StartRoutine(MovingUp(speed, CastThrowRays()), "MovingUp"); }
+void DynamicKnifeController::MoveUp(float speed) {
+    currentPhase = Phase::Flying;
+    StartRoutine(MovingUp(speed, CastThrowRays()), "MovingUp");
+}
 
 // A blocking object under either edge of the knife wins over what lies above its centre.
 DynamicKnifeController::KeptHit DynamicKnifeController::CastThrowRays() const {
@@ -97,6 +105,7 @@ Routine DynamicKnifeController::MovingUp(float speed, KeptHit hit) {
 }
 
 void DynamicKnifeController::Fail() {
+    currentPhase = Phase::Dropping;
     oneTimeGameOver = false;
     GameManagerKnife::Instance()->disableTouch = true;
     SoundManager* sound = SoundManager::Instance();
@@ -115,6 +124,7 @@ Routine DynamicKnifeController::DisableObject() {
                           v.x <= -offScreenMargin;
         if (leftScreen) {
             // Parked below the screen, ready for a continue to bring it back.
+            currentPhase = Phase::Held;
             rigid->SetBodyType(RigidbodyType2D::Static);
             transform()->SetPosition(Flat(originalPos));
             transform()->SetEulerAngles(Vector3::zero());
@@ -129,6 +139,7 @@ Routine DynamicKnifeController::DisableObject() {
 
 // Whatever x the ray had, the knife sticks at the lowest point of the target circle.
 void DynamicKnifeController::Stick(Collider2D& targetBody) {
+    currentPhase = Phase::Stuck;
     SoundManager* sound = SoundManager::Instance();
     sound->PlaySound(sound->hitTarget, true, 1.0f);
     Transform* target = targetBody.transform();
@@ -152,14 +163,29 @@ void DynamicKnifeController::Stick(Collider2D& targetBody) {
     }
 }
 
+// Only a flight can fail: knives held in the hand and knives at rest never strike anything.
+// When the flight meets a knife stuck in the target, both show the strike.
 void DynamicKnifeController::OnTriggerEnter2D(Collider2D* other) {
     if (oneTimeCall || oneTimeGameOver) return;
     respawnTag = !other->CompareTag("Respawn");
-    if (other->CompareTag("Finish") && respawnTag) {
-        oneTimeGameOver = true;
-        Vector2 p = transform()->position();
-        GameManagerKnife::Instance()->PlayHitTargetParticle(p - Vector2{0, 1});
-    }
+    if (!other->CompareTag("Finish") || !respawnTag) return;
+    const bool strike = StrikesInFlight(*other);
+    if (!strike && !ShowsStrikeOfFlight(*other)) return;
+    if (strike) oneTimeGameOver = true;
+    Vector2 p = transform()->position();
+    GameManagerKnife::Instance()->PlayHitTargetParticle(p - Vector2{0, 1});
+}
+
+// Every blocking object on the board stops a flight; a knife still held in the hand is not on it.
+bool DynamicKnifeController::StrikesInFlight(const Collider2D& other) const {
+    if (currentPhase != Phase::Flying) return false;
+    const auto* knife = other.GetComponent<DynamicKnifeController>();
+    return !knife || knife->phase() == Phase::Stuck;
+}
+
+bool DynamicKnifeController::ShowsStrikeOfFlight(const Collider2D& other) const {
+    const auto* knife = other.GetComponent<DynamicKnifeController>();
+    return currentPhase == Phase::Stuck && knife && knife->phase() == Phase::Flying;
 }
 
 // The last knife shoots straight up; the others fly outward from the centre. The impulse acts

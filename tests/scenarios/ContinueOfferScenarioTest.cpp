@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/RunTally.h"
+#include "engine/platform/InputModule.h"
+#include "engine/ui/Button.h"
+#include "game/board/DynamicKnifeController.h"
+#include "game/board/TargetController.h"
+#include "game/flow/GameManagerKnife.h"
+#include "game/screens/UIManagerKnife.h"
+#include "tests/scenarios/GameScenario.h"
+#include "tests/scenarios/UiProbe.h"
+
+namespace {
+constexpr int framesPerSecond = 60;
+constexpr Vector2 boardTap{0.5f, 0.5f};
+constexpr const char* continuePath = "Canvas/Gameplay/Continue/Continue";
+constexpr const char* videoPath = "Canvas/Gameplay/Continue/Video";
+
+GameManagerKnife* Manager() { return GameManagerKnife::Instance(); }
+UIManagerKnife* Screens() { return UIManagerKnife::Instance(); }
+bool InState(GameState state) { return Manager() && Manager()->GameState() == state; }
+
+// The first stage of the real data has no stage-start knives or obstacles: with its only
+// stuck knife given back, every spot of the rim is free.
+class ContinueOffer : public GameScenario {
+protected:
+    void SetUp() override {
+        GameScenario::SetUp();
+        game->autoplay = false;
+        ASSERT_TRUE(game->RunUntil([] { return InState(GameState::Prepare) && Screens(); }, 300));
+        game->RunFrames(30);
+        UiProbe::Tap(*game, "Canvas/Home/Home page/Play");
+        ASSERT_TRUE(game->RunUntil([] { return InState(GameState::Playing) && !Manager()->disableTouch; }, 120));
+        game->RunFrames(30);
+        knives = Manager()->knifeCount;
+    }
+
+    void PressO() {
+        game->input().KeyDown("o");
+        game->RunFrames(1);
+        game->input().KeyUp("o");
+    }
+
+    void OpenOffer() {
+        PressO();
+        ASSERT_TRUE(InState(GameState::Revive));
+        ASSERT_TRUE(game->RunUntil([] { return Screens()->reviveUI->activeInHierarchy(); }, framesPerSecond));
+        game->RunFrames(20);  // the buttons settle
+    }
+
+    // Throws the waiting knife and runs until it has stuck (the next knife unlocked) or failed.
+    Ref<DynamicKnifeController> ThrowAndSettle() {
+        Ref<DynamicKnifeController> thrown = Manager()->currentDynamicKnifeControl;
+        const int before = Manager()->knifeCount;
+        UiProbe::TapAt(*game, boardTap);
+        EXPECT_EQ(Manager()->knifeCount, before - 1) << "the tap threw";
+        game->RunUntil([&] { return !InState(GameState::Playing) || !Manager()->disableTouch; }, 2 * framesPerSecond);
+        return thrown;
+    }
+
+    // Stuck in the target, clear of every other blocking item on it.
+    static bool StuckOnAFreeSpot(const DynamicKnifeController& knife) {
+        const Transform* target = Manager()->targetControl->transform();
+        if (knife.transform()->parent() != target) return false;
+        const Vector3 at = knife.transform()->position();
+        for (int i = 0; i < target->childCount(); ++i) {
+            const GameObject* item = target->GetChild(i)->gameObject();
+            if (item == knife.gameObject() || !item->CompareTag("Finish")) continue;
+            const Vector3 other = item->transform()->position();
+            if (std::hypot(other.x - at.x, other.y - at.y) < 0.3f) return false;
+        }
+        return true;
+    }
+
+    int knives = 0;
+};
+
+class ContinueAfterAStuckKnife : public ContinueOffer, public ::testing::WithParamInterface<int> {};
+
+// Continuing gives the knife stuck last back; whenever the player throws it, it flies and sticks.
+TEST_P(ContinueAfterAStuckKnife, ReturnedKnifeIsThrownNormallyAtAnyDelay) {
+    const int delay = GetParam();
+    Ref<DynamicKnifeController> first = ThrowAndSettle();
+    ASSERT_TRUE(StuckOnAFreeSpot(*first));
+    ASSERT_EQ(Manager()->knifeCount, knives - 1);
+
+    OpenOffer();
+    UiProbe::Tap(*game, continuePath);
+    ASSERT_TRUE(InState(GameState::Playing));
+    ASSERT_EQ(Manager()->knifeCount, knives);
+    EXPECT_EQ(Manager()->currentDynamicKnifeControl, first) << "the knife stuck last comes back";
+    EXPECT_NE(first->transform()->parent(), Manager()->targetControl->transform()) << "it left the target";
+
+    game->RunFrames(delay);
+    Ref<DynamicKnifeController> returned = ThrowAndSettle();
+    EXPECT_EQ(returned, first);
+    EXPECT_TRUE(InState(GameState::Playing));
+    EXPECT_EQ(game->tally().fails(), 0);
+    EXPECT_EQ(Manager()->knifeCount, knives - 1);
+    EXPECT_TRUE(StuckOnAFreeSpot(*returned)) << "thrown " << delay << " frames after the continue";
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesAfterContinue, ContinueAfterAStuckKnife, ::testing::Values(3, 30, 80, 200));
+
+}  // namespace
