@@ -198,13 +198,20 @@ Routine GameManagerKnife::LoadingScene(std::string sceneName, float delay) {
 
 // ------------------------------------------------------------------ taps
 
+// Only a knife held at (or on its way to) the throw position can be thrown: a lock cleared
+// early (the exit dialog's No) never throws a flying knife again.
 void GameManagerKnife::Update() {
-    if (gameState == ::GameState::Playing && !disableTouch && Input::GetMouseButtonDown(0)) ThrowKnife();
+    if (gameState != ::GameState::Playing || disableTouch || !Input::GetMouseButtonDown(0)) return;
+    if (currentDynamicKnifeControl && currentDynamicKnifeControl->phase() == DynamicKnifeController::Phase::Held)
+        ThrowKnife();
 }
 
+// The throw's lock lasts until the next knife is brought up: an unlock still pending from the
+// stage's preparation or from bringing up this knife must not end it during the flight.
 void GameManagerKnife::ThrowKnife() {
     PlaySoundEntry(SoundManager::Instance()->throwKnife);
     disableTouch = true;
+    StopRoutine("EnableTouch");
     knifeCount -= 1;
     currentDynamicKnifeControl->MoveUp(knifeUpSpeed);
     UpdateKnifeIcons();
