@@ -252,10 +252,11 @@ struct PlaySceneLayout {
         manager->reviveCoverImg = ring;
         manager->txtTimer = ui.Label("Countdown", revive, "5", 130, centre, {240, 200}, {0, 120});
 
-        ui.WideButton("Continue", revive, "CONTINUE", centre, {0, -160}, UiBuilder::green,
-                      [] { Screens()->ReviveSuccessful_And_Level_NotFailed(); });
-        ui.RoundButton(
+        Button* takeOffer = ui.WideButton("Continue", revive, "CONTINUE", centre, {0, -160}, UiBuilder::green,
+                                          [] { Screens()->ReviveSuccessful_And_Level_NotFailed(); });
+        Button* video = ui.RoundButton(
             "Video", revive, "icon_video", centre, {330, -160}, UiBuilder::sky, [] { Screens()->ReviveBtn(); }, 130);
+        manager->reviveOfferButtons = {takeOffer, video};
         ui.WideButton("No thanks", revive, "No thanks", centre, {0, -340}, UiBuilder::lilac,
                       [] { Screens()->NoThanksBtn_Clicked(); }, {360, 110});
         // Top left: the HUD's coin counter stays in the top right under the dimmer.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/RunTally.h"
+#include "engine/platform/DeviceModule.h"
 #include "engine/platform/InputModule.h"
 #include "engine/ui/Button.h"
 #include "game/board/DynamicKnifeController.h"
@@ -21,6 +22,7 @@ constexpr const char* videoPath = "Canvas/Gameplay/Continue/Video";
 GameManagerKnife* Manager() { return GameManagerKnife::Instance(); }
 UIManagerKnife* Screens() { return UIManagerKnife::Instance(); }
 bool InState(GameState state) { return Manager() && Manager()->GameState() == state; }
+Button* ButtonAt(const char* path) { return UiProbe::Find(path)->gameObject()->GetComponent<Button>(); }
 
 // The first stage of the real data has no stage-start knives or obstacles: with its only
 // stuck knife given back, every spot of the rim is free.
@@ -76,6 +78,52 @@ protected:
 
     int knives = 0;
 };
+
+// Presses the offer's buttons while the game-over path has begun and the panel still shows:
+// nothing answers, and both buttons look disabled.
+void ExpectOfferOutOfReach(HeadlessGame& game) {
+    ASSERT_TRUE(Screens()->reviveUI->activeInHierarchy()) << "the panel still shows";
+    for (const char* path : {continuePath, videoPath}) {
+        const Button* button = ButtonAt(path);
+        EXPECT_FALSE(button->interactable) << path;
+        EXPECT_EQ(button->CurrentTint(), button->disabledColor) << path;
+    }
+    const int knives = Manager()->knifeCount;
+    UiProbe::Tap(game, continuePath);
+    UiProbe::Tap(game, videoPath);
+    EXPECT_TRUE(InState(GameState::GameOver));
+    EXPECT_EQ(Manager()->knifeCount, knives);
+    EXPECT_FALSE(Screens()->NoInternetPanel->activeInHierarchy());
+    ASSERT_TRUE(game.RunUntil([] { return Screens()->gameOverUI->activeInHierarchy(); }, framesPerSecond));
+    game.RunFrames(framesPerSecond);
+    EXPECT_TRUE(InState(GameState::GameOver)) << "no game resumed under the game-over screen";
+}
+
+// Offline, the video button would open the no-internet panel if it answered.
+TEST_F(ContinueOffer, RunOutCountdownLeavesTheOfferShownButOutOfReach) {
+    game->engine().GetModule<DeviceModule>()->SetReachabilityOverride(NetworkReachability::NotReachable);
+    OpenOffer();
+    for (const char* path : {continuePath, videoPath}) EXPECT_TRUE(ButtonAt(path)->interactable) << path;
+    ASSERT_TRUE(game->RunUntil([] { return InState(GameState::GameOver); }, 6 * framesPerSecond));
+    ExpectOfferOutOfReach(*game);
+}
+
+// A failed knife that leaves the screen while the offer shows starts the game-over path too.
+TEST_F(ContinueOffer, GameOverFromAFailedKnifeUnderTheOfferLeavesItOutOfReach) {
+    game->engine().GetModule<DeviceModule>()->SetReachabilityOverride(NetworkReachability::NotReachable);
+    const bool failing = game->RunUntil(
+        [&] {  // throwing every frame soon hits the knife stuck before
+            game->input().PointerDown(boardTap);
+            game->input().PointerUp(boardTap);
+            return Manager()->currentDynamicKnifeControl->phase() == DynamicKnifeController::Phase::Dropping;
+        },
+        20 * framesPerSecond);
+    ASSERT_TRUE(failing);
+    OpenOffer();
+    ASSERT_TRUE(InState(GameState::Revive)) << "the knife is still falling";
+    ASSERT_TRUE(game->RunUntil([] { return InState(GameState::GameOver); }, 3 * framesPerSecond));
+    ExpectOfferOutOfReach(*game);
+}
 
 class ContinueAfterAStuckKnife : public ContinueOffer, public ::testing::WithParamInterface<int> {};
 
