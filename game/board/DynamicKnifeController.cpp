@@ -93,11 +93,16 @@ Routine DynamicKnifeController::MovingUp(float speed, KeptHit hit) {
     Vector2 endPos = hit.point - Vector2{0, ColliderWorldSize().y * 0.5f};
     float movingTime = Vector3::Distance(transform()->position(), Flat(endPos)) / speed;
     float t = 0;
+    float placedAt = Time::fixedTime();
     while (t < movingTime) {
         t += Time::fixedDeltaTime();
         transform()->SetPosition(Flat(Vector2::Lerp(startPos, endPos, t / movingTime)));
+        placedAt = Time::fixedTime();
         co_await NextFrame{};
     }
+    // On a frame without a physics step nothing has met the knife at its last place yet: an
+    // apple at the landing point would see it only after the stage is over.
+    if (Time::fixedTime() == placedAt) co_await FixedStep{};
     Collider2D* reached = hit.collider.get();
     bool reachedTarget = reached && reached->GetComponent<CircleCollider2D>();
     if (IsBlocking(reached) || oneTimeGameOver || !reachedTarget) Fail();
