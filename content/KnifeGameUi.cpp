@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/ElementDock.h"
 #include "content/KeyShortcut.h"
 #include "content/SceneContext.h"
 #include "content/UiBuilder.h"
@@ -27,6 +28,7 @@ constexpr Vector2 bottom{0.5f, 0.0f};
 constexpr Vector2 topLeft{0, 1};
 constexpr Vector2 topRight{1, 1};
 constexpr const char* gameTitle = "Knife by Fernhollow";
+constexpr Vector2 homeGiftPlace{300, 220};
 
 // Handlers reach the live screen manager at click time: the canvas dies with its scene.
 UIManagerKnife* Screens() { return UIManagerKnife::Instance(); }
@@ -178,15 +180,12 @@ struct PlaySceneLayout {
             180);
         Button* shop = ui.RoundButton(
             "Shop", page, "icon_shop", bottom, {0, 220}, UiBuilder::gold, [] { Screens()->CharacterBtn(); }, 180);
-        Button* gift = GiftButton(page, {300, 220});
+        Button* gift = ui.RoundButton(
+            "Gift", page, "icon_gift", bottom, homeGiftPlace, UiBuilder::coral, [] { Screens()->DailyRewardBtn(); },
+            180);
         manager->dailyRewardBtn = gift;
         manager->dailyRewardText = GiftCaption(gift);
         for (Button* b : {settings, shop, gift}) manager->bottomBtns.emplace_back(b->transform());
-    }
-
-    Button* GiftButton(RectTransform* parent, Vector2 position) {
-        return ui.RoundButton(
-            "Gift", parent, "icon_gift", bottom, position, UiBuilder::coral, [] { Screens()->DailyRewardBtn(); }, 180);
     }
 
     Text* GiftCaption(Button* gift) {
@@ -311,14 +310,17 @@ struct PlaySceneLayout {
                 if (ShareImage::instance) ShareImage::instance->RateAppBtn();
             },
             170);
-        // The gift here pays only while the home screen's gift button (the one refreshed
-        // every frame) is interactable.
-        ui.RoundButton(
-            "Gift", over, "icon_gift", bottom, {280, 380}, UiBuilder::coral,
-            [] {
-                if (Screens()->dailyRewardBtn && Screens()->dailyRewardBtn->interactable) Screens()->DailyRewardBtn();
-            },
-            170);
+        GiftButtonOnBothScreens(over);
+    }
+
+    // The one daily gift button, with its caption and its rule, on the home page and at the
+    // end of the game-over screen's row.
+    void GiftButtonOnBothScreens(RectTransform* over) {
+        auto* dock = canvas->gameObject()->AddComponent<ElementDock>();
+        dock->element = manager->dailyRewardBtn->GetComponent<RectTransform>();
+        auto* homePage = static_cast<RectTransform*>(manager->homepage->transform());
+        dock->docks = {{Ref<RectTransform>(homePage), bottom, homeGiftPlace},
+                       {Ref<RectTransform>(over), bottom, {280, 380}}};
     }
 
     // A popup with a heading, a line of text and a close button.
