@@ -69,12 +69,13 @@ int Program::Run() {
 
 std::optional<int> Program::Start() {
     GameRunSettings settings = SettingsFor(options);
-    Log::SetApplicationName(settings.identity.name);
+    GameRun::ApplyIdentity(settings.identity);
     Log::SetVerbose(options.verbose);
     StopSignal::Install();
     // SDL's default audio driver probing adds ~100 ms at exit; headless runs need no sound.
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (options.assetsDir) Assets::SetRoot(*options.assetsDir);
+    // The scene data's default file sits among the assets: their lookup is set by now.
     SceneData data;
     if (std::optional<int> refused = LoadInputs(settings, data)) return refused;
     run = std::make_unique<GameRun>(std::move(settings), std::move(data));

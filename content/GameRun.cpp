@@ -47,8 +47,7 @@ private:
 
 GameRun::GameRun(GameRunSettings settings, SceneData data)
     : applicationFolders(ApplicationFolders::Resolve(settings.identity.name, settings.dataFolder)) {
-    Log::SetApplicationName(settings.identity.name);
-    Assets::SetApplicationName(settings.identity.name);
+    ApplyIdentity(settings.identity);
     runEngine = std::make_unique<Engine>(EngineOptionsFor(settings));
     AddServices(settings);
     AddPresentation(settings);
@@ -56,6 +55,11 @@ GameRun::GameRun(GameRunSettings settings, SceneData data)
 }
 
 GameRun::~GameRun() = default;
+
+void GameRun::ApplyIdentity(const ApplicationIdentity& identity) {
+    Log::SetApplicationName(identity.name);
+    Assets::SetApplicationName(identity.name);
+}
 
 void GameRun::AddServices(const GameRunSettings& settings) {
     preferenceStore = &runEngine->AddModule(std::make_unique<PreferencesModule>(applicationFolders.data))->Store();
@@ -76,6 +80,7 @@ void GameRun::AddPresentation(const GameRunSettings& settings) {
     render.headless = settings.headless;
     render.fullscreen = settings.fullscreen;
     render.renderAll = settings.renderAll;
+    render.title = settings.identity.title;
     if (settings.size) render.size = *settings.size;
     else if (!settings.headless)
         render.size = {float(preferenceStore->GetInt(kWindowWidthKey, kDefaultWidth)),

@@ -30,6 +30,10 @@ public:
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 
+    // Tells the engine's process-wide parts who the application is (the log's prefix, the asset
+    // folder's name). The constructor does it; a program that reads assets earlier calls it first.
+    static void ApplyIdentity(const ApplicationIdentity& identity);
+
     // One frame of the engine; then input and device follow the play area (a resized window).
     void RunFrame();
     // Stores the window's size for the next run (no window, or full screen: nothing to keep).

@@ -19,7 +19,7 @@ struct GameRunSettings {
     static constexpr int defaultWidth = 540;
     static constexpr int defaultHeight = 960;
 
-    ApplicationIdentity identity{"knifegame", "com.fernhollow.knifegame"};
+    ApplicationIdentity identity{"knifegame", "Knife by Fernhollow", "com.fernhollow.knifegame"};
     // The folder for preferences and the cache (--data-dir); else the XDG folders of the identity.
     std::optional<std::filesystem::path> dataFolder;
 

@@ -9,7 +9,7 @@
 // new engines.
 class Assets {
 public:
-    // Root-relative path, e.g. Path("art/knife_00.png"). Does not check that the file exists:
+    // Root-relative path, e.g. Path("art/icon.png"). Does not check that the file exists:
     // the loader that opens it throws AssetError naming the full path.
     static std::string Path(const std::string& relative);
     static std::filesystem::path Root();
