@@ -26,6 +26,7 @@ namespace {
 // An input file the game cannot run with stops the program like a bad option does.
 constexpr int kBadInputStatus = 2;
 constexpr int kPictureNotWrittenStatus = 1;
+constexpr int kHiddenPollMs = 100;
 
 std::string Timestamp() {
     std::time_t now = std::time(nullptr);
@@ -110,7 +111,6 @@ bool Program::Step() {
     // Minimised or hidden: no frames, and no jump in time when it comes back.
     if (Window* window = run->render().window(); window && window->IsHidden()) {
         paused = true;
-        window->WaitForEvent(100);
         return true;
     }
     if (paused) {
@@ -135,10 +135,14 @@ bool Program::PollWindow() {
     return !quit;
 }
 
-// A display that waits for its refresh paces the loop itself; otherwise the device's rate does.
+// A hidden window sleeps until something happens to it. A display that waits for its refresh
+// paces the loop itself; otherwise the device's rate does.
 void Program::WaitForNextFrame() {
-    if (!run->render().window() || run->render().vsynced()) return;
-    std::this_thread::sleep_until(pacer.Next(run->device().targetFrameRate(), FramePacer::Clock::now()));
+    Window* window = run->render().window();
+    if (!window) return;
+    if (paused) window->WaitForEvent(kHiddenPollMs);
+    else if (!run->render().vsynced())
+        std::this_thread::sleep_until(pacer.Next(run->device().targetFrameRate(), FramePacer::Clock::now()));
 }
 
 void Program::FeedInput(const WindowEvent& event) {

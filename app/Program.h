@@ -30,8 +30,7 @@ public:
     // Reads and checks the input files, then opens the window (or the headless frame) and the
     // game. A status when the run cannot start (2: a bad input file, like a bad option).
     std::optional<int> Start();
-    // One frame (none while the window is hidden); never waits longer than a hidden window's
-    // poll. False once the run should end.
+    // One frame (none while the window is hidden); never waits. False once the run should end.
     bool Step();
     // Writes the last screenshot, saves, prints the summary. The exit status: 1 when a picture
     // asked for could not be written, else 0.
@@ -51,6 +50,7 @@ private:
     void WriteFinalScreenshot();
     void SaveScreenshotToDataFolder();
     bool WritePng(const std::string& path);
+    // The desktop loop's pause between steps.
     void WaitForNextFrame();
 
     ProgramOptions options;
