@@ -28,6 +28,11 @@ constexpr int kBadInputStatus = 2;
 constexpr int kPictureNotWrittenStatus = 1;
 constexpr int kHiddenPollMs = 100;
 
+int RefuseInput(const std::exception& bad) {
+    std::fprintf(stderr, "knifegame: %s\n", bad.what());
+    return kBadInputStatus;
+}
+
 std::string Timestamp() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -91,11 +96,9 @@ std::optional<int> Program::LoadInputs(GameRunSettings& settings, SceneData& dat
         data = SceneDataLoader::LoadFile(sceneDataFile);
         if (options.inputFile) settings.script = InputScript::Load(*options.inputFile);
     } catch (const SceneDataError& bad) {
-        std::fprintf(stderr, "knifegame: %s\n", bad.what());
-        return kBadInputStatus;
+        return RefuseInput(bad);
     } catch (const InputScriptError& bad) {
-        std::fprintf(stderr, "knifegame: %s\n", bad.what());
-        return kBadInputStatus;
+        return RefuseInput(bad);
     }
     return std::nullopt;
 }
