@@ -26,8 +26,8 @@ public:
     // Environment variables to set (a value) or remove (nullopt) for the child.
     using Environment = std::map<std::string, std::optional<std::string>>;
 
-    explicit ProgramProcess(std::filesystem::path folder) : folder(std::move(folder)) {
-        std::filesystem::create_directories(this->folder / "home");
+    explicit ProgramProcess(std::filesystem::path scratch) : folder(std::move(scratch)) {
+        std::filesystem::create_directories(folder / "home");
     }
 
     Result Run(const std::vector<std::string>& arguments, const Environment& extra = {}) const {

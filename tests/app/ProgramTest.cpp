@@ -129,7 +129,7 @@ TEST_P(ProgramCommandLine, ExitsWithItsStatusAndSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProgramCommandLine, ::testing::ValuesIn(cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(ProgramTest, CapturesAndTheScreenshotArePngsOfTheirFrames) {
     auto result = program->Run({"--headless", "--frames", "4", "--capture", "2=two.png", "--capture", "4=four.png",

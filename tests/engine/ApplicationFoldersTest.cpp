@@ -58,7 +58,7 @@ TEST_P(ApplicationFoldersTest, ResolvesByTheXdgRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ApplicationFoldersTest, ::testing::ValuesIn(cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(ApplicationFoldersHome, WithoutHomeTheAccountsHomeFolderIsUsed) {
     ApplicationFolders folders =
