@@ -53,12 +53,26 @@ Vector2 DynamicKnifeController::ColliderWorldSize() const {
 
 void DynamicKnifeController::MoveToPosition(Vector2 pos, float time) {
     if (originalPos.sqrMagnitude() < unsetSqrMagnitude) originalPos = transform()->position();
-    if (currentPhase == Phase::Stuck) {
-        transform()->SetParent(nullptr, true);
-        transform()->SetEulerAngles(Vector3::zero());
-    }
-    currentPhase = Phase::Held;
+    TakeBackIntoHand();
     StartRoutine(MovingToPos(pos, time), "MovingToPos");
+}
+
+// A continue gives back a knife stuck in the target or one still falling after its failure:
+// it leaves the target, or stops falling, and stands upright in the hand.
+void DynamicKnifeController::TakeBackIntoHand() {
+    if (currentPhase == Phase::Stuck) transform()->SetParent(nullptr, true);
+    if (currentPhase == Phase::Dropping) {
+        StopRoutine("DisableObject");
+        SettleBody();
+    }
+    if (currentPhase != Phase::Held) transform()->SetEulerAngles(Vector3::zero());
+    currentPhase = Phase::Held;
+}
+
+// Still and solid again, as a held knife is.
+void DynamicKnifeController::SettleBody() {
+    rigid->SetBodyType(RigidbodyType2D::Static);
+    boxCollider->SetEnabled(true);
 }
 
 Routine DynamicKnifeController::MovingToPos(Vector2 pos, float time) {
@@ -130,10 +144,9 @@ Routine DynamicKnifeController::DisableObject() {
         if (leftScreen) {
             // Parked below the screen, ready for a continue to bring it back.
             currentPhase = Phase::Held;
-            rigid->SetBodyType(RigidbodyType2D::Static);
+            SettleBody();
             transform()->SetPosition(Flat(originalPos));
             transform()->SetEulerAngles(Vector3::zero());
-            boxCollider->SetEnabled(true);
             gameObject()->SetActive(false);
             GameManagerKnife::Instance()->GameOver();
             co_return;

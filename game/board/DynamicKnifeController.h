@@ -38,7 +38,8 @@ public:
     Phase phase() const { return currentPhase; }
 
     // Moves the knife to `pos` over `time`, advancing by the physics step once per frame. A knife
-    // stuck in the target (given back by a continue) leaves it first, upright.
+    // given back by a continue (stuck in the target, or falling after a failure) is taken back
+    // into the hand first, upright.
     void MoveToPosition(Vector2 pos, float time);
     // Casts the rays and starts the flight at `speed` world units per second.
     void MoveUp(float speed);
@@ -69,6 +70,8 @@ private:
     Routine MovingToPos(Vector2 pos, float time);
     Routine MovingUp(float speed, KeptHit hit);
     Routine DisableObject();
+    void TakeBackIntoHand();
+    void SettleBody();
     void Fail();
     void Stick(Collider2D& targetBody);
     void FlyOffTarget();

@@ -125,6 +125,32 @@ TEST_F(ContinueOffer, GameOverFromAFailedKnifeUnderTheOfferLeavesItOutOfReach) {
     ExpectOfferOutOfReach(*game);
 }
 
+// The offer taken while the failed knife is still falling: that knife comes back and is
+// thrown like any other.
+TEST_F(ContinueOffer, ContinueBeforeTheFailedKnifeLeftTheScreenBringsItBackThrowable) {
+    const bool failing = game->RunUntil(
+        [&] {
+            game->input().PointerDown(boardTap);
+            game->input().PointerUp(boardTap);
+            return Manager()->currentDynamicKnifeControl->phase() == DynamicKnifeController::Phase::Dropping;
+        },
+        20 * framesPerSecond);
+    ASSERT_TRUE(failing);
+    Ref<DynamicKnifeController> failed = Manager()->currentDynamicKnifeControl;
+    OpenOffer();
+    ASSERT_TRUE(InState(GameState::Revive)) << "the knife is still falling";
+    UiProbe::Tap(*game, continuePath);
+    ASSERT_TRUE(InState(GameState::Playing));
+    EXPECT_EQ(Manager()->currentDynamicKnifeControl, failed);
+
+    game->RunFrames(3 * framesPerSecond);
+    EXPECT_TRUE(InState(GameState::Playing)) << "no game over from the knife given back";
+    EXPECT_EQ(game->tally().fails(), 0);
+    EXPECT_TRUE(failed->gameObject()->activeInHierarchy());
+    EXPECT_EQ(failed->phase(), DynamicKnifeController::Phase::Held);
+    EXPECT_NEAR(failed->transform()->position().y, Manager()->knifePosition.y, 1e-3f) << "waiting to be thrown";
+}
+
 class ContinueAfterAStuckKnife : public ContinueOffer, public ::testing::WithParamInterface<int> {};
 
 // Continuing gives the knife stuck last back; whenever the player throws it, it flies and sticks.
