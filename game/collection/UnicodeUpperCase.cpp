@@ -24,27 +24,9 @@ std::string AsciiUpperCase(std::string text) {
     return text;
 }
 
-// Switches this thread's character conversions to `locale` for the scope.
-class ThreadLocale {
-public:
-    explicit ThreadLocale(locale_t locale) : previous(uselocale(locale)) {}
-    ~ThreadLocale() { uselocale(previous); }
-    ThreadLocale(const ThreadLocale&) = delete;
-    ThreadLocale& operator=(const ThreadLocale&) = delete;
-
-private:
-    locale_t previous;
-};
-}  // namespace
-
-std::string UnicodeUpperCase::Of(const std::string& text) {
-    const locale_t utf8 = Utf8Locale();
-    if (!utf8) {
-        static bool warned = false;
-        if (!std::exchange(warned, true)) Log::Warning("no C.UTF-8 locale: only ASCII letters are upper-cased");
-        return AsciiUpperCase(text);
-    }
-    const ThreadLocale scope(utf8);
+// Runs in the thread's current locale, which must be a UTF-8 one: the multibyte conversions
+// follow it.
+std::string UpperCaseCodePoints(const std::string& text, locale_t utf8) {
     std::string upper;
     upper.reserve(text.size());
     std::mbstate_t reading{};
@@ -63,5 +45,19 @@ std::string UnicodeUpperCase::Of(const std::string& text) {
         else upper.append(bytes, written);
         at += length;
     }
+    return upper;
+}
+}  // namespace
+
+std::string UnicodeUpperCase::Of(const std::string& text) {
+    const locale_t utf8 = Utf8Locale();
+    if (!utf8) {
+        static bool warned = false;
+        if (!std::exchange(warned, true)) Log::Warning("no C.UTF-8 locale: only ASCII letters are upper-cased");
+        return AsciiUpperCase(text);
+    }
+    const locale_t previous = uselocale(utf8);
+    std::string upper = UpperCaseCodePoints(text, utf8);
+    uselocale(previous);
     return upper;
 }
