@@ -5,6 +5,7 @@
 #include "content/RunTally.h"
 #include "engine/platform/DeviceModule.h"
 #include "engine/platform/InputModule.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "game/board/DynamicKnifeController.h"
 #include "game/board/TargetController.h"
@@ -50,6 +51,17 @@ protected:
         ASSERT_TRUE(InState(GameState::Revive));
         ASSERT_TRUE(game->RunUntil([] { return Screens()->reviveUI->activeInHierarchy(); }, framesPerSecond));
         game->RunFrames(20);  // the buttons settle
+    }
+
+    // Throws every frame until a knife fails (it soon hits one stuck before) and drops.
+    bool DropAKnife() {
+        return game->RunUntil(
+            [&] {
+                game->input().PointerDown(boardTap);
+                game->input().PointerUp(boardTap);
+                return Manager()->currentDynamicKnifeControl->phase() == DynamicKnifeController::Phase::Dropping;
+            },
+            20 * framesPerSecond);
     }
 
     // Throws the waiting knife and runs until it has stuck (the next knife unlocked) or failed.
@@ -111,31 +123,33 @@ TEST_F(ContinueOffer, RunOutCountdownLeavesTheOfferShownButOutOfReach) {
 // A failed knife that leaves the screen while the offer shows starts the game-over path too.
 TEST_F(ContinueOffer, GameOverFromAFailedKnifeUnderTheOfferLeavesItOutOfReach) {
     game->engine().GetModule<DeviceModule>()->SetReachabilityOverride(NetworkReachability::NotReachable);
-    const bool failing = game->RunUntil(
-        [&] {  // throwing every frame soon hits the knife stuck before
-            game->input().PointerDown(boardTap);
-            game->input().PointerUp(boardTap);
-            return Manager()->currentDynamicKnifeControl->phase() == DynamicKnifeController::Phase::Dropping;
-        },
-        20 * framesPerSecond);
-    ASSERT_TRUE(failing);
+    ASSERT_TRUE(DropAKnife());
     OpenOffer();
     ASSERT_TRUE(InState(GameState::Revive)) << "the knife is still falling";
     ASSERT_TRUE(game->RunUntil([] { return InState(GameState::GameOver); }, 3 * framesPerSecond));
     ExpectOfferOutOfReach(*game);
 }
 
+// The knife leaves the screen before the offer shows: the offer comes up already out of reach.
+TEST_F(ContinueOffer, OfferOpeningAfterTheGameEndedIsOutOfReach) {
+    game->engine().GetModule<DeviceModule>()->SetReachabilityOverride(NetworkReachability::NotReachable);
+    ASSERT_TRUE(DropAKnife());
+    const DynamicKnifeController* failed = Manager()->currentDynamicKnifeControl.get();
+    ASSERT_TRUE(
+        game->RunUntil([&] { return Camera::main()->WorldToViewportPoint(failed->transform()->position()).y < 0.05f; },
+                       3 * framesPerSecond));
+    PressO();
+    ASSERT_TRUE(InState(GameState::Revive));
+    ASSERT_TRUE(game->RunUntil([] { return InState(GameState::GameOver); }, framesPerSecond / 3));
+    ASSERT_TRUE(game->RunUntil([] { return Screens()->reviveUI->activeInHierarchy(); }, framesPerSecond));
+    game->RunFrames(2);
+    ExpectOfferOutOfReach(*game);
+}
+
 // The offer taken while the failed knife is still falling: that knife comes back and is
 // thrown like any other.
 TEST_F(ContinueOffer, ContinueBeforeTheFailedKnifeLeftTheScreenBringsItBackThrowable) {
-    const bool failing = game->RunUntil(
-        [&] {
-            game->input().PointerDown(boardTap);
-            game->input().PointerUp(boardTap);
-            return Manager()->currentDynamicKnifeControl->phase() == DynamicKnifeController::Phase::Dropping;
-        },
-        20 * framesPerSecond);
-    ASSERT_TRUE(failing);
+    ASSERT_TRUE(DropAKnife());
     Ref<DynamicKnifeController> failed = Manager()->currentDynamicKnifeControl;
     OpenOffer();
     ASSERT_TRUE(InState(GameState::Revive)) << "the knife is still falling";
