@@ -7,8 +7,11 @@
 #include "content/SceneContext.h"
 #include "content/UiBuilder.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/fx/FloatingLabels.h"
+#include "engine/fx/ScreenFlash.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -17,6 +20,7 @@
 #include "engine/ui/TweenEvents.h"
 #include "game/audio/SoundsSetting.h"
 #include "game/flow/GameManagerKnife.h"
+#include "game/fx/GameFeedback.h"
 #include "game/screens/ShareImage.h"
 #include "game/screens/UIManagerKnife.h"
 
@@ -27,6 +31,10 @@ constexpr Vector2 bottom{0.5f, 0.0f};
 constexpr Vector2 topLeft{0, 1};
 constexpr Vector2 topRight{1, 1};
 constexpr const char* gameTitle = "Knife by Fernhollow";
+// The stage banner holds this long and then fades: gone 2.15 s after the break, while the next
+// stage loads 2.5 s after it.
+constexpr float bannerHoldTime = 1.85f;
+constexpr float bannerFadeTime = 0.3f;
 
 // Handlers reach the live screen manager at click time: the canvas dies with its scene.
 UIManagerKnife* Screens() { return UIManagerKnife::Instance(); }
@@ -48,6 +56,7 @@ struct PlaySceneLayout {
         share->iconShare = context.Picture("title")->texture;
 
         Hud();
+        Feedback();
         Home();
         Continue();
         GameOver();
@@ -132,6 +141,67 @@ struct PlaySceneLayout {
         column->padding = {10, 10, padding, padding};
         built.knifeCountUI = icons;
         manager->knifeCountUI = icons;
+    }
+
+    // Over the HUD and under every other panel, outside them all: the gift hides the panels
+    // while its amount shows.
+    void Feedback() {
+        RectTransform* layer = ui.Element("Feedback", canvas, centre, {0, 0});
+        layer->Stretch();
+        Image* flash = ui.Fill("Flash", layer, Color::white());
+        flash->raycastTarget = false;
+        flash->rectTransform()->Stretch(-400, -400, -400, -400);
+        built.screenFlash = flash->gameObject()->AddComponent<ScreenFlash>();
+
+        built.coinLabels = Labels("Coin labels", layer, 6, 72, 0.8f, 170);
+        built.giftLabel = Labels("Gift label", layer, 1, 170, 2.6f, 260);
+
+        built.stageClearBanner = Banner("Stage clear", layer, "Stage clear", UiBuilder::gold);
+        built.bossDefeatedBanner = Banner("Boss defeated", layer, "Boss defeated", UiBuilder::coral);
+
+        // The HUD's coin counter swells for a moment with each coin an apple pays.
+        auto* wallet = static_cast<RectTransform*>(manager->coinsTxt->transform()->parent());
+        wallet->pivot = centre;
+        built.coinPulse = wallet->gameObject()->AddComponent<TweenEvents>();
+        TweenEvents::Animation pulse;
+        pulse.steps = {TweenStep::Scale({1.3f, 1.3f}, {1, 1}, 0.25f, Ease::OutQuad)};
+        built.coinPulse->Add(GameFeedback::showEvent, pulse);
+    }
+
+    FloatingLabels* Labels(const std::string& name, RectTransform* layer, int count, float fontSize, float lifetime,
+                           float rise) {
+        RectTransform* holder = ui.Group(name, layer);
+        auto* labels = holder->gameObject()->AddComponent<FloatingLabels>();
+        labels->lifetime = lifetime;
+        labels->rise = rise;
+        for (int i = 0; i < count; ++i) {
+            Text* label = ui.Label("Label", holder, "", fontSize, centre, {fontSize * 6, fontSize * 1.4f});
+            label->effect = TextEffect::Outline;
+            label->effectColor = Color::FromBytes(40, 20, 10, 220);
+            label->effectDistance = fontSize / 14;
+            label->gameObject()->SetActive(false);
+            labels->labels.emplace_back(label);
+        }
+        return labels;
+    }
+
+    // A word over the board between the break and the next stage: it pops in and has faded
+    // out well before the curtain has closed.
+    TweenEvents* Banner(const std::string& name, RectTransform* layer, const std::string& words, Color color) {
+        RectTransform* banner = ui.Element(name, layer, centre, {1000, 200}, {0, -180});
+        banner->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+        Text* label = ui.Label("Words", banner, words, 124, centre, {1000, 200}, {0, 0}, color);
+        label->effect = TextEffect::Outline;
+        label->effectColor = Color::FromBytes(30, 16, 40, 235);
+        label->effectDistance = 8;
+        auto* tweens = banner->gameObject()->AddComponent<TweenEvents>();
+        TweenEvents::Animation show;
+        show.steps = {TweenStep::Scale({0.4f, 0.4f}, {1, 1}, 0.35f, Ease::OutBack),
+                      TweenStep::Fade(1, 0, bannerFadeTime, Ease::InQuad, bannerHoldTime)};
+        show.deactivateAtEnd = true;
+        tweens->Add(GameFeedback::showEvent, show);
+        banner->gameObject()->SetActive(false);
+        return tweens;
     }
 
     int MostKnivesOfAStage() const {
