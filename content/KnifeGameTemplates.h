@@ -42,6 +42,7 @@ public:
     std::shared_ptr<Sprite> KnifePicture(const std::string& name);
 
 private:
+    void AddHalo(GameObject* knife, SpriteRenderer& picture);
     GameObject* NewTemplate(const std::string& name, const std::string& tag, const std::string& layer);
     SpriteRenderer* AddPicture(GameObject* owner, const std::string& name, Vector3 localPosition, float turnDegrees,
                                int sortingOrder);
