@@ -4,6 +4,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/SpinTrail.h"
 #include "engine/fx/SpriteHalo.h"
+#include "engine/fx/SpriteSilhouette.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -159,6 +160,20 @@ GameObject* KnifeGameTemplates::KnifeIcon() {
     image->sprite = context.Picture("knife_icon");
     image->preserveAspect = true;
     image->raycastTarget = false;
+    // A light rim the knife colours never touch: a spent knife, drawn faint, still shows its
+    // place, and a knife still to throw fills its rim.
+    constexpr int rim = 4;
+    const Vector2 pictureSize{image->sprite->rect.width, image->sprite->rect.height};
+    GameObject* outline = GameObject::CreateWith<RectTransform>("Rim", icon->transform());
+    auto* outlineRect = static_cast<RectTransform*>(outline->transform());
+    outlineRect->anchorMin = {-rim / pictureSize.x, -rim / pictureSize.y};
+    outlineRect->anchorMax = {1 + rim / pictureSize.x, 1 + rim / pictureSize.y};
+    outlineRect->offsetMin = outlineRect->offsetMax = {0, 0};
+    auto* outlineImage = outline->AddComponent<Image>();
+    outlineImage->sprite = SpriteSilhouette::Outline(image->sprite, rim);
+    outlineImage->color = Color::FromBytes(230, 224, 255, 200);
+    outlineImage->preserveAspect = true;
+    outlineImage->raycastTarget = false;
     return icon;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/KeyShortcut.h"
+#include "content/KnifeCounterLayout.h"
 #include "content/SceneContext.h"
 #include "content/UiBuilder.h"
 #include "engine/audio/AudioSource.h"
@@ -35,6 +36,7 @@ constexpr const char* gameTitle = "Knife by Fernhollow";
 // stage loads 2.5 s after it.
 constexpr float bannerHoldTime = 1.85f;
 constexpr float bannerFadeTime = 0.3f;
+constexpr float curtainFromHomeStrength = 0.4f;
 
 // Handlers reach the live screen manager at click time: the canvas dies with its scene.
 UIManagerKnife* Screens() { return UIManagerKnife::Instance(); }
@@ -119,26 +121,27 @@ struct PlaySceneLayout {
         // Over everything of the HUD and past the safe area, so the whole screen fades.
         Image* curtain = ui.Fill("Curtain", hud, UiBuilder::ink);
         const auto& c = context.data().tuning.curtainColor;
-        curtain->color = {c[0], c[1], c[2], c[3]};
+        // Between stages the curtain closes and opens fully; from the home screen, whose sky is
+        // the board's own, Play only lifts a light veil of it.
+        const float start = GameManagerKnife::IsRestart() ? 1.0f : curtainFromHomeStrength;
+        curtain->color = {c[0], c[1], c[2], c[3] * start};
         curtain->raycastTarget = false;
         curtain->rectTransform()->Stretch(-400, -400, -400, -400);
         manager->gameplayPanel = curtain;
     }
 
-    // A column left of the board, tall enough for the most knives any stage hands out: the
-    // cells shrink to fit it rather than letting the grid clip the last (still unthrown) ones.
+    // Left of the board, bottom-aligned so the knives still to throw sit nearest the knife in
+    // hand; as many columns as keep the icons readable (KnifeCounterLayout).
     void KnifeIcons(RectTransform* hud) {
-        constexpr float columnHeight = 1180;
-        constexpr float gap = 6;
-        constexpr float padding = 10;
-        constexpr float tallestCell = 110;
-        const float fitted = (columnHeight - 2 * padding + gap) / static_cast<float>(MostKnivesOfAStage()) - gap;
-        RectTransform* icons = ui.Element("Knife icons", hud, {0, 0}, {60, columnHeight}, {80, 120 + columnHeight / 2});
+        const KnifeCounterLayout layout = KnifeCounterLayout::Fit(MostKnivesOfAStage());
+        const Vector2 size = layout.Size();
+        RectTransform* icons = ui.Element("Knife icons", hud, {0, 0}, size, {30 + size.x / 2, 120 + size.y / 2});
         auto* column = icons->gameObject()->AddComponent<GridLayout>();
-        column->columns = 1;
-        column->cellSize = {40, std::min(tallestCell, fitted)};
-        column->spacing = {0, gap};
-        column->padding = {10, 10, padding, padding};
+        column->columns = layout.columns;
+        column->cellSize = layout.cell;
+        column->spacing = {KnifeCounterLayout::gap, KnifeCounterLayout::gap};
+        const float p = KnifeCounterLayout::padding;
+        column->padding = {p, p, p, p};
         built.knifeCountUI = icons;
         manager->knifeCountUI = icons;
     }

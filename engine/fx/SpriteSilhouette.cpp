@@ -54,11 +54,22 @@ std::vector<float> Grown(const std::vector<float>& alpha, int width, int height,
     return grown;
 }
 
-std::shared_ptr<Sprite> Make(const Sprite& source, int margin) {
+// The original alpha taken out of the grown one, leaving the rim.
+void Hollow(std::vector<float>& grown, const std::vector<float>& alpha, int width, int height, int margin) {
+    const int grownWidth = width + 2 * margin;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float& rim = grown[static_cast<size_t>(y + margin) * grownWidth + x + margin];
+            rim = std::max(0.0f, rim - alpha[static_cast<size_t>(y) * width + x]);
+        }
+}
+
+std::shared_ptr<Sprite> Make(const Sprite& source, int margin, bool hollow) {
     const int width = std::max(1, static_cast<int>(source.rect.width));
     const int height = std::max(1, static_cast<int>(source.rect.height));
-    std::vector<float> alpha = AlphaOf(source, width, height);
-    if (margin > 0) alpha = Grown(alpha, width, height, margin);
+    const std::vector<float> original = AlphaOf(source, width, height);
+    std::vector<float> alpha = margin > 0 ? Grown(original, width, height, margin) : original;
+    if (hollow) Hollow(alpha, original, width, height, margin);
     const int outWidth = width + 2 * margin, outHeight = height + 2 * margin;
     std::vector<uint8_t> rgba(static_cast<size_t>(outWidth) * outHeight * 4, 255);
     for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4 + 3] = Color::ToByte(alpha[i]);
@@ -72,13 +83,23 @@ std::shared_ptr<Sprite> Make(const Sprite& source, int margin) {
 }
 }  // namespace
 
-std::shared_ptr<Sprite> SpriteSilhouette::Of(const std::shared_ptr<Sprite>& sprite, int margin) {
+namespace {
+std::shared_ptr<Sprite> Cached(const std::shared_ptr<Sprite>& sprite, int margin, bool hollow) {
     if (!sprite || !sprite->texture) return nullptr;
     margin = std::max(0, margin);
-    Made& made = Cache()[{sprite.get(), margin}];
+    Made& made = Cache()[{sprite.get(), hollow ? -1 - margin : margin}];
     if (made.silhouette && made.source.lock() == sprite) return made.silhouette;
-    made = {sprite, Make(*sprite, margin)};
+    made = {sprite, Make(*sprite, margin, hollow)};
     return made.silhouette;
+}
+}  // namespace
+
+std::shared_ptr<Sprite> SpriteSilhouette::Of(const std::shared_ptr<Sprite>& sprite, int margin) {
+    return Cached(sprite, margin, false);
+}
+
+std::shared_ptr<Sprite> SpriteSilhouette::Outline(const std::shared_ptr<Sprite>& sprite, int margin) {
+    return Cached(sprite, margin, true);
 }
 
 Color SpriteSilhouette::AverageColor(const std::shared_ptr<Sprite>& sprite) {

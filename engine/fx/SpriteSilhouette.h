@@ -13,6 +13,9 @@ public:
     // (a halo behind the picture); the pivot moves with it, so both line up when drawn at one
     // pose. Null for a null sprite.
     static std::shared_ptr<Sprite> Of(const std::shared_ptr<Sprite>& sprite, int margin = 0);
+    // Only the rim that Of(sprite, margin) adds around the shape: an outline `margin` pixels
+    // wide, hollow where the picture itself is opaque.
+    static std::shared_ptr<Sprite> Outline(const std::shared_ptr<Sprite>& sprite, int margin);
     // The mean colour of the picture's clearly visible pixels (opaque white when it has none).
     static Color AverageColor(const std::shared_ptr<Sprite>& sprite);
 };
