@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/fx/FloatingLabels.h"
 #include "engine/fx/ScreenFlash.h"
+#include "engine/fx/TweenOnEnable.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -226,9 +227,6 @@ struct PlaySceneLayout {
         ui.Label("Game name", title, gameTitle, 62, top, {720, 90}, {0, -258});
         built.PaggingImgPage1 = Dots("Boss dots", page, {0, -520}, built.ActivePaggingImg1);
         manager->coinsTxt1 = CoinCounter(page);
-        ui.RoundButton(
-            "Free coins", page, "icon_video", topLeft, {110, -90}, UiBuilder::sky,
-            [] { Screens()->FreeCoinFirstTime(); }, 140);
 
         Image* rays = ui.Picture("Knife rays", page, "rays", centre, {900, 900}, {0, 60}, {1, 1, 1, 0.22f});
         manager->raysObject = rays->transform();
@@ -270,8 +268,12 @@ struct PlaySceneLayout {
     void Settings(RectTransform* home) {
         RectTransform* page = ui.Element("Settings", home, centre, {0, 0});
         page->Stretch();
-        // Past the safe area too, so the whole screen dims behind the card.
-        ui.Fill("Dimmer", page, UiBuilder::shade)->rectTransform()->Stretch(-400, -400, -400, -400);
+        // Past the safe area too, and nearly opaque: nothing of the home page shows around the
+        // card, however far the opening scale has got.
+        Color dimmer = UiBuilder::ink;
+        dimmer.a = 0.97f;
+        ui.Fill("Dimmer", page, dimmer)->rectTransform()->Stretch(-400, -400, -400, -400);
+        PopsIn(page);
         RectTransform* card = ui.Picture("Card", page, "panel", centre, {800, 900})->rectTransform();
         card->GetComponent<Image>()->raycastTarget = true;
         ui.Label("Heading", card, "SETTINGS", 72, top, {600, 110}, {0, -110}, UiBuilder::gold);
@@ -312,6 +314,16 @@ struct PlaySceneLayout {
         manager->settingpage = page->gameObject();
     }
 
+    // Opens like the popups whenever SettingBtn shows it.
+    void PopsIn(RectTransform* page) {
+        page->gameObject()->AddComponent<CanvasGroup>();
+        auto* tweens = page->gameObject()->AddComponent<TweenEvents>();
+        TweenEvents::Animation opening;
+        opening.steps = {TweenStep::Fade(0, 1, 0.2f), TweenStep::Scale({0.85f, 0.85f}, {1, 1}, 0.3f, Ease::OutBack)};
+        tweens->Add("SettingsOpen", opening);
+        page->gameObject()->AddComponent<TweenOnEnable>()->eventName = "SettingsOpen";
+    }
+
     void Continue() {
         // Inside the HUD group, which already fits the safe area: the game-over screen hides
         // that group, and a run-out offer goes with it.
@@ -327,8 +339,6 @@ struct PlaySceneLayout {
 
         ui.WideButton("Continue", revive, "CONTINUE", centre, {0, -160}, UiBuilder::green,
                       [] { Screens()->ReviveSuccessful_And_Level_NotFailed(); });
-        ui.RoundButton(
-            "Video", revive, "icon_video", centre, {330, -160}, UiBuilder::sky, [] { Screens()->ReviveBtn(); }, 130);
         ui.WideButton("No thanks", revive, "No thanks", centre, {0, -340}, UiBuilder::lilac,
                       [] { Screens()->NoThanksBtn_Clicked(); }, {360, 110});
         // Top left: the HUD's coin counter stays in the top right under the dimmer.
@@ -353,17 +363,15 @@ struct PlaySceneLayout {
         // stage starts) takes the heading's place.
         manager->gameNameTxt = ui.Label("Game name", over, gameTitle, 72, top, {900, 110}, {0, -220}, UiBuilder::gold);
         manager->stateTxt1 = ui.Label("Stage reached", over, "Stage 1", 96, top, {800, 130}, {0, -220});
-        RectTransform* best = ui.Picture("Best", over, "panel", top, {640, 520}, {0, -600})->rectTransform();
-        ui.Label("Best caption", best, "BEST STAGE", 52, top, {560, 80}, {0, -90}, UiBuilder::lilac);
-        manager->highestStateTxt = ui.Label("Best stage", best, "0", 150, centre, {560, 200}, {0, 10}, UiBuilder::gold);
-        RawImage* picture =
-            ui.Element("Share picture", best, bottom, {300, 120}, {0, 90})->gameObject()->AddComponent<RawImage>();
-        picture->texture = context.Picture("title")->texture;
-        picture->raycastTarget = false;
-        manager->shareImage = picture;
-        // Beside the picture it shares, so the row below has no hole while sharing is off.
+        // The card keeps its art's shape (900 x 1100) and holds everything it frames; the art
+        // is drawn a little inside its rectangle, so nothing sits on its rim.
+        RectTransform* best = ui.Picture("Best", over, "panel", top, {640, 782}, {0, -691})->rectTransform();
+        ui.Label("Best caption", best, "BEST STAGE", 52, top, {540, 80}, {0, -100}, UiBuilder::lilac);
+        manager->highestStateTxt = ui.Label("Best stage", best, "0", 150, top, {540, 200}, {0, -235}, UiBuilder::gold);
+        manager->shareImage = SharePicture(best);
+        // Under the picture it shares, so the row below has no hole while sharing is off.
         manager->shareBtn = ui.RoundButton(
-                                  "Share", best, "icon_share", {1, 0}, {-80, 80}, UiBuilder::sky,
+                                  "Share", best, "icon_share", bottom, {0, 95}, UiBuilder::sky,
                                   [] {
                                       if (ShareImage::instance) ShareImage::instance->ShareScreenshotBtn();
                                   },
@@ -391,6 +399,18 @@ struct PlaySceneLayout {
                 if (Screens()->dailyRewardBtn && Screens()->dailyRewardBtn->interactable) Screens()->DailyRewardBtn();
             },
             170);
+    }
+
+    // The title art with the game's name on its ribbon, as the shared picture shows it.
+    RawImage* SharePicture(RectTransform* card) {
+        constexpr Vector2 size{480, 192};  // the title art's 900 x 360, scaled
+        RectTransform* holder = ui.Element("Share picture", card, bottom, size, {0, 265});
+        auto* picture = holder->gameObject()->AddComponent<RawImage>();
+        picture->texture = context.Picture("title")->texture;
+        picture->raycastTarget = false;
+        // The ribbon's middle lies at 258 of the art's 360 from its top.
+        ui.Label("Name", holder, gameTitle, 34, top, {380, 56}, {0, -size.y * 258 / 360});
+        return picture;
     }
 
     // A popup with a heading, a line of text and a close button.
