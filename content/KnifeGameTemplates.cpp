@@ -218,22 +218,21 @@ GameObject* KnifeGameTemplates::AppleBurst() {
     return effect;
 }
 
-// Chips of the boss, falling away over a second.
+// A burst of light where the boss breaks; its crumbs, in the boss's own colours, are the
+// feedback's (GameFeedback), since one template cannot know which boss it is.
 GameObject* KnifeGameTemplates::BossExplosion() {
     GameObject* effect = GameObject::CreateTemplate("Boss explosion");
     auto* particles = effect->AddComponent<ParticleSystem>();
-    particles->sprite = context.Picture("particle_chip");
-    particles->burstCount = 48;
-    particles->startLifetime = 1.0f;
+    particles->sprite = context.Picture("particle_star");
+    particles->burstCount = 36;
+    particles->startLifetime = 0.7f;
     particles->startLifetimeMultiplier = 1.2f;
-    particles->startSpeedMin = 4.0f;
-    particles->startSpeedMax = 11.0f;
+    particles->startSpeedMin = 6.0f;
+    particles->startSpeedMax = 14.0f;
     particles->spreadAngle = 360.0f;
-    particles->gravity = 10.0f;
-    // A light warm crumb reads as a piece of any boss (wood, cheese, bread, pumpkin) and stands
-    // out from the night sky; a dark brown one vanished into it.
-    particles->startColor = Color::FromBytes(255, 226, 160);
-    particles->endColor = Color::FromBytes(214, 140, 70, 0);
+    particles->gravity = 6.0f;
+    particles->startColor = Color::FromBytes(255, 255, 240);
+    particles->endColor = Color::FromBytes(255, 190, 90, 0);
     particles->startSize = 0.4f;
     particles->endSize = 0.2f;
     particles->spinSpeedMax = 540.0f;

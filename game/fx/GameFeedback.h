@@ -44,7 +44,7 @@ public:
     Ref<TweenEvents> bossDefeatedBanner;
 
     Hit stick{0.05f, 0.12f};
-    Color stickFlash{1, 1, 1, 0.7f};
+    Color stickFlash{1, 1, 1, 0.55f};
     float stickFlashTime = 0.1f;
     Hit bounce{0.1f, 0.14f, {1, 0.25f, 0.2f, 0.28f}, 0.3f};
     Hit stageClear{0.18f, 0.3f, {1, 1, 1, 0.45f}, 0.25f};
