@@ -65,6 +65,21 @@ ParticleSystem* Crumbs(GameObject* holder, SceneContext& context) {
     return crumbs;
 }
 
+ParticleSystem* AppleJuice(GameObject* holder, SceneContext& context) {
+    ParticleSystem* juice = Effect(holder, "Apple juice", context.Picture("particle_drop"));
+    juice->burstCount = 14;
+    juice->startLifetime = 0.5f;
+    juice->startSpeedMin = 2.0f;
+    juice->startSpeedMax = 6.0f;
+    juice->spreadAngle = 360.0f;
+    juice->gravity = 9.0f;
+    juice->startColor = Color::FromBytes(240, 70, 60);
+    juice->endColor = Color::FromBytes(255, 200, 120, 0);
+    juice->startSize = 0.28f;
+    juice->endSize = 0.08f;
+    return juice;
+}
+
 SpriteRenderer* Afterimage(GameObject* holder) {
     GameObject* ghost = GameObject::Create("Boss afterimage", holder->transform());
     auto* renderer = ghost->AddComponent<SpriteRenderer>();
@@ -83,6 +98,7 @@ void KnifeGameFeedback::Build(SceneContext& context, Camera& camera, TargetContr
     feedback->targetFlash = TargetFlash(target);
     feedback->sparks = Sparks(holder, context);
     feedback->crumbs = Crumbs(holder, context);
+    feedback->appleJuice = AppleJuice(holder, context);
     feedback->bossAfterimage = Afterimage(holder);
     feedback->screenFlash = ui.screenFlash;
     feedback->coinLabels = ui.coinLabels;

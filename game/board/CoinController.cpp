@@ -57,7 +57,7 @@ void CoinController::OnTriggerEnter2D(Collider2D* other) {
     if (!boxCollider || !boxCollider->enabled()) return;
     PlayBurstSound();
     CoinManager::Instance()->AddCoins(1);
-    GameMoments::ApplePaid.Invoke(transform()->position());
+    GameMoments::ApplePaid.Invoke(transform()->position(), transform()->up());
     transform()->SetParent(nullptr, true);
     Hide();
     ScatterPiecesAndGo(hitPieceImpulse, hitPieceTorque);

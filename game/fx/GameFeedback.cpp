@@ -39,6 +39,7 @@ void GameFeedback::RemapRefs(const RefRemapper& r) {
     r(targetFlash);
     r(sparks);
     r(crumbs);
+    r(appleJuice);
     r(bossAfterimage);
     r(coinLabels);
     r(giftLabel);
@@ -57,7 +58,8 @@ void GameFeedback::OnKnifeBounced(Vector2 at) {
     Burst(sparks, at);
 }
 
-void GameFeedback::OnApplePaid(Vector2 at) {
+void GameFeedback::OnApplePaid(Vector2 at, Vector2 up) {
+    Burst(appleJuice, at + up * appleCentreLift);
     if (coinLabels) coinLabels->ShowAtWorld("+1", Vector3{at.x, at.y + coinLabelLift, 0}, coinLabelColor);
     if (coinPulse) coinPulse->Play(showEvent);
 }

@@ -35,6 +35,8 @@ public:
     Ref<SpriteFlash> targetFlash;
     Ref<ParticleSystem> sparks;
     Ref<ParticleSystem> crumbs;
+    // The juice of an apple a knife burst (the game flies only its halves).
+    Ref<ParticleSystem> appleJuice;
     // Shows the boss picture swelling and fading where the boss broke.
     Ref<SpriteRenderer> bossAfterimage;
     Ref<FloatingLabels> coinLabels;
@@ -50,8 +52,10 @@ public:
     Hit stageClear{0.18f, 0.3f, {1, 1, 1, 0.45f}, 0.25f};
     Hit bossDefeated{0.3f, 0.45f, {1, 0.95f, 0.8f, 0.6f}, 0.35f};
     Color coinLabelColor{1, 0.8f, 0.3f, 1};
-    // Where the "+1" pops up, from the apple (world units, up the screen).
+    // Where the "+1" pops up, from the apple's place on the rim (world units, up the screen).
     float coinLabelLift = 0.9f;
+    // The apple's middle, out from its place on the rim along its own up (world units).
+    float appleCentreLift = 0.38f;
     float afterimageTime = 0.3f;
     float afterimageGrowth = 0.35f;
     // The name of the tween each banner and the coin counter play.
@@ -65,7 +69,7 @@ public:
 private:
     void OnKnifeStuck(Vector2 at);
     void OnKnifeBounced(Vector2 at);
-    void OnApplePaid(Vector2 at);
+    void OnApplePaid(Vector2 at, Vector2 up);
     void OnGiftPaid(int coins);
     void OnGameStateChanged(GameState state);
     void Feel(const Hit& hit);

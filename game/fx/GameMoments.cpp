@@ -4,7 +4,7 @@
 
 Event<Vector2> GameMoments::KnifeStuck;
 Event<Vector2> GameMoments::KnifeBounced;
-Event<Vector2> GameMoments::ApplePaid;
+Event<Vector2, Vector2> GameMoments::ApplePaid;
 Event<int> GameMoments::GiftPaid;
 
 const bool GameMoments::staticsRegistered = StaticState::Register([] {

@@ -11,8 +11,9 @@ public:
     static Event<Vector2> KnifeStuck;
     // A throw ended on a blocking object; the point is the knife's tip where it struck.
     static Event<Vector2> KnifeBounced;
-    // A knife burst an apple on the rim, which paid one coin; the point is the apple's.
-    static Event<Vector2> ApplePaid;
+    // A knife burst an apple on the rim, which paid one coin: the apple's position and its up
+    // (pointing away from the target).
+    static Event<Vector2, Vector2> ApplePaid;
     // The daily gift paid this many coins (the apples are on their way).
     static Event<int> GiftPaid;
 
