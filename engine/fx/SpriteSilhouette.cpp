@@ -18,7 +18,35 @@ std::map<std::pair<const Sprite*, int>, Made>& Cache() {
     static std::map<std::pair<const Sprite*, int>, Made> cache;
     return cache;
 }
-const bool cacheReset = StaticState::Register([] { Cache().clear(); });
+std::map<const Sprite*, std::pair<std::weak_ptr<Sprite>, Color>>& Averages() {
+    static std::map<const Sprite*, std::pair<std::weak_ptr<Sprite>, Color>> averages;
+    return averages;
+}
+const bool cacheReset = StaticState::Register([] {
+    Cache().clear();
+    Averages().clear();
+});
+
+Color MeanOfVisiblePixels(const Sprite& sprite) {
+    // A coarse grid is plenty for a mean colour and keeps large pictures quick.
+    constexpr int samples = 48;
+    float r = 0, g = 0, b = 0;
+    int counted = 0;
+    for (int j = 0; j < samples; ++j) {
+        for (int i = 0; i < samples; ++i) {
+            const Color c =
+                sprite.texture->GetPixel(static_cast<int>(sprite.rect.x + (i + 0.5f) * sprite.rect.width / samples),
+                                         static_cast<int>(sprite.rect.y + (j + 0.5f) * sprite.rect.height / samples));
+            if (c.a < 0.9f) continue;
+            r += c.r;
+            g += c.g;
+            b += c.b;
+            ++counted;
+        }
+    }
+    if (counted == 0) return Color::white();
+    return {r / counted, g / counted, b / counted, 1};
+}
 
 // Alpha of the source region, row by row from its top-left.
 std::vector<float> AlphaOf(const Sprite& sprite, int width, int height) {
@@ -81,9 +109,6 @@ std::shared_ptr<Sprite> Make(const Sprite& source, int margin, bool hollow) {
     sprite->name = source.name + "_silhouette";
     return sprite;
 }
-}  // namespace
-
-namespace {
 std::shared_ptr<Sprite> Cached(const std::shared_ptr<Sprite>& sprite, int margin, bool hollow) {
     if (!sprite || !sprite->texture) return nullptr;
     margin = std::max(0, margin);
@@ -104,22 +129,8 @@ std::shared_ptr<Sprite> SpriteSilhouette::Outline(const std::shared_ptr<Sprite>&
 
 Color SpriteSilhouette::AverageColor(const std::shared_ptr<Sprite>& sprite) {
     if (!sprite || !sprite->texture) return Color::white();
-    // A coarse grid is plenty for a mean colour and keeps large pictures quick.
-    constexpr int samples = 48;
-    float r = 0, g = 0, b = 0;
-    int counted = 0;
-    for (int j = 0; j < samples; ++j) {
-        for (int i = 0; i < samples; ++i) {
-            const Color c = sprite->texture->GetPixel(
-                static_cast<int>(sprite->rect.x + (i + 0.5f) * sprite->rect.width / samples),
-                static_cast<int>(sprite->rect.y + (j + 0.5f) * sprite->rect.height / samples));
-            if (c.a < 0.9f) continue;
-            r += c.r;
-            g += c.g;
-            b += c.b;
-            ++counted;
-        }
-    }
-    if (counted == 0) return Color::white();
-    return {r / counted, g / counted, b / counted, 1};
+    // Reading a picture's pixels may decode its file again: once per picture is enough.
+    auto& known = Averages()[sprite.get()];
+    if (known.first.lock() != sprite) known = {sprite, MeanOfVisiblePixels(*sprite)};
+    return known.second;
 }
