@@ -109,21 +109,27 @@ void GameFeedback::StartAfterimage() {
     afterimageScale = from->lossyScale();
     afterimageAge = 0;
     bossAfterimage->gameObject()->SetActive(true);
-    Update();
+    PlaceAfterimage();
 }
 
 void GameFeedback::Update() {
-    if (afterimageAge < 0 || !bossAfterimage) return;
+    if (afterimageAge < 0) return;
+    afterimageAge += Time::deltaTime();
+    PlaceAfterimage();
+}
+
+void GameFeedback::PlaceAfterimage() {
+    if (!bossAfterimage) {
+        afterimageAge = -1;
+        return;
+    }
     const float t = Mathf::Clamp01(afterimageAge / afterimageTime);
     const float grow = 1 + afterimageGrowth * (1 - (1 - t) * (1 - t));
     bossAfterimage->transform()->SetLocalScale(afterimageScale * grow);
     bossAfterimage->color.a = 1 - t;
-    if (t >= 1) {
-        afterimageAge = -1;
-        bossAfterimage->gameObject()->SetActive(false);
-        return;
-    }
-    afterimageAge += Time::deltaTime();
+    if (t < 1) return;
+    afterimageAge = -1;
+    bossAfterimage->gameObject()->SetActive(false);
 }
 
 void GameFeedback::ShowBanner(const Ref<TweenEvents>& banner) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
@@ -76,6 +78,7 @@ private:
     void Burst(const Ref<ParticleSystem>& effect, Vector2 at);
     void ScatterCrumbs(Vector2 at);
     void StartAfterimage();
+    void PlaceAfterimage();
     static void ShowBanner(const Ref<TweenEvents>& banner);
 
     float afterimageAge = -1;  // below 0 while none is showing
