@@ -74,11 +74,11 @@ std::shared_ptr<Sprite> KnifeGameTemplates::KnifePicture(const std::string& name
 void KnifeGameTemplates::AddHalo(GameObject* knife, SpriteRenderer& picture) {
     GameObject* glow = GameObject::Create("Halo", knife->transform());
     auto* renderer = glow->AddComponent<SpriteRenderer>();
-    renderer->color = Color::FromBytes(255, 244, 214, 150);
+    renderer->color = Color::FromBytes(255, 244, 214, 175);
     renderer->sortingOrder = picture.sortingOrder - 1;
     auto* halo = glow->AddComponent<SpriteHalo>();
     halo->source = &picture;
-    halo->margin = 5;
+    halo->margin = 6;
 }
 
 // Held, flying and stuck it moves by code; it falls under gravity once a failure makes it dynamic.
