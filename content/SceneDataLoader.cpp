@@ -137,7 +137,6 @@ SceneTuning ReadTuning(JsonRecordReader values) {
     tuning.brokenPieceCount = values.Int("brokenPieceCount");
     tuning.pageDotCount = values.Int("pageDotCount");
     tuning.curtainColor = ReadFloats<4>(values, "curtainColor");
-    tuning.physicsStepLength = values.Float("physicsStepLength");
     values.RejectUnknownFields();
     return tuning;
 }
