@@ -63,12 +63,11 @@ ParticleSystem* UnlockBurst(SceneContext& context) {
     return burst;
 }
 
-// Each catalogue entry becomes a cell whose button picks the grid's copy at the same index:
-// a handler bound on the template is copied into every clone, so it names the copy by its place.
+// Each catalogue entry becomes a cell whose button picks it; the grid's copies of an entry call
+// their own CharacterInfo, since the handler follows the clone.
 void DressCatalogueEntries(SceneContext& context) {
     const auto& entries = CharacterManager::Instance()->characters;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        GameObject* entry = entries[i].get();
+    for (const Ref<GameObject>& entry : entries) {
         if (!entry->GetComponent<Image>()) {
             Image* face = entry->AddComponent<Image>();
             face->sprite = context.Picture("shop_cell");
@@ -76,12 +75,8 @@ void DressCatalogueEntries(SceneContext& context) {
         }
         Button* button = entry->GetComponent<Button>();
         if (!button) button = entry->AddComponent<Button>();
-        const int index = static_cast<int>(i);
-        button->onClick = {[index] {
-            Transform* grid = CharacterHandler::Instance()->contentGrid->transform();
-            if (index < grid->childCount())
-                grid->GetChild(index)->gameObject()->GetComponent<CharacterInfo>()->HandleOnClick();
-        }};
+        button->onClick.clear();
+        button->AddListener(entry->GetComponent<CharacterInfo>(), &CharacterInfo::HandleOnClick);
     }
 }
 

@@ -42,11 +42,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnTriggerEnter2D(Collider2D* other) override;
-    void RemapRefs(const RefRemapper& r) override {
-        r(targetControl);
-        r(rigid);
-        r(boxCollider);
-    }
 
 private:
     // What a throw's rays decided, held by reference across the flight's frames.

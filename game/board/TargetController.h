@@ -39,11 +39,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void RemapRefs(const RefRemapper& r) override {
-        r(brokenPieces);
-        r(spRender);
-        r(circleCollider);
-    }
 
 private:
     void OnGameStateChanged(GameState state);

@@ -69,7 +69,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void RemapRefs(const RefRemapper& r) override;
 
 private:
     static Ref<CharacterHandler> instance;

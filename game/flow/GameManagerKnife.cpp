@@ -80,27 +80,6 @@ void GameManagerKnife::FirstStartReset() {
 
 void GameManagerKnife::OnApplicationQuit() { PlayerPrefs::SetInt(FirstTimeFlag_PPK, 0); }
 
-void GameManagerKnife::RemapRefs(const RefRemapper& r) {
-    r(dynamicKnifeTemplate);
-    r(targetControl);
-    r(coinTemplate);
-    r(staticKnifeTemplate);
-    r(obstacleTemplate);
-    r(knifeIconTemplate);
-    r(knifeCountUI);
-    r(PaggingImgPage);
-    r(PaggingImgPage1);
-    r(ActivePaggingImg);
-    r(ActivePaggingImg1);
-    r(hitTargetParticleTemplate);
-    r(coinExplodeParticleTemplate);
-    r(bossExplodeParticleTemplate);
-    r(currentDynamicKnifeControl);
-    r(listDynamicKnifeControl);
-    r(listHitTargetParticle);
-    r(listcoinExplodeParticle);
-}
-
 // ------------------------------------------------------------------ state machine
 
 void GameManagerKnife::SetGameState(::GameState next) {

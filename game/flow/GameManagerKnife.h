@@ -130,7 +130,6 @@ public:
     void Update() override;
     void OnDestroy() override;
     void OnApplicationQuit() override;
-    void RemapRefs(const RefRemapper& r) override;
 
 private:
     static inline const std::string FirstTimeFlag_PPK = "_isFistTimeFrameRate";

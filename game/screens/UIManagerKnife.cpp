@@ -132,48 +132,6 @@ void UIManagerKnife::TurnRays() {
     raysObject1->Rotate(axis, 60.0f * Time::deltaTime());
 }
 
-void UIManagerKnife::RemapRefs(const RefRemapper& r) {
-    r(gameplayUI);
-    r(stateUI);
-    r(stateTxt);
-    r(stateTxt1);
-    r(coinUI);
-    r(coinsTxt);
-    r(coinsTxt1);
-    r(coinsTxt2);
-    r(bossFightUI);
-    r(RaysbossFight);
-    r(bossNameTxt);
-    r(knifeCountUI);
-    r(gameplayPanel);
-    r(reviveUI);
-    r(reviveCoverImg);
-    r(HomeScreenUI);
-    r(gameOverUI);
-    r(gameNameTxt);
-    r(highestStateTxt);
-    r(shareImage);
-    r(dailyRewardBtn);
-    r(dailyRewardText);
-    r(playBtn);
-    r(restartBtn);
-    r(shareBtn);
-    r(soundOnBtn);
-    r(soundOffBtn);
-    r(homepage);
-    r(settingpage);
-    r(bottomBtns);
-    r(knifeImg);
-    r(raysObject);
-    r(raysObject1);
-    r(FreeCoinPanel);
-    r(exitPopUp);
-    r(selectedCharInfo);
-    r(NoInternetPanel);
-    r(txtTimer);
-    r(countDownAudio);
-}
-
 // ------------------------------------------------------------------ game state
 
 void UIManagerKnife::GameManagerKnife_GameStateChanged(GameState obj) {
