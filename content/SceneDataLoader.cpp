@@ -141,6 +141,34 @@ SceneTuning ReadTuning(JsonRecordReader values) {
     return tuning;
 }
 
+ParticlePreset ReadParticlePreset(JsonRecordReader values) {
+    ParticlePreset preset;
+    preset.picture = values.Text("picture");
+    preset.burstCount = values.Int("burstCount");
+    preset.startLifetime = values.Float("startLifetime");
+    preset.startLifetimeMultiplier = values.Float("startLifetimeMultiplier");
+    preset.startSpeedMin = values.Float("startSpeedMin");
+    preset.startSpeedMax = values.Float("startSpeedMax");
+    preset.spreadAngle = values.Float("spreadAngle");
+    preset.gravity = values.Float("gravity");
+    preset.startColor = ReadFloats<4>(values, "startColor");
+    preset.endColor = ReadFloats<4>(values, "endColor");
+    preset.startSize = values.Float("startSize");
+    preset.endSize = values.Float("endSize");
+    preset.spinSpeedMax = values.Float("spinSpeedMax");
+    values.RejectUnknownFields();
+    return preset;
+}
+
+ParticlePresets ReadParticlePresets(JsonRecordReader presets) {
+    ParticlePresets particles;
+    for (const ParticlePresets::Entry& entry : ParticlePresets::Entries()) {
+        particles.*entry.preset = ReadParticlePreset(presets.Object(entry.name));
+    }
+    presets.RejectUnknownFields();
+    return particles;
+}
+
 template <typename Row, typename ReadRow>
 std::vector<Row> ReadRows(JsonRecordReader& top, const char* field, ReadRow readRow) {
     const nlohmann::json& list = top.Array(field);
@@ -195,6 +223,7 @@ SceneData SceneDataLoader::LoadText(const std::string& text, const std::string& 
     data.knives = ReadRows<KnifeCatalogueEntry>(top, "knives", ReadKnife);
     data.sounds = ReadSounds(top.Object("sounds"));
     data.sceneClips = ReadSceneClips(top.Object("sceneClips"));
+    data.particles = ReadParticlePresets(top.Object("particlePresets"));
     top.RejectUnknownFields();
     SceneDataValidator(fileNameForMessages).Validate(data);
     return data;

@@ -92,6 +92,9 @@ void SceneDataValidator::Validate(const SceneData& data) const {
     ValidateStagesServed(data);
     ValidateKnives(data.knives);
     ValidateSounds(data.sounds, data.sceneClips);
+    for (const ParticlePresets::Entry& entry : ParticlePresets::Entries()) {
+        ValidateParticlePreset(data.particles.*entry.preset, std::string("particlePresets.") + entry.name);
+    }
 }
 
 void SceneDataValidator::ValidateTuning(const SceneTuning& tuning) const {
@@ -264,6 +267,25 @@ void SceneDataValidator::ValidateSounds(const SoundEntryClips& sounds, const Sce
     RequireAssetName(sceneClips.settingsMusic, "sceneClips.settingsMusic");
 }
 
+// Bounded by what reads as one burst: a screenful of particles at most, gone within seconds,
+// none flying off the screen in a frame or growing past half its width.
+void SceneDataValidator::ValidateParticlePreset(const ParticlePreset& preset, const std::string& where) const {
+    RequireAssetName(preset.picture, where + ".picture");
+    RequireRange(preset.burstCount, 1, 256, where + ".burstCount");
+    RequireRange(preset.startLifetime, 0.05f, 5.0f, where + ".startLifetime");
+    RequireRange(preset.startLifetimeMultiplier, 0.1f, 3.0f, where + ".startLifetimeMultiplier");
+    RequireRange(preset.startSpeedMin, 0.0f, 50.0f, where + ".startSpeedMin");
+    RequireRange(preset.startSpeedMax, 0.0f, 50.0f, where + ".startSpeedMax");
+    RequireNotAbove(preset.startSpeedMin, preset.startSpeedMax, where + ".startSpeedMin", "startSpeedMax");
+    RequireRange(preset.spreadAngle, 0.0f, 360.0f, where + ".spreadAngle");
+    RequireRange(preset.gravity, -50.0f, 50.0f, where + ".gravity");
+    RequireColor(preset.startColor, where + ".startColor");
+    RequireColor(preset.endColor, where + ".endColor");
+    RequireRange(preset.startSize, 0.0f, 4.0f, where + ".startSize");
+    RequireRange(preset.endSize, 0.0f, 4.0f, where + ".endSize");
+    RequireRange(preset.spinSpeedMax, 0.0f, 3600.0f, where + ".spinSpeedMax");
+}
+
 void SceneDataValidator::RequireAtLeast(std::int32_t value, std::int32_t low, const std::string& where) const {
     if (value < low) {
         Fail(where, "must be at least " + std::to_string(low) + " (is " + std::to_string(value) + ")");
@@ -281,6 +303,13 @@ void SceneDataValidator::RequireRange(std::int32_t value, std::int32_t low, std:
 void SceneDataValidator::RequireRange(float value, float low, float high, const std::string& where) const {
     if (!(value >= low && value <= high)) {
         Fail(where, "must be from " + Number(low) + " to " + Number(high) + " (is " + Number(value) + ")");
+    }
+}
+
+void SceneDataValidator::RequireNotAbove(float low, float high, const std::string& where,
+                                         const std::string& highName) const {
+    if (low > high) {
+        Fail(where, "must not be greater than " + highName + " " + Number(high) + " (is " + Number(low) + ")");
     }
 }
 

@@ -43,7 +43,21 @@ const char* const fixtureText = R"({
              "hitTarget": "knife_hit", "hitCoin": "apple_hit", "finishState": "stage_finish",
              "bossExplode": "boss_explosion", "gameOver": "knife_fail", "unlock": "unlock",
              "rewarded": "", "tick": "countdown_tick"},
-  "sceneClips": {"continueCountdown": "countdown_tick", "settingsClick": "button_click", "settingsMusic": "music_loop"}
+  "sceneClips": {"continueCountdown": "countdown_tick", "settingsClick": "button_click", "settingsMusic": "music_loop"},
+  "particlePresets": {
+    "hitSparks": {"picture": "spark", "burstCount": 14, "startLifetime": 0.6, "startLifetimeMultiplier": 1,
+                 "startSpeedMin": 2, "startSpeedMax": 6, "spreadAngle": 140, "gravity": 9, "startColor": [1, 0.5, 0.25, 1],
+                 "endColor": [1, 1, 1, 0], "startSize": 0.3, "endSize": 0.1, "spinSpeedMax": 360},
+    "appleBurst": {"picture": "drop", "burstCount": 16, "startLifetime": 0.6, "startLifetimeMultiplier": 1,
+                 "startSpeedMin": 2, "startSpeedMax": 6, "spreadAngle": 360, "gravity": 9, "startColor": [1, 0.5, 0.25, 1],
+                 "endColor": [1, 1, 1, 0], "startSize": 0.3, "endSize": 0.1, "spinSpeedMax": 360},
+    "bossExplosion": {"picture": "chip", "burstCount": 48, "startLifetime": 0.6, "startLifetimeMultiplier": 1,
+                 "startSpeedMin": 2, "startSpeedMax": 6, "spreadAngle": 360, "gravity": 9, "startColor": [1, 0.5, 0.25, 1],
+                 "endColor": [1, 1, 1, 0], "startSize": 0.3, "endSize": 0.1, "spinSpeedMax": 360},
+    "unlockBurst": {"picture": "star", "burstCount": 40, "startLifetime": 0.6, "startLifetimeMultiplier": 1,
+                 "startSpeedMin": 2, "startSpeedMax": 6, "spreadAngle": 360, "gravity": 9, "startColor": [1, 0.5, 0.25, 1],
+                 "endColor": [1, 1, 1, 0], "startSize": 0.3, "endSize": 0.1, "spinSpeedMax": 360}
+  }
 })";
 
 nlohmann::json Fixture() { return nlohmann::json::parse(fixtureText); }
@@ -83,6 +97,11 @@ TEST(SceneDataLoaderTest, FixtureLoadsWithCurvesByNameOrNumberAndUnplayedClipLef
     EXPECT_EQ(data.sounds.rewarded, "");
     EXPECT_FLOAT_EQ(data.tuning.targetPosition[1], 2.2f);
     EXPECT_EQ(data.tuning.brokenPieceCount, 2);
+    EXPECT_EQ(data.particles.hitSparks.picture, "spark");
+    EXPECT_EQ(data.particles.hitSparks.burstCount, 14);
+    EXPECT_FLOAT_EQ(data.particles.hitSparks.spreadAngle, 140.0f);
+    EXPECT_EQ(data.particles.unlockBurst.burstCount, 40);
+    EXPECT_FLOAT_EQ(data.particles.bossExplosion.startColor[2], 0.25f);
 }
 
 TEST_P(SceneDataBrokenVariantTest, NamesFileRowAndField) {
@@ -199,6 +218,28 @@ INSTANTIATE_TEST_SUITE_P(
             "/sceneClips/continueCountdown", "",
             "data/levels.json: sceneClips.continueCountdown: must be a name of letters, digits, '_' and '-' (is \"\")"},
         // Tuning.
+        // Particle presets.
+        BrokenVariant{"/particlePresets/unlockBurst", removed,
+                      "data/levels.json: particlePresets.unlockBurst: missing"},
+        BrokenVariant{"/particlePresets/sparkles", nlohmann::json::object(),
+                      "data/levels.json: particlePresets.sparkles: unknown field"},
+        BrokenVariant{"/particlePresets/hitSparks/burstCount", 100000000,
+                      "data/levels.json: particlePresets.hitSparks.burstCount: must be at most 256 (is 100000000)"},
+        BrokenVariant{"/particlePresets/appleBurst/burstCount", 0,
+                      "data/levels.json: particlePresets.appleBurst.burstCount: must be at least 1 (is 0)"},
+        BrokenVariant{
+            "/particlePresets/bossExplosion/startLifetime", 1e30,
+            "data/levels.json: particlePresets.bossExplosion.startLifetime: must be from 0.05 to 5 (is 1e+30)"},
+        BrokenVariant{"/particlePresets/unlockBurst/startSpeedMin", 7,
+                      "data/levels.json: particlePresets.unlockBurst.startSpeedMin: must not be greater than "
+                      "startSpeedMax 6 (is 7)"},
+        BrokenVariant{"/particlePresets/hitSparks/endColor/3", -0.5,
+                      "data/levels.json: particlePresets.hitSparks.endColor[3]: must be from 0 to 1 (is -0.5)"},
+        BrokenVariant{"/particlePresets/hitSparks/picture", "../spark",
+                      "data/levels.json: particlePresets.hitSparks.picture: must be a name of letters, digits, '_' "
+                      "and '-' (is \"../spark\")"},
+        BrokenVariant{"/particlePresets/appleBurst/spreadAngle", 400,
+                      "data/levels.json: particlePresets.appleBurst.spreadAngle: must be from 0 to 360 (is 400)"},
         // Tuning: each value within what plays.
         BrokenVariant{"/tuning/knifeUpSpeed", 1e-30,
                       "data/levels.json: tuning.knifeUpSpeed: must be from 5 to 120 (is 1e-30)"},
