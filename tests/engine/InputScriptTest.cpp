@@ -1,5 +1,6 @@
 #include "engine/platform/InputScript.h"
 #include "engine/platform/InputScriptError.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -81,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(InputScriptBadLines, InputScriptBadLineTest,
 
 TEST(InputScriptTest, LoadsAFileAndNamesItInErrors) {
     namespace fs = std::filesystem;
-    const fs::path file = fs::temp_directory_path() / ("knife-presses-" + std::to_string(::getpid()) + ".txt");
+    const fs::path folder = ScratchFolder("presses");
+    fs::create_directories(folder);
+    const fs::path file = folder / "presses.txt";
     std::ofstream(file) << "2 key space\n3 tap 0.5\n";
     try {
         InputScript::Load(file);
@@ -99,5 +102,6 @@ TEST(InputScriptTest, LoadsAFileAndNamesItInErrors) {
     } catch (const InputScriptError& e) {
         EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
     }
+    fs::remove_all(folder);
 }
 }  // namespace
