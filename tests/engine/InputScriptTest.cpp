@@ -1,5 +1,6 @@
 #include "engine/platform/InputScript.h"
 #include "engine/platform/InputScriptError.h"
+#include "support/CaseName.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,8 @@ struct BadLine {
     std::string complaint;
 };
 
+void PrintTo(const BadLine& bad, std::ostream* out) { *out << '"' << bad.line << '"'; }
+
 class InputScriptBadLineTest : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(InputScriptBadLineTest, NamesSourceLineAndFault) {
@@ -78,7 +81,10 @@ INSTANTIATE_TEST_SUITE_P(InputScriptBadLines, InputScriptBadLineTest,
                                            BadLine{"5 key", "expected 'tap X Y' or 'key NAME'"},
                                            BadLine{"5 key florb", "unknown key name 'florb'"},
                                            BadLine{"5 jump", "expected 'tap X Y' or 'key NAME'"},
-                                           BadLine{"5", "expected 'tap X Y' or 'key NAME'"}));
+                                           BadLine{"5", "expected 'tap X Y' or 'key NAME'"}),
+                         [](const ::testing::TestParamInfo<BadLine>& info) {
+                             return CaseName(info.index, info.param.line);
+                         });
 
 TEST(InputScriptTest, LoadsAFileAndNamesItInErrors) {
     namespace fs = std::filesystem;

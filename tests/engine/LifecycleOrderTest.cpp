@@ -9,6 +9,8 @@ struct LifecycleCase {
     std::function<void(EngineTestWorld&)> play;
     Calls expected;
 };
+// Shown by gtest when a case fails.
+void PrintTo(const LifecycleCase& c, std::ostream* out) { *out << c.name; }
 
 class LifecycleOrderTest : public EngineTestWorld, public ::testing::WithParamInterface<LifecycleCase> {};
 

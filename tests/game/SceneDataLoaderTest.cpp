@@ -7,6 +7,7 @@
 
 #include "content/SceneDataError.h"
 #include "content/SceneDataLoader.h"
+#include "support/CaseName.h"
 
 namespace {
 const char* const fixtureText = R"({
@@ -79,6 +80,11 @@ struct BrokenVariant {
 };
 
 const nlohmann::json removed = nlohmann::json(nlohmann::json::value_t::discarded);
+
+// What gtest shows of a failing case: the field and the value put there.
+void PrintTo(const BrokenVariant& variant, std::ostream* out) {
+    *out << variant.pointer << " = " << (variant.value.is_discarded() ? "(removed)" : variant.value.dump());
+}
 
 class SceneDataBrokenVariantTest : public ::testing::TestWithParam<BrokenVariant> {};
 }  // namespace
@@ -298,7 +304,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenVariant{"/normalStates/1/MaxState", 1001,
                       "data/levels.json: normalStates[1].MaxState: must be at most 1000 (is 1001)"},
         BrokenVariant{"/tuning/testingState", 11,
-                      "data/levels.json: tuning.testingState: no normal row serves stage 11"}));
+                      "data/levels.json: tuning.testingState: no normal row serves stage 11"}),
+    [](const ::testing::TestParamInfo<BrokenVariant>& info) { return CaseName(info.index, info.param.pointer); });
 
 TEST(SceneDataLoaderTest, MalformedJsonNamesTheFileAndThePlace) {
     const std::string message = LoadError("{\n  \"tuning\": {\"knifeUpSpeed\": 30,,\n", "data/scene.json");
