@@ -327,48 +327,64 @@ TEST(SceneDataLoaderTest, MissingFileNamesThePath) {
     }
 }
 
-TEST(SceneDataLoaderTest, ShippedDataLoadsWithAFullCatalogueAndABossEveryFiveStages) {
-    const SceneData data = SceneDataLoader::LoadFile(KNIFE_SOURCE_DATA_DIR "/scene.json");
-
-    ASSERT_EQ(data.knives.size(), 12u);
-    EXPECT_TRUE(data.knives[0].isFree);
-    for (std::size_t i = 1; i < data.knives.size(); ++i) {
-        EXPECT_FALSE(data.knives[i].isFree) << i;
-        EXPECT_GT(data.knives[i].characterPrice, data.knives[i - 1].characterPrice) << i;
+// The shipped tables are the designers' to retune; these are the rules any retune must keep
+// (the loader itself already refuses an unreachable or unserved stage).
+class ShippedSceneData : public ::testing::Test {
+protected:
+    static const SceneData& Data() {
+        static const SceneData data = SceneDataLoader::LoadFile(KNIFE_SOURCE_DATA_DIR "/scene.json");
+        return data;
     }
+};
 
-    ASSERT_GE(data.bossStates.size(), 12u);
-    std::set<std::string> bossPictures;
-    for (std::size_t i = 0; i < data.bossStates.size(); ++i) {
-        EXPECT_EQ(data.bossStates[i].FinishedState, 5 * static_cast<int>(i + 1)) << i;
-        bossPictures.insert(data.bossStates[i].BossSprite);
+TEST_F(ShippedSceneData, TheFirstKnifeIsFreeAndEveryOtherHasItsOwnPictureAndAPrice) {
+    const std::vector<KnifeCatalogueEntry>& knives = Data().knives;
+    EXPECT_TRUE(knives.front().isFree) << "the knife selected on a fresh install must be owned";
+    std::set<std::string> pictures;
+    for (std::size_t i = 0; i < knives.size(); ++i) {
+        EXPECT_TRUE(pictures.insert(knives[i].picture).second) << knives[i].characterName;
+        if (!knives[i].isFree) EXPECT_GT(knives[i].characterPrice, 0) << knives[i].characterName;
     }
-    EXPECT_EQ(bossPictures.size(), data.bossStates.size());
-    EXPECT_EQ(data.bossStates.back().FinishedState, 60);
 }
 
-TEST(SceneDataLoaderTest, ShippedDifficultyRisesFromAGentleStart) {
-    const SceneData data = SceneDataLoader::LoadFile(KNIFE_SOURCE_DATA_DIR "/scene.json");
-    const std::vector<NormalStateConfig>& rows = data.normalStates;
-    ASSERT_GE(rows.size(), 2u);
+TEST_F(ShippedSceneData, EachBossHasItsOwnLookAndTheDotsCountTheStagesBeforeIt) {
+    const SceneData& data = Data();
+    std::set<std::string> pictures;
+    std::set<std::string> names;
+    int previousBoss = 0;
+    for (const BossStateConfig& boss : data.bossStates) {
+        SCOPED_TRACE(boss.BossName);
+        EXPECT_TRUE(pictures.insert(boss.BossSprite).second);
+        EXPECT_TRUE(names.insert(boss.BossName).second);
+        // Each normal stage on the way lights one more dot of the row.
+        EXPECT_LE(boss.FinishedState - previousBoss - 1, data.tuning.pageDotCount);
+        previousBoss = boss.FinishedState;
+    }
+}
 
-    // The first stages: few knives, a slow target, nothing blocking in the usual draw.
-    EXPECT_LE(rows[0].MaxKnifeNumber, 7);
-    EXPECT_LE(rows[0].MaxTargetRotatingSpeed, 90);
-    EXPECT_EQ(rows[0].StaticKnifeFrequency, 0.0f);
-    EXPECT_EQ(rows[0].ObstacleFrequency, 0.0f);
-
+TEST_F(ShippedSceneData, DifficultyNeverFallsFromOneRowToTheNextAndEndsAboveWhereItStarts) {
+    const std::vector<NormalStateConfig>& rows = Data().normalStates;
     bool turnsClockwise = false;
     bool turnsAnticlockwise = false;
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-        EXPECT_GE(rows[i].MinKnifeNumber, rows[i - 1].MinKnifeNumber) << i;
-        EXPECT_GE(rows[i].MinTargetRotatingSpeed, rows[i - 1].MinTargetRotatingSpeed) << i;
-        EXPECT_GE(rows[i].ObstacleFrequency, rows[i - 1].ObstacleFrequency) << i;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         turnsClockwise = turnsClockwise || rows[i].clockVise;
         turnsAnticlockwise = turnsAnticlockwise || rows[i].antiClockVise;
+        if (i == 0) continue;
+        SCOPED_TRACE(testing::Message() << "normalStates[" << i << "]");
+        EXPECT_GE(rows[i].MinKnifeNumber, rows[i - 1].MinKnifeNumber);
+        EXPECT_GE(rows[i].MinTargetRotatingSpeed, rows[i - 1].MinTargetRotatingSpeed);
+        EXPECT_GE(rows[i].StaticKnifeFrequency, rows[i - 1].StaticKnifeFrequency);
+        EXPECT_GE(rows[i].ObstacleFrequency, rows[i - 1].ObstacleFrequency);
     }
     EXPECT_TRUE(turnsClockwise);
     EXPECT_TRUE(turnsAnticlockwise);
-    EXPECT_GT(rows.back().MinKnifeNumber, rows.front().MinKnifeNumber);
-    EXPECT_GT(rows.back().ObstacleFrequency, 0.0f);
+    EXPECT_GT(rows.back().MinKnifeNumber + rows.back().MinTargetRotatingSpeed,
+              rows.front().MinKnifeNumber + rows.front().MinTargetRotatingSpeed);
+
+    const std::vector<BossStateConfig>& bosses = Data().bossStates;
+    for (std::size_t i = 1; i < bosses.size(); ++i) {
+        SCOPED_TRACE(bosses[i].BossName);
+        EXPECT_GE(bosses[i].KnifeNumber, bosses[i - 1].KnifeNumber);
+        EXPECT_GE(bosses[i].MinRotatingSpeed, bosses[i - 1].MinRotatingSpeed);
+    }
 }
