@@ -289,7 +289,7 @@ void GameManagerKnife::AdvanceAfterBoss() {
     if (next == listBossStateConfig.end()) return;
     PlayerPrefs::SetInt(BossState_PPK, next->FinishedState);
     PlayerPrefs::SetInt(StateSavedPoint_PPK, StateManager::Instance()->CurrentState() + 1);
-    Log::Info("Boss Deffected!!");
+    Log::Info("Boss Deffected!!");  // the game's log line, spelt as it always was: kept letter for letter
     paggingCount = 0;
 }
 

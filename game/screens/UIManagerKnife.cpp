@@ -120,6 +120,7 @@ void UIManagerKnife::UpdateDailyRewardButton() {
     const std::int64_t seconds = due ? giftDue : duration_cast<std::chrono::seconds>(left).count();
     if (seconds == shownGiftSeconds) return;
     shownGiftSeconds = seconds;
+    // "Grap", not Grab: the caption as the game has always shown it, kept letter for letter.
     dailyRewardText->text = due ? "Grap\nGift" : GiftCountdownText(left);
 }
 
