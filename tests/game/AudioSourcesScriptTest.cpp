@@ -25,9 +25,7 @@ std::shared_ptr<AudioClip> QuietClip(const std::string& name, float seconds) {
 // whose two faces start shown, so every face the tests see was set by the components.
 class VolumeSwitchWorld : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = ScratchFolder("volume-switch");
-    }
+    void SetUp() override { folder = ScratchFolder("volume-switch"); }
     void TearDown() override {
         engine.reset();
         std::filesystem::remove_all(folder);
