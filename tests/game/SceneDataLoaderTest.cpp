@@ -343,7 +343,9 @@ TEST_F(ShippedSceneData, TheFirstKnifeIsFreeAndEveryOtherHasItsOwnPictureAndAPri
     std::set<std::string> pictures;
     for (std::size_t i = 0; i < knives.size(); ++i) {
         EXPECT_TRUE(pictures.insert(knives[i].picture).second) << knives[i].characterName;
-        if (!knives[i].isFree) EXPECT_GT(knives[i].characterPrice, 0) << knives[i].characterName;
+        if (!knives[i].isFree) {
+            EXPECT_GT(knives[i].characterPrice, 0) << knives[i].characterName;
+        }
     }
 }
 

@@ -19,9 +19,6 @@ struct Notch {
     Vector2 screen;
     Rect safe;  // pixels, origin bottom-left
 };
-// Shown by gtest when a case fails.
-void PrintTo(const Notch& c, std::ostream* out) { *out << c.name; }
-
 std::ostream& operator<<(std::ostream& out, const Notch& notch) { return out << notch.name; }
 
 const Notch notches[] = {
