@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 #include "support/ScratchFolder.h"
 
 class AudioTestFiles {

@@ -4,7 +4,6 @@
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
