@@ -11,8 +11,4 @@ public:
     Ref<GameObject> hint;
 
     void LateUpdate() override;
-    void RemapRefs(const RefRemapper& r) override {
-        r(grid);
-        r(hint);
-    }
 };

@@ -12,8 +12,4 @@ public:
     Ref<GameObject> companion;
 
     void LateUpdate() override;
-    void RemapRefs(const RefRemapper& r) override {
-        r(label);
-        r(companion);
-    }
 };

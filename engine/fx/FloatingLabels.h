@@ -26,9 +26,6 @@ public:
     void ShowAt(const std::string& text, Vector2 local, Color color);
 
     void Update() override;
-    void RemapRefs(const RefRemapper& r) override {
-        for (auto& label : labels) r(label);
-    }
 
 private:
     struct Showing {

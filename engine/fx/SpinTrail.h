@@ -19,7 +19,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
-    void RemapRefs(const RefRemapper& r) override { r(source); }
 
     int SortingOrder() const override;
     uint64_t CreationOrder() const override { return GetInstanceID(); }

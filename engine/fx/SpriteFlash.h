@@ -18,7 +18,6 @@ public:
     void Flash(Color color, float duration);
 
     void Update() override;
-    void RemapRefs(const RefRemapper& r) override { r(source); }
 
 private:
     void ApplyAlpha();

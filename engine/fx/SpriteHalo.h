@@ -16,7 +16,6 @@ public:
 
     void Start() override;
     void LateUpdate() override;
-    void RemapRefs(const RefRemapper& r) override { r(source); }
 
 private:
     void Follow();

@@ -32,22 +32,6 @@ void GameFeedback::OnDisable() {
     GameManagerKnife::GameStateChanged.Unsubscribe(this, &GameFeedback::OnGameStateChanged);
 }
 
-void GameFeedback::RemapRefs(const RefRemapper& r) {
-    r(cameraShake);
-    r(screenFlash);
-    r(targetPicture);
-    r(targetFlash);
-    r(sparks);
-    r(crumbs);
-    r(appleJuice);
-    r(bossAfterimage);
-    r(coinLabels);
-    r(giftLabel);
-    r(coinPulse);
-    r(stageClearBanner);
-    r(bossDefeatedBanner);
-}
-
 void GameFeedback::OnKnifeStuck(Vector2) {
     Feel(stick);
     if (targetFlash) targetFlash->Flash(stickFlash, stickFlashTime);

@@ -66,7 +66,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
-    void RemapRefs(const RefRemapper& r) override;
 
 private:
     void OnKnifeStuck(Vector2 at);

@@ -10,7 +10,6 @@ public:
     Ref<Transform> grid;
 
     void LateUpdate() override;
-    void RemapRefs(const RefRemapper& r) override { r(grid); }
 
 private:
     Transform* SelectedCell() const;
