@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <string>
+
+#include "content/SceneDataError.h"
+#include "content/SceneDataLoader.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// The loader's message for `path`, or "" when it loaded.
+std::string LoadProblem(const fs::path& path) {
+    try {
+        SceneDataLoader::LoadFile(path.string());
+        return "";
+    } catch (const SceneDataError& e) {
+        return e.what();
+    }
+}
+
+TEST(SceneDataFileTest, OnlyARegularFileIsReadAsSceneData) {
+    const fs::path folder = fs::temp_directory_path() / ("knife-scene-file-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::create_symlink("/dev/zero", folder / "zero.json");
+    EXPECT_EQ(LoadProblem(folder), folder.string() + ": is a folder");
+    EXPECT_EQ(LoadProblem(folder / "zero.json"), (folder / "zero.json").string() + ": is not a regular file");
+    fs::remove_all(folder);
+}
+}  // namespace
