@@ -166,7 +166,15 @@ bool PreferenceStore::WriteFile(std::string& error) const {
         error = "cannot create the folder: " + folderError.message();
         return false;
     }
-    return AtomicFile::Write(FilePath(), Serialize(), error);
+    const std::string content = Serialize();
+    // A file the next start would set aside as damaged is not written: the old one stays.
+    if (values.size() > maxKeys || content.size() > maxFileBytes) {
+        error = "the values (" + std::to_string(values.size()) + " keys, " + std::to_string(content.size()) +
+                " bytes) are more than a later start would load (" + std::to_string(maxKeys) + " keys, " +
+                std::to_string(maxFileBytes) + " bytes)";
+        return false;
+    }
+    return AtomicFile::Write(FilePath(), content, error);
 }
 
 fs::path PreferenceStore::SetAsidePath() const {

@@ -31,7 +31,8 @@
 //
 // Nothing is written implicitly: the owner calls SaveIfDirty() at the moments it persists
 // (scene loads, a stop request) and SaveBeforeExit() last. A failed save leaves the file as it
-// was, keeps the values dirty and logs one warning per run of consecutive failures.
+// was, keeps the values dirty and logs one warning per run of consecutive failures. Values
+// beyond maxKeys or maxFileBytes are not saved, since the next start would set the file aside.
 //
 // Not thread-safe. Stores of one folder in one process share its lock.
 class PreferenceStore {

@@ -409,6 +409,31 @@ TEST_F(PreferenceStoreTest, AFileAtTheKeyLimitLoadsWhole) {
     EXPECT_TRUE(warnings.empty()) << AllWarnings();
 }
 
+TEST_F(PreferenceStoreTest, ValuesBeyondTheLimitsAreNotSavedSoTheNextStartStillLoadsTheFile) {
+    PreferenceStore store(folder);
+    store.SetInt("knife_COINS", 412);
+    ASSERT_TRUE(store.Save());
+    const std::string oldBytes = ReadBytes(PrefsFile());
+    const std::pair<const char*, void (*)(PreferenceStore&)> tooMuch[] = {
+        {"one key too many",
+         [](PreferenceStore& s) {
+             for (size_t i = 0; i < PreferenceStore::maxKeys; ++i) s.SetInt("k" + std::to_string(i), 1);
+         }},
+        {"one text too long",
+         [](PreferenceStore& s) { s.SetString("long", std::string(PreferenceStore::maxFileBytes, 'x')); }},
+    };
+    for (const auto& [name, fill] : tooMuch) {
+        SCOPED_TRACE(name);
+        warnings.clear();
+        std::optional<PreferenceStore> filled(std::in_place, folder);
+        fill(*filled);
+        EXPECT_FALSE(filled->Save());
+        ASSERT_EQ(warnings.size(), 1u) << AllWarnings();
+        EXPECT_NE(warnings[0].find("more than a later start would load"), std::string::npos) << warnings[0];
+        EXPECT_EQ(ReadBytes(PrefsFile()), oldBytes);
+    }
+}
+
 TEST_F(PreferenceStoreTest, ASaveKilledHalfwayNeitherBlocksLaterSavesNorStaysBehind) {
     {
         PreferenceStore store(folder);
