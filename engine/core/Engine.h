@@ -127,6 +127,7 @@ private:
     bool componentsToCompact = false;
 
     std::vector<std::unique_ptr<EngineModule>> modules;
+    std::shared_ptr<const ClockSource> clock;
     std::chrono::steady_clock::time_point clockStart;
     std::chrono::steady_clock::time_point lastFrame;
     bool quitRequested = false;

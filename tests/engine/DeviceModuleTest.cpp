@@ -78,33 +78,15 @@ protected:
     ScopedEnvironment environment;
 };
 
-TEST_F(DeviceModuleTest, FoldersFollowTheXdgVariables) {
-    environment.Set("XDG_DATA_HOME", (root / "data").string());
-    environment.Set("XDG_CACHE_HOME", (root / "cache").string());
-    DeviceModule device;
-    EXPECT_EQ(device.persistentDataPath(), (root / "data" / "knifegame").string());
-    EXPECT_EQ(device.temporaryCachePath(), (root / "cache" / "knifegame").string());
-    EXPECT_TRUE(fs::is_directory(root / "data" / "knifegame"));
-    EXPECT_TRUE(fs::is_directory(root / "cache" / "knifegame"));
-}
-
-TEST_F(DeviceModuleTest, FoldersFallBackToHomeWhenTheVariablesAreUnsetOrRelative) {
-    environment.Set("HOME", (root / "home").string());
-    environment.Set("XDG_DATA_HOME", std::nullopt);
-    environment.Set("XDG_CACHE_HOME", "relative/cache");
-    DeviceModule device;
-    EXPECT_EQ(device.persistentDataPath(), (root / "home" / ".local/share" / "knifegame").string());
-    EXPECT_EQ(device.temporaryCachePath(), (root / "home" / ".cache" / "knifegame").string());
-}
-
-TEST_F(DeviceModuleTest, DataDirOverridesBothFolders) {
-    environment.Set("XDG_DATA_HOME", (root / "data").string());
+TEST_F(DeviceModuleTest, FoldersAreTheOnesGivenCreatedOnFirstRequest) {
     DeviceSettings settings;
-    settings.dataDir = (root / "mine").string();
+    settings.folders = {root / "data" / "app", root / "cache" / "app"};
     DeviceModule device(settings);
-    EXPECT_EQ(device.persistentDataPath(), (root / "mine").string());
-    EXPECT_EQ(device.temporaryCachePath(), (root / "mine" / "cache").string());
     EXPECT_FALSE(fs::exists(root / "data"));
+    EXPECT_EQ(device.persistentDataPath(), (root / "data" / "app").string());
+    EXPECT_EQ(device.temporaryCachePath(), (root / "cache" / "app").string());
+    EXPECT_TRUE(fs::is_directory(root / "data" / "app"));
+    EXPECT_TRUE(fs::is_directory(root / "cache" / "app"));
 }
 
 TEST_F(DeviceModuleTest, WriteExistsDeleteRoundTrip) {
@@ -227,7 +209,7 @@ TEST_F(DeviceModuleTest, FacadeReachesTheModuleOfTheRunningEngine) {
     Engine engine;
     DeviceSettings settings;
     settings.applicationIdentifier = "org.example.test";
-    settings.dataDir = root.string();
+    settings.folders.data = root;
     auto* device = engine.AddModule(std::make_unique<DeviceModule>(settings));
 
     EXPECT_EQ(Device::applicationIdentifier(), "org.example.test");

@@ -73,7 +73,7 @@ protected:
         engine = std::make_unique<Engine>(EngineOptions{});
         DeviceSettings settings;
         settings.applicationIdentifier = kIdentifier;
-        settings.dataDir = folder.string();
+        settings.folders = {folder, folder / "cache"};
         device = engine->AddModule(std::make_unique<DeviceModule>(settings));
         engine->AddModule(std::make_unique<RenderModule>(RenderSettings{}));
         ShareSheet::SetCurrent(std::make_unique<RecordingShareSheet>(&shares));
