@@ -57,8 +57,9 @@ TEST(AtomicFileTest, AnythingButARegularFileAtThePathIsRefusedAndLeftAsItWas) {
         EXPECT_NE(problem.find("only a regular file is replaced"), std::string::npos) << problem;
         EXPECT_EQ(TypeAt(target), before) << "something was renamed over it";
         EXPECT_EQ(folder.Names(), namesBefore) << "a temporary file was left";
-        if (fs::exists(folder / "shot.png-linked"))
+        if (fs::exists(folder / "shot.png-linked")) {
             EXPECT_EQ(ReadBytes(folder / "shot.png-linked"), "linked file") << "the write went through the link";
+        }
     }
 }
 
