@@ -174,7 +174,17 @@ bool PreferenceStore::WriteFile(std::string& error) const {
                 std::to_string(maxFileBytes) + " bytes)";
         return false;
     }
-    return AtomicFile::Write(FilePath(), content, error);
+    return AtomicFile::Write(WriteTarget(), content, error);
+}
+
+// A link to a regular file (the player's own arrangement) is kept: the file it names is replaced.
+// Anything else at the path goes to AtomicFile, which refuses what it must not replace.
+fs::path PreferenceStore::WriteTarget() const {
+    const fs::path path = FilePath();
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
+    const fs::path target = fs::canonical(path, error);
+    return !error && fs::is_regular_file(fs::symlink_status(target, error)) ? target : path;
 }
 
 fs::path PreferenceStore::SetAsidePath() const {

@@ -12,6 +12,7 @@
 //
 // The file is one JSON object; each key maps to an integer or a string. Writes go through
 // AtomicFile: after a crash at any moment the file holds the old or the new values, never a mix.
+// A prefs.json that links to a regular file is read and replaced through the link, which stays.
 // Opening the folder takes its FolderLock, so a second process on the same folder is refused
 // (FolderInUseError) instead of overwriting this one's progress.
 //
@@ -80,6 +81,7 @@ private:
     void Load();
     bool Write(bool last);
     bool WriteFile(std::string& error) const;
+    std::filesystem::path WriteTarget() const;
     std::string Serialize() const;
     std::filesystem::path SetAsidePath() const;
 

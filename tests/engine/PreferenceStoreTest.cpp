@@ -399,6 +399,21 @@ TEST_F(PreferenceStoreTest, SpecialOrOversizedFilesAreSetAsideUnreadWithAWarning
     ::alarm(0);
 }
 
+TEST_F(PreferenceStoreTest, AFileLinkedFromElsewhereIsSavedThroughItsLink) {
+    const fs::path elsewhere = folder / "elsewhere";
+    fs::create_directories(elsewhere);
+    WriteBytes(elsewhere / "mine.json", "{\"knife_COINS\": 5}");
+    fs::create_symlink("elsewhere/mine.json", PrefsFile());
+
+    PreferenceStore store(folder);
+    EXPECT_EQ(store.GetInt("knife_COINS"), 5);
+    store.SetInt("knife_COINS", 6);
+    ASSERT_TRUE(store.Save());
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(PrefsFile()))) << "the link was replaced";
+    EXPECT_EQ(PreferenceStore(folder).GetInt("knife_COINS"), 6);
+    EXPECT_TRUE(warnings.empty()) << AllWarnings();
+}
+
 TEST_F(PreferenceStoreTest, AFileAtTheKeyLimitLoadsWhole) {
     fs::create_directories(folder);
     WriteBytes(PrefsFile(), ObjectWithKeys(PreferenceStore::maxKeys));
