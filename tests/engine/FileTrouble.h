@@ -100,6 +100,16 @@ inline const SpecialFile specialFiles[] = {
      [](const fs::path& at) { ::mknod(at.c_str(), S_IFCHR | 0666, makedev(1, 3)); }},
 };
 
+// Ends the test process with SIGALRM if the scope does not end within `seconds`: a read that
+// waits on a FIFO fails the test instead of hanging the suite.
+class HangGuard {
+public:
+    explicit HangGuard(unsigned seconds) { ::alarm(seconds); }
+    ~HangGuard() { ::alarm(0); }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+};
+
 // The kind of what is at `path`, not following a link.
 inline fs::file_type TypeAt(const fs::path& path) {
     std::error_code ignored;

@@ -40,6 +40,9 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
     out << bytes;
 }
 
+// Set by a test that fills the disk; a failed assertion leaves it to TearDown.
+std::optional<fileTrouble::ScopedFileSizeLimit> fullDisk;
+
 class PreferenceStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -55,6 +58,7 @@ protected:
         });
     }
     void TearDown() override {
+        fullDisk.reset();
         Log::SetSink({});
         std::error_code ignored;
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
@@ -237,7 +241,6 @@ TEST_F(PreferenceStoreTest, FolderRemovedWhileRunningIsRecreatedOnSave) {
 
 // Ways to make a save fail. Root ignores permission bits, so the folder case runs only for
 // other users; a full disk stops everyone.
-std::optional<fileTrouble::ScopedFileSizeLimit> fullDisk;
 
 struct SaveBlocker {
     const char* name;
@@ -372,7 +375,7 @@ const UnreadableFile unreadableFiles[] = {
 };
 
 TEST_F(PreferenceStoreTest, SpecialOrOversizedFilesAreSetAsideUnreadWithAWarning) {
-    ::alarm(60);  // a store that waits on the FIFO fails the test instead of hanging it
+    const fileTrouble::HangGuard hangGuard(60);
     for (const UnreadableFile& unreadable : unreadableFiles) {
         SCOPED_TRACE(unreadable.name);
         fs::remove_all(folder);
@@ -396,7 +399,6 @@ TEST_F(PreferenceStoreTest, SpecialOrOversizedFilesAreSetAsideUnreadWithAWarning
         EXPECT_TRUE(store.Save());
         EXPECT_EQ(fileTrouble::TypeAt(PrefsFile()), fs::file_type::regular);
     }
-    ::alarm(0);
 }
 
 TEST_F(PreferenceStoreTest, AFileLinkedFromElsewhereIsSavedThroughItsLink) {
@@ -478,11 +480,10 @@ TEST_F(PreferenceStoreTest, AFailedLastSaveSaysThisRunsProgressCouldNotBeSaved) 
     ASSERT_TRUE(module.Store().Save());
     const std::string oldBytes = ReadBytes(PrefsFile());
     module.Store().SetInt("knife_COINS", 412);
-    {
-        fileTrouble::ScopedFileSizeLimit fullDisk(16);
-        module.SceneLoading();
-        module.Quitting();
-    }
+    fullDisk.emplace(16);
+    module.SceneLoading();
+    module.Quitting();
+    fullDisk.reset();
     ASSERT_EQ(warnings.size(), 2u) << AllWarnings();
     EXPECT_NE(warnings[0].find("the next save tries again"), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[1].find("cannot save preferences to " + PrefsFile().string()), std::string::npos) << warnings[1];

@@ -28,7 +28,7 @@ TEST(RegularFileTest, ReadsARegularFileWholeUpToTheLimit) {
 }
 
 TEST(RegularFileTest, AnythingElseIsRefusedWithAPhraseThatFollowsItsName) {
-    ::alarm(60);  // a read that waits on the FIFO fails the test instead of hanging it
+    const fileTrouble::HangGuard hangGuard(60);
     ScratchFolder folder("regular");
     WriteBytes(folder / "eleven", "01234567890");
     ::mkfifo((folder / "fifo").c_str(), 0644);
@@ -50,6 +50,5 @@ TEST(RegularFileTest, AnythingElseIsRefusedWithAPhraseThatFollowsItsName) {
         EXPECT_FALSE(RegularFile::Read(c.file, problem, 10)) << c.name;
         EXPECT_EQ(problem, c.problem) << c.name;
     }
-    ::alarm(0);
 }
 }  // namespace
