@@ -45,7 +45,7 @@ private:
 
 class ProgramSafetyTest : public ::testing::Test {
 protected:
-    ScratchFolder scratch{"app-safety"};
+    OwnedScratchFolder scratch{"app-safety"};
     const fs::path data = scratch / "data";
     const ProgramProcess program{scratch / "first"};
     const ProgramProcess other{scratch / "second"};

@@ -17,7 +17,7 @@ using namespace fileTrouble;
 bool IsTemporaryName(const std::string& name, const std::string& target) { return name.rfind(target + ".tmp", 0) == 0; }
 
 // The names in the folder that are temporary files of `target`.
-std::vector<std::string> Temporaries(const ScratchFolder& folder, const std::string& target) {
+std::vector<std::string> Temporaries(const OwnedScratchFolder& folder, const std::string& target) {
     std::vector<std::string> found;
     for (const std::string& name : folder.Names())
         if (IsTemporaryName(name, target)) found.push_back(name);
@@ -25,7 +25,7 @@ std::vector<std::string> Temporaries(const ScratchFolder& folder, const std::str
 }
 
 TEST(AtomicFileTest, CreatesAndReplacesARegularFileAndLeavesNothingBeside) {
-    ScratchFolder folder("atomic");
+    OwnedScratchFolder folder("atomic");
     const fs::path target = folder / "picture.png";
     std::string problem;
     ASSERT_TRUE(AtomicFile::Write(target, "first", problem)) << problem;
@@ -44,7 +44,7 @@ TEST(AtomicFileTest, AnythingButARegularFileAtThePathIsRefusedAndLeftAsItWas) {
             std::cout << "[   INFO   ] skipped \"" << special.name << "\": only root makes device nodes\n";
             continue;
         }
-        ScratchFolder folder("atomic");
+        OwnedScratchFolder folder("atomic");
         const fs::path target = folder / "shot.png";
         special.make(target);
         const fs::file_type before = TypeAt(target);
@@ -99,7 +99,7 @@ TEST(AtomicFileTest, AFailedWriteLeavesTheOldFileByteForByteAndNoTemporaryFile) 
     const std::string newBytes(64 * 1024, 'n');
     for (const WriteFailure& failure : writeFailures) {
         SCOPED_TRACE(failure.name);
-        ScratchFolder folder("atomic");
+        OwnedScratchFolder folder("atomic");
         const fs::path target = folder / "prefs.json";
         WriteBytes(target, oldBytes);
 
@@ -108,7 +108,7 @@ TEST(AtomicFileTest, AFailedWriteLeavesTheOldFileByteForByteAndNoTemporaryFile) 
         EXPECT_EQ(ReadBytes(target), oldBytes);
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"prefs.json"});
     }
-    ScratchFolder folder("atomic");
+    OwnedScratchFolder folder("atomic");
     std::string problem;
     EXPECT_FALSE(AtomicFile::Write(folder / "absent" / "shot.png", "x", problem));
     EXPECT_NE(problem.find("No such file or directory"), std::string::npos) << problem;
@@ -122,7 +122,7 @@ bool KillAWriterMidWrite(const fs::path& target) {
 }
 
 TEST(AtomicFileTest, LeftoversOfKilledWritersNeverBlockLaterWrites) {
-    ScratchFolder folder("atomic");
+    OwnedScratchFolder folder("atomic");
     const fs::path target = folder / "prefs.json";
     WriteBytes(target, "old");
     for (int killed = 0; killed < 3; ++killed) ASSERT_TRUE(KillAWriterMidWrite(target)) << "the writer was not killed";
@@ -141,7 +141,7 @@ TEST(AtomicFileTest, LeftoversOfKilledWritersNeverBlockLaterWrites) {
 }
 
 TEST(AtomicFileTest, RemovingLeftoversTakesOnlyTheTemporaryFilesOfThatFile) {
-    ScratchFolder folder("atomic");
+    OwnedScratchFolder folder("atomic");
     const fs::path target = folder / "prefs.json";
     WriteBytes(target, "kept");
     ASSERT_TRUE(KillAWriterMidWrite(target));
@@ -158,7 +158,7 @@ TEST(AtomicFileTest, RemovingLeftoversTakesOnlyTheTemporaryFilesOfThatFile) {
 }
 
 TEST(AtomicFileTest, WritersInSeveralProcessesAtOnceAllSucceedAndTheFileIsOneOfTheirs) {
-    ScratchFolder folder("atomic");
+    OwnedScratchFolder folder("atomic");
     const fs::path target = folder / "prefs.json";
     const int writers = 4;
     auto contentOf = [](int writer) { return std::string(20000, static_cast<char>('a' + writer)) + "\n"; };

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ScratchFolder.h"
+
 namespace fileTrouble {
 namespace fs = std::filesystem;
 
@@ -35,23 +37,20 @@ inline void WriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// A fresh folder named after the process, so suites running at once never share one.
-class ScratchFolder {
+// The shared ScratchFolder, made now and removed with its restored permissions at the end of
+// the scope.
+class OwnedScratchFolder {
 public:
-    explicit ScratchFolder(const std::string& purpose) {
-        static int count = 0;
-        path = fs::temp_directory_path() /
-               ("knife-" + purpose + "-" + std::to_string(::getpid()) + "-" + std::to_string(count++));
-        fs::remove_all(path);
+    explicit OwnedScratchFolder(const std::string& purpose) : path(ScratchFolder(purpose)) {
         fs::create_directories(path);
     }
-    ~ScratchFolder() {
+    ~OwnedScratchFolder() {
         std::error_code ignored;
         fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(path, ignored);
     }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    OwnedScratchFolder(const OwnedScratchFolder&) = delete;
+    OwnedScratchFolder& operator=(const OwnedScratchFolder&) = delete;
 
     const fs::path& Path() const { return path; }
     fs::path operator/(const std::string& name) const { return path / name; }

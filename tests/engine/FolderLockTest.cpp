@@ -70,7 +70,7 @@ protected:
         }
     }
 
-    ScratchFolder folder{"lock"};
+    OwnedScratchFolder folder{"lock"};
     std::vector<std::string> warnings;
 };
 

@@ -25,7 +25,7 @@ std::string WriteProblem(const fs::path& path) {
 }
 
 TEST(PngWriterTest, OnlyARegularFileIsReplaced) {
-    ScratchFolder folder("png");
+    OwnedScratchFolder folder("png");
     ::mkfifo((folder / "fifo.png").c_str(), 0644);
     fs::create_symlink("elsewhere.png", folder / "link.png");
     fs::create_directory(folder / "folder.png");
@@ -46,7 +46,7 @@ TEST(PngWriterTest, OnlyARegularFileIsReplaced) {
 }
 
 TEST(PngWriterTest, AFailedWriteSaysWhyAndLeavesTheOldPicture) {
-    ScratchFolder folder("png");
+    OwnedScratchFolder folder("png");
     const fs::path shot = folder / "shot.png";
     WriteBytes(shot, "old picture");
     std::string problem;

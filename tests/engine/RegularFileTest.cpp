@@ -12,7 +12,7 @@ namespace {
 using namespace fileTrouble;
 
 TEST(RegularFileTest, ReadsARegularFileWholeUpToTheLimit) {
-    ScratchFolder folder("regular");
+    OwnedScratchFolder folder("regular");
     WriteBytes(folder / "ten", std::string("0123\0"
                                            "56789",
                                            10));
@@ -29,7 +29,7 @@ TEST(RegularFileTest, ReadsARegularFileWholeUpToTheLimit) {
 
 TEST(RegularFileTest, AnythingElseIsRefusedWithAPhraseThatFollowsItsName) {
     const fileTrouble::HangGuard hangGuard(60);
-    ScratchFolder folder("regular");
+    OwnedScratchFolder folder("regular");
     WriteBytes(folder / "eleven", "01234567890");
     ::mkfifo((folder / "fifo").c_str(), 0644);
     fs::create_symlink("/dev/zero", folder / "zero");

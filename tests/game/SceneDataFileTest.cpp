@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <string>
 
 #include "content/SceneDataError.h"
 #include "content/SceneDataLoader.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -21,8 +21,7 @@ std::string LoadProblem(const fs::path& path) {
 }
 
 TEST(SceneDataFileTest, OnlyARegularFileIsReadAsSceneData) {
-    const fs::path folder = fs::temp_directory_path() / ("knife-scene-file-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
+    const fs::path folder = ScratchFolder("scene-file");
     fs::create_directories(folder);
     fs::create_symlink("/dev/zero", folder / "zero.json");
     EXPECT_EQ(LoadProblem(folder), folder.string() + ": is a folder");
