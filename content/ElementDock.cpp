@@ -14,8 +14,3 @@ const ElementDock::Dock* ElementDock::ShownDock() const {
         if (dock.screen && dock.screen->gameObject()->activeInHierarchy()) return &dock;
     return nullptr;
 }
-
-void ElementDock::RemapRefs(const RefRemapper& r) {
-    r(element);
-    for (Dock& dock : docks) r(dock.screen);
-}

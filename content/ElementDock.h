@@ -22,7 +22,6 @@ public:
     std::vector<Dock> docks;
 
     void LateUpdate() override;
-    void RemapRefs(const RefRemapper& r) override;
 
 private:
     const Dock* ShownDock() const;

@@ -71,7 +71,7 @@ public:
     float rotateflg = 0;  // running turn axis of the rays; only its sign matters
     Ref<Text> txtTimer;   // countdown number of the continue panel
     Ref<AudioSource> countDownAudio;
-    // The continue panel's buttons that take the offer (continue, watch a video): they answer
+    // The continue panel's buttons that take the offer (CONTINUE): they answer
     // only while the offer stands, and look disabled once the game-over path has begun.
     std::vector<Ref<Button>> reviveOfferButtons;
 
@@ -130,7 +130,6 @@ public:
     void OnDisable() override;
     void Start() override;
     void Update() override;
-    void RemapRefs(const RefRemapper& r) override;
 
 private:
     static Ref<UIManagerKnife> instance;

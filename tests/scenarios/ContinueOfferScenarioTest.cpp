@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "content/RunTally.h"
-#include "engine/platform/DeviceModule.h"
 #include "engine/platform/InputModule.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -18,7 +17,6 @@ namespace {
 constexpr int framesPerSecond = 60;
 constexpr Vector2 boardTap{0.5f, 0.5f};
 constexpr const char* continuePath = "Canvas/Gameplay/Continue/Continue";
-constexpr const char* videoPath = "Canvas/Gameplay/Continue/Video";
 
 GameManagerKnife* Manager() { return GameManagerKnife::Instance(); }
 UIManagerKnife* Screens() { return UIManagerKnife::Instance(); }
@@ -91,38 +89,31 @@ protected:
     int knives = 0;
 };
 
-// Presses the offer's buttons while the game-over path has begun and the panel still shows:
-// nothing answers, and both buttons look disabled.
+// Presses CONTINUE while the game-over path has begun and the panel still shows: it does
+// not answer, and looks disabled.
 void ExpectOfferOutOfReach(HeadlessGame& game) {
     ASSERT_TRUE(Screens()->reviveUI->activeInHierarchy()) << "the panel still shows";
-    for (const char* path : {continuePath, videoPath}) {
-        const Button* button = ButtonAt(path);
-        EXPECT_FALSE(button->interactable) << path;
-        EXPECT_EQ(button->CurrentTint(), button->disabledColor) << path;
-    }
+    const Button* button = ButtonAt(continuePath);
+    EXPECT_FALSE(button->interactable);
+    EXPECT_EQ(button->CurrentTint(), button->disabledColor);
     const int knives = Manager()->knifeCount;
     UiProbe::Tap(game, continuePath);
-    UiProbe::Tap(game, videoPath);
     EXPECT_TRUE(InState(GameState::GameOver));
     EXPECT_EQ(Manager()->knifeCount, knives);
-    EXPECT_FALSE(Screens()->NoInternetPanel->activeInHierarchy());
     ASSERT_TRUE(game.RunUntil([] { return Screens()->gameOverUI->activeInHierarchy(); }, framesPerSecond));
     game.RunFrames(framesPerSecond);
     EXPECT_TRUE(InState(GameState::GameOver)) << "no game resumed under the game-over screen";
 }
 
-// Offline, the video button would open the no-internet panel if it answered.
 TEST_F(ContinueOffer, RunOutCountdownLeavesTheOfferShownButOutOfReach) {
-    game->engine().GetModule<DeviceModule>()->SetReachabilityOverride(NetworkReachability::NotReachable);
     OpenOffer();
-    for (const char* path : {continuePath, videoPath}) EXPECT_TRUE(ButtonAt(path)->interactable) << path;
+    EXPECT_TRUE(ButtonAt(continuePath)->interactable);
     ASSERT_TRUE(game->RunUntil([] { return InState(GameState::GameOver); }, 6 * framesPerSecond));
     ExpectOfferOutOfReach(*game);
 }
 
 // A failed knife that leaves the screen while the offer shows starts the game-over path too.
 TEST_F(ContinueOffer, GameOverFromAFailedKnifeUnderTheOfferLeavesItOutOfReach) {
-    game->engine().GetModule<DeviceModule>()->SetReachabilityOverride(NetworkReachability::NotReachable);
     ASSERT_TRUE(DropAKnife());
     OpenOffer();
     ASSERT_TRUE(InState(GameState::Revive)) << "the knife is still falling";
@@ -132,7 +123,6 @@ TEST_F(ContinueOffer, GameOverFromAFailedKnifeUnderTheOfferLeavesItOutOfReach) {
 
 // The knife leaves the screen before the offer shows: the offer comes up already out of reach.
 TEST_F(ContinueOffer, OfferOpeningAfterTheGameEndedIsOutOfReach) {
-    game->engine().GetModule<DeviceModule>()->SetReachabilityOverride(NetworkReachability::NotReachable);
     ASSERT_TRUE(DropAKnife());
     const DynamicKnifeController* failed = Manager()->currentDynamicKnifeControl.get();
     ASSERT_TRUE(
