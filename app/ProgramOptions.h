@@ -1,8 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "engine/platform/ShareSheet.h"
 
 // What the command line asked for.
 struct ProgramOptions {
@@ -15,8 +19,6 @@ struct ProgramOptions {
     };
 
     bool headless = false;
-    // Fixed-step game time in a window too, one step per drawn frame (seeded browser runs).
-    bool fixedClock = false;
     std::optional<uint64_t> frames;            // stop after this many frames
     std::optional<uint32_t> seed;              // replayable runs
     std::optional<std::string> screenshot;     // PNG of the last drawn frame
@@ -34,4 +36,10 @@ struct ProgramOptions {
     bool autoplay = false;
     std::optional<int> stages;
     std::optional<std::string> sceneData;
+
+    // Set by a host program rather than the command line (the browser's page).
+    // Fixed-step game time in a window too, one step per drawn frame.
+    bool fixedClock = false;
+    // The platform's share sheet; unset: the desktop chooser.
+    std::function<std::unique_ptr<ShareSheet>()> shareSheet;
 };

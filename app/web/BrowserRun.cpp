@@ -58,6 +58,7 @@ void BrowserRun::Start() {
     // A seed replays exactly, as on the command line: game time advances one fixed step per
     // animation frame, whatever the display's rate.
     parsed.options.fixedClock = parsed.options.seed.has_value();
+    parsed.options.shareSheet = [] { return std::make_unique<WebShareSheet>(); };
     double width = 0, height = 0;
     emscripten_get_element_css_size("#canvas", &width, &height);
     parsed.options.size = ProgramOptions::Size{std::max(90, int(width)), std::max(160, int(height))};
@@ -65,7 +66,7 @@ void BrowserRun::Start() {
     setenv("SDL_VIDEODRIVER", "emscripten", 1);
     program = std::make_unique<Program>(parsed.options);
     try {
-        if (std::optional<int> failed = program->Begin()) {
+        if (std::optional<int> failed = program->Start()) {
             Publish("failed");
             return;
         }
@@ -74,7 +75,6 @@ void BrowserRun::Start() {
         Publish("failed");
         return;
     }
-    ShareSheet::SetCurrent(std::make_unique<WebShareSheet>());
     emscripten_set_visibilitychange_callback(this, false, OnVisibilityChange);
     Publish("playing");
     emscripten_set_main_loop_arg(FrameThunk, this, 0, false);
@@ -99,7 +99,7 @@ void BrowserRun::Frame() {
         resyncClock = false;
     }
     FeedDevice();
-    bool going = program->PlayWindowedFrame();
+    bool going = program->Step();
     saves.PersistIfChanged();
     if (going) Publish("playing");
     else End();

@@ -16,7 +16,7 @@ public:
     // Impulses with which a stuck knife leaves the target; fixed, not scene settings.
     static constexpr float normalKnifeForceUp = 8.0f;
     static constexpr float lastKnifeForceUp = 25.0f;
-    static constexpr float lastKnideTorque = 15.0f;
+    static constexpr float lastKnideTorque = 15.0f;  // "Knide": the published name, kept letter for letter
     static constexpr float normalKnifeTorque = 7.0f;
     // Reach of the throw rays, in world units.
     static constexpr float rayLength = 10.0f;
@@ -32,7 +32,14 @@ public:
     bool oneTimeCall = false;      // contacts are ignored while set
     bool oneTimeGameOver = false;  // a blocking contact during this flight: it ends as a failure
 
-    // Moves the knife to `pos` over `time`, advancing by the physics step once per frame.
+    // Where the knife is in its round: held (in the pool, moving into place or waiting at the
+    // throw position), flying, stuck in the target, or dropping after a failure.
+    enum class Phase { Held, Flying, Stuck, Dropping };
+    Phase phase() const { return currentPhase; }
+
+    // Moves the knife to `pos` over `time`, advancing by the physics step once per frame. A knife
+    // given back by a continue (stuck in the target, or falling after a failure) is taken back
+    // into the hand first, upright.
     void MoveToPosition(Vector2 pos, float time);
     // Casts the rays and starts the flight at `speed` world units per second.
     void MoveUp(float speed);
@@ -42,11 +49,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnTriggerEnter2D(Collider2D* other) override;
-    void RemapRefs(const RefRemapper& r) override {
-        r(targetControl);
-        r(rigid);
-        r(boxCollider);
-    }
 
 private:
     // What a throw's rays decided, held by reference across the flight's frames.
@@ -56,12 +58,18 @@ private:
     };
 
     void OnGameStateChanged(GameState state);
+    bool StrikesInFlight(const Collider2D& other) const;
+    bool ShowsStrikeOfFlight(const Collider2D& other) const;
     Vector2 ColliderWorldSize() const;
     KeptHit CastThrowRays() const;
     Routine MovingToPos(Vector2 pos, float time);
     Routine MovingUp(float speed, KeptHit hit);
     Routine DisableObject();
+    void TakeBackIntoHand();
+    void SettleBody();
     void Fail();
     void Stick(Collider2D& targetBody);
     void FlyOffTarget();
+
+    Phase currentPhase = Phase::Held;
 };

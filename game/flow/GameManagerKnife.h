@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,7 @@ public:
     Ref<GameObject> obstacleTemplate;
     Ref<GameObject> knifeIconTemplate;
     Ref<Transform> knifeCountUI;  // holds the knife icons and nothing else
+    // "Pagging" (paging) is the scene's own name for the dot rows, kept letter for letter.
     Ref<GameObject> PaggingImgPage;
     Ref<GameObject> PaggingImgPage1;
     std::vector<Ref<GameObject>> ActivePaggingImg;
@@ -130,14 +132,16 @@ public:
     void Update() override;
     void OnDestroy() override;
     void OnApplicationQuit() override;
-    void RemapRefs(const RefRemapper& r) override;
 
 private:
+    // "Fist", not First: the key players' stored preferences hold, kept letter for letter.
     static inline const std::string FirstTimeFlag_PPK = "_isFistTimeFrameRate";
     static inline const std::string StateSavedPoint_PPK = "STATE_SAVED_POINT";
     static inline const std::string BossState_PPK = "BOSS_SAVED_STATE";
     static Ref<GameManagerKnife> instance;
     static bool isRestart;
+    // Saved-point keys already reported this run as holding a value no row serves.
+    static std::set<std::string> unservedSavedPoints;
     static const bool staticsRegistered;
 
     void SetGameState(::GameState next);
@@ -146,6 +150,9 @@ private:
     void GiveTemplateSelectedKnife();
     void ComputeKnifePosition();
     void InitialiseBossSavedPoint();
+    int StateSavedPoint() const;
+    int BossSavedPoint() const;
+    static void WarnUnservedSavedPoint(const std::string& key, int value, const std::string& instead);
     void HandleTestingState();
     void HandleBossState(int bossSavedPoint);
     void HandleNormalState();

@@ -120,6 +120,7 @@ void UIManagerKnife::UpdateDailyRewardButton() {
     const std::int64_t seconds = due ? giftDue : duration_cast<std::chrono::seconds>(left).count();
     if (seconds == shownGiftSeconds) return;
     shownGiftSeconds = seconds;
+    // "Grap", not Grab: the caption as the game has always shown it, kept letter for letter.
     dailyRewardText->text = due ? "Grap\nGift" : GiftCountdownText(left);
 }
 
@@ -132,48 +133,6 @@ void UIManagerKnife::TurnRays() {
     raysObject1->Rotate(axis, 60.0f * Time::deltaTime());
 }
 
-void UIManagerKnife::RemapRefs(const RefRemapper& r) {
-    r(gameplayUI);
-    r(stateUI);
-    r(stateTxt);
-    r(stateTxt1);
-    r(coinUI);
-    r(coinsTxt);
-    r(coinsTxt1);
-    r(coinsTxt2);
-    r(bossFightUI);
-    r(RaysbossFight);
-    r(bossNameTxt);
-    r(knifeCountUI);
-    r(gameplayPanel);
-    r(reviveUI);
-    r(reviveCoverImg);
-    r(HomeScreenUI);
-    r(gameOverUI);
-    r(gameNameTxt);
-    r(highestStateTxt);
-    r(shareImage);
-    r(dailyRewardBtn);
-    r(dailyRewardText);
-    r(playBtn);
-    r(restartBtn);
-    r(shareBtn);
-    r(soundOnBtn);
-    r(soundOffBtn);
-    r(homepage);
-    r(settingpage);
-    r(bottomBtns);
-    r(knifeImg);
-    r(raysObject);
-    r(raysObject1);
-    r(FreeCoinPanel);
-    r(exitPopUp);
-    r(selectedCharInfo);
-    r(NoInternetPanel);
-    r(txtTimer);
-    r(countDownAudio);
-}
-
 // ------------------------------------------------------------------ game state
 
 void UIManagerKnife::GameManagerKnife_GameStateChanged(GameState obj) {
@@ -181,7 +140,10 @@ void UIManagerKnife::GameManagerKnife_GameStateChanged(GameState obj) {
         case GameState::Prepare: break;
         case GameState::Playing: ShowPlayingHud(); break;
         case GameState::Revive: StartRoutine(ShowReviveUI(0.5f), "ShowReviveUI"); break;
-        case GameState::GameOver: StartRoutine(ShowGameOverUI(0.5f), "ShowGameOverUI"); break;
+        case GameState::GameOver:
+            SetReviveOfferOpen(false);
+            StartRoutine(ShowGameOverUI(0.5f), "ShowGameOverUI");
+            break;
         case GameState::FinishState: StartRoutine(FadingInGameplayPanel(1.5f), "FadingInGameplayPanel"); break;
     }
 }
@@ -258,6 +220,7 @@ Routine UIManagerKnife::ShowGameOverUI(float delay) {
 
 Routine UIManagerKnife::ShowReviveUI(float delay) {
     co_await WaitForSeconds{delay};
+    SetReviveOfferOpen(GameManagerKnife::Instance()->GameState() == GameState::Revive);
     Show(reviveUI);
     StartRoutine(ReviveCountDown(), "ReviveCountDown");
 }
@@ -278,6 +241,12 @@ Routine UIManagerKnife::ReviveCountDown() {
     }
     GameManagerKnife::Instance()->GameOver();
     countDownAudio->Stop();
+}
+
+// A run-out offer stays on screen until the game-over screen replaces it, half a second later.
+void UIManagerKnife::SetReviveOfferOpen(bool open) {
+    for (const Ref<Button>& button : reviveOfferButtons)
+        if (button) button->interactable = open;
 }
 
 void UIManagerKnife::ReviveBtn() {

@@ -108,12 +108,25 @@ describe("saves", () => {
   const readPrefs = () => JSON.parse(new TextDecoder().decode(FS.readFile("/persistent/knifegame/prefs.json")));
 
   test("coins and the highest stage survive a reload", limit, async (t) => {
-    const page = await freshPage(t, seeded);
-    await waitForGame(page, finished, 240000);
+    // Coins from the daily gift, then two stages played by the built-in player.
+    const page = await freshPage(t, "?seed=7");
+    await waitForGame(page, playing);
+    const ui = await describeUi(page);
+    await touch(page, await pagePoint(page, ui, centreOf(findButton(ui, "Gift"))));
+    await page.waitForFunction(() => {
+      try {
+        return JSON.parse(new TextDecoder().decode(FS.readFile("/persistent/knifegame/prefs.json"))).knife_COINS > 0;
+      } catch {
+        return false;
+      }
+    }, null, { timeout: 30000 });
+    await page.goto(server.url + "?autoplay&stages=2&seed=7&mute");
+    await waitForGame(page, finished, 120000);
     await savesStored(page);
     const saved = await page.evaluate(readPrefs);
-    assert.ok(saved.knife_COINS > 0, `coins were won: ${JSON.stringify(saved)}`);
-    assert.equal(saved.HIGHESTSTATE, 3);
+    assert.ok(saved.knife_COINS > 0, `coins: ${JSON.stringify(saved)}`);
+    assert.equal(saved.HIGHESTSTATE, 2);
+
     await page.goto(server.url);
     await waitForGame(page, playing);
     // A new page: its file system holds only what IndexedDB gave back.
