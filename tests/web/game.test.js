@@ -74,6 +74,23 @@ describe("touch", () => {
   });
 });
 
+describe("leaving", () => {
+  test("the exit dialog's YES ends the run and leaves a page to play again from", limit, async (t) => {
+    const page = await freshPage(t);
+    await waitForGame(page, playing);
+    await page.keyboard.press("Escape");
+    await page.waitForTimeout(800);
+    const ui = await describeUi(page);
+    await touch(page, await pagePoint(page, ui, centreOf(findButton(ui, "Yes"))));
+    const report = await waitForGame(page, () => window.knifeGame.state === "exited" && window.knifeGame.summary, 10000);
+    assert.match(report.summary, /^stages=0 /);
+    assert.ok(await page.locator("#exited").isVisible(), "the page says goodbye");
+    await page.locator("#again").click();
+    await waitForGame(page, playing);
+    assert.deepEqual(page.errors, []);
+  });
+});
+
 // The seed fixes the game's clock to one step per frame in the page as in a headless run, so
 // the two lines agree; the native program of the same tree is the reference when given.
 const seeded = "?autoplay&stages=3&seed=7&mute";
