@@ -20,8 +20,13 @@ fi
 site="$(mktemp -d "${TMPDIR:-/tmp}/knifegame-web-site.XXXXXX")"
 trap 'rm -rf "$site"' EXIT
 scripts/web.sh --out "$site"
-# The native program of the same tree, for the seeded run's comparison.
-cmake --build build/web-host --target knifegame -j "$jobs" >/dev/null
+# The native program of the same tree, for the seeded run's comparison (KNIFE_NATIVE_PROGRAM
+# names one already built, say the debug suite's).
+native="${KNIFE_NATIVE_PROGRAM:-}"
+if [ -z "$native" ]; then
+  cmake --build build/web-host --target knifegame -j "$jobs" >/dev/null
+  native="$PWD/build/web-host/knifegame"
+fi
 
-KNIFE_WEB_SITE="$site" KNIFE_NATIVE_PROGRAM="$PWD/build/web-host/knifegame" \
+KNIFE_WEB_SITE="$site" KNIFE_NATIVE_PROGRAM="$native" \
   node --test --test-concurrency=1 --test-force-exit --test-reporter=spec tests/web/

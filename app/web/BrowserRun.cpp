@@ -117,6 +117,7 @@ void BrowserRun::Publish(const std::string& state) {
     if (Engine::Exists()) {
         Engine& engine = Engine::Current();
         report["frame"] = engine.time.frameCount;
+        report["time"] = engine.time.time;
         report["scene"] = SceneManager::GetActiveScene().name();
         if (RunTally* tally = engine.GetModule<RunTally>()) {
             report["throws"] = tally->throws();

@@ -11,8 +11,8 @@ struct EmscriptenVisibilityChangeEvent;
 // One run of knifegame in a browser page: the program with the options of the page's query,
 // its saves in IndexedDB, one frame per browser animation frame (RunFrame never blocks), paused
 // while the tab is hidden. It reports to the page through window.knifeGame: state ("playing",
-// "finished", "exited" or "failed"), frame, scene and the run's counts, and at the end the
-// summary line, which also goes to the console.
+// "finished", "exited" or "failed"), frame, game time, scene and the run's counts, and at the
+// end the summary line, which also goes to the console.
 class BrowserRun {
 public:
     // Where the saves live in the browser's file system.

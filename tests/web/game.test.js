@@ -74,6 +74,39 @@ describe("touch", () => {
   });
 });
 
+describe("the page's life", () => {
+  test("sound starts at the first touch", limit, async (t) => {
+    const page = await freshPage(t);
+    await waitForGame(page, playing);
+    // Headless Chromium lets sound start unasked; a phone's browser holds it until a gesture.
+    await page.evaluate(() => Module.SDL2.audioContext.suspend());
+    assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), "suspended");
+    await touch(page, { x: 20, y: 20 });
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === "running", null, { timeout: 5000 });
+  });
+
+  test("a hidden tab stops the game, and it goes on without a jump in time", limit, async (t) => {
+    const page = await freshPage(t);
+    await waitForGame(page, playing);
+    const setHidden = (hidden) => page.evaluate((value) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => value });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (value ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    await setHidden(true);
+    const hidden = await gameState(page);
+    await page.waitForTimeout(2000);
+    const stillHidden = await gameState(page);
+    assert.equal(stillHidden.frame, hidden.frame, "no frames while hidden");
+    await setHidden(false);
+    await waitForGame(page, `window.knifeGame.frame > ${hidden.frame + 3}`, 5000);
+    const shown = await gameState(page);
+    const gameSeconds = shown.time - hidden.time;
+    const frames = shown.frame - hidden.frame;
+    assert.ok(gameSeconds < frames * 0.034 + 0.05, `${gameSeconds.toFixed(2)} s of game time over ${frames} frames`);
+  });
+});
+
 describe("leaving", () => {
   test("the exit dialog's YES ends the run and leaves a page to play again from", limit, async (t) => {
     const page = await freshPage(t);
