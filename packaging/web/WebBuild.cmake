@@ -3,11 +3,28 @@
 # preloaded into /knifegame), the manifest, icons rendered from our SVG icon, and a service
 # worker listing every file with a hash of their contents.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(PNGQUANT pngquant REQUIRED)
 find_file(KNIFE_WEB_FONT Comfortaa-Bold.ttf PATHS /usr/share/fonts/truetype/comfortaa NO_DEFAULT_PATH
   NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
 set(web_out ${CMAKE_BINARY_DIR}/site)
 set(web_src ${CMAKE_CURRENT_SOURCE_DIR}/packaging/web)
+
+# The pictures a page downloads are palette PNGs (pngquant at 80-100 quality: about a third of
+# the bytes, no visible change); one that cannot keep that quality ships as it was.
+set(web_art ${CMAKE_BINARY_DIR}/web-art)
+file(GLOB native_pictures CONFIGURE_DEPENDS ${KNIFE_WEB_ASSET_DIR}/art/*.png)
+set(web_pictures)
+foreach(picture ${native_pictures})
+  get_filename_component(name ${picture} NAME)
+  add_custom_command(OUTPUT ${web_art}/${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${web_art}
+    COMMAND sh -c "\"$0\" --quality=80-100 --speed 1 --strip --force --output \"$1\" \"$2\" || cp \"$2\" \"$1\""
+      ${PNGQUANT} ${web_art}/${name} ${picture}
+    DEPENDS ${picture} VERBATIM)
+  list(APPEND web_pictures ${web_art}/${name})
+endforeach()
+add_custom_target(web_pictures DEPENDS ${web_pictures})
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/web/*.cpp)
 add_executable(knifegame ${WEB_APP_SOURCES})
 target_link_libraries(knifegame PRIVATE knifeapp)
@@ -19,11 +36,13 @@ target_link_options(knifegame PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=[ccall,FS]" "SHELL:--js-library ${web_src}/knifegame_library.js"
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=knife_sdl_runtime
   "SHELL:--shell-file ${web_src}/shell.html"
-  "SHELL:--preload-file ${KNIFE_WEB_ASSET_DIR}/art@${web_root}/art"
+  "SHELL:--preload-file ${web_art}@${web_root}/art"
   "SHELL:--preload-file ${KNIFE_WEB_ASSET_DIR}/sounds@${web_root}/sounds"
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/data@${web_root}/data"
   "SHELL:--preload-file ${KNIFE_WEB_FONT}@${web_root}/fonts/Comfortaa-Bold.ttf")
-set_property(TARGET knifegame APPEND PROPERTY LINK_DEPENDS ${web_src}/shell.html ${web_src}/knifegame_library.js)
+set_property(TARGET knifegame APPEND PROPERTY LINK_DEPENDS ${web_src}/shell.html ${web_src}/knifegame_library.js
+  ${web_pictures})
+add_dependencies(knifegame web_pictures)
 
 # Page files beside the program; the service worker is stamped last, over everything.
 set(web_icons)
@@ -33,6 +52,7 @@ foreach(size 192 512)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${web_out}
     COMMAND ${RSVG_CONVERT} --format=png --width=${size} --height=${size} --output=${icon}
       ${CMAKE_CURRENT_SOURCE_DIR}/assets/art/icon_app.svg
+    COMMAND sh -c "\"$0\" --quality=80-100 --speed 1 --strip --force --ext .png \"$1\" || true" ${PNGQUANT} ${icon}
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assets/art/icon_app.svg VERBATIM)
   list(APPEND web_icons ${icon})
 endforeach()
