@@ -65,13 +65,14 @@ public:
         float s = frame.y / 1920.0f;
         for (int i = 0; i < kIcons; ++i) {
             Vector2 p = IconPosition(i) * s;
-            Graphics::DrawTexture(*icons[i], {0, 0, float(icons[i]->width()), float(icons[i]->height())},
-                                  {p.x, p.y, kIconPx * s, kIconPx * s});
+            Graphics::DrawTexture(*icons[i], {.sourcePx = {0, 0, float(icons[i]->width()), float(icons[i]->height())},
+                                              .destPx = {p.x, p.y, kIconPx * s, kIconPx * s}});
         }
         for (int i = 0; i < kLabels; ++i) {
             Vector2 p = LabelPosition(i) * s;
-            Graphics::DrawTexture(*labels[i], {0, 0, 320, 72}, {p.x, p.y, 320 * s, 72 * s}, 0, {-1, -1}, false, false,
-                                  Color::FromBytes(255, 230, 120));
+            Graphics::DrawTexture(*labels[i], {.sourcePx = {0, 0, 320, 72},
+                                               .destPx = {p.x, p.y, 320 * s, 72 * s},
+                                               .tint = Color::FromBytes(255, 230, 120)});
         }
         Graphics::FillRect({0, 0, frame.x, frame.y}, {0, 0, 0, 0.5f});
     }
