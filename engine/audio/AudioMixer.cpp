@@ -133,16 +133,20 @@ void AudioMixer::MixVoice(Voice& voice, const SourceState& state, float* out, si
     float gain = state.gain * voice.volumeScale;
     if (gain == 0) return;
     bool loops = state.loop && !voice.oneShot;
-    const float* data = voice.clip->MixData();
+    const int16_t* data = voice.clip->MixData();
     size_t length = voice.clip->MixFrames();
+    const int channels = voice.clip->channels;
+    const int right = channels - 1;  // a mono clip plays its one channel on both sides
+    const float scale = gain / 32767.0f;
     size_t at = voice.frame;
     for (size_t i = 0; i < frames; ++i, ++at) {
         if (at == length) {
             if (!loops) break;
             at = 0;
         }
-        out[i * 2] += data[at * 2] * gain;
-        out[i * 2 + 1] += data[at * 2 + 1] * gain;
+        const int16_t* frame = data + at * channels;
+        out[i * 2] += frame[0] * scale;
+        out[i * 2 + 1] += frame[right] * scale;
     }
 }
 
