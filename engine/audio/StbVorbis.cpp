@@ -11,6 +11,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wunused-but-set-variable"
 #pragma GCC diagnostic ignored "-Wtype-limits"
-#include <stb/stb_vorbis.h>
 #include "engine/audio/StbVorbisOptions.h"
+
+#include <stb/stb_vorbis.h>
 #pragma GCC diagnostic pop
