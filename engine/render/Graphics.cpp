@@ -6,6 +6,8 @@
 #include "engine/render/RenderModuleNative.h"
 
 namespace {
+std::vector<DrawCall>* recording = nullptr;
+
 RenderModule::Native* Target() {
     RenderModule* module = RenderModule::Current();
     return module ? &module->native() : nullptr;
@@ -38,7 +40,10 @@ bool Graphics::FrameWillBeRead() {
     return module && module->FrameWillBeRead();
 }
 
+void Graphics::Record(std::vector<DrawCall>* calls) { recording = calls; }
+
 void Graphics::DrawTexture(const Texture& t, const TextureDraw& draw) {
+    if (recording) recording->push_back({.kind = DrawCall::Kind::Texture, .texture = &t, .draw = draw});
     RenderModule::Native* target = Target();
     const Rect& destPx = draw.destPx;
     if (!target || draw.tint.a <= 0 || destPx.width == 0 || destPx.height == 0) return;
@@ -63,6 +68,7 @@ void Graphics::DrawTexture(const Texture& t, const TextureDraw& draw) {
 }
 
 void Graphics::DrawTriangles(const Texture* t, const std::vector<UIVertex>& vertices) {
+    if (recording) recording->push_back({.kind = DrawCall::Kind::Triangles, .texture = t, .vertices = vertices});
     RenderModule::Native* target = Target();
     if (!target || vertices.size() < 3) return;
     SDL_Texture* texture = t ? static_cast<SDL_Texture*>(t->NativeHandle()) : nullptr;
@@ -79,6 +85,7 @@ void Graphics::DrawTriangles(const Texture* t, const std::vector<UIVertex>& vert
 }
 
 void Graphics::FillRect(Rect destPx, Color color) {
+    if (recording) recording->push_back({.kind = DrawCall::Kind::Fill, .rect = destPx, .color = color});
     RenderModule::Native* target = Target();
     if (!target || color.a <= 0) return;
     uint8_t alpha = Color::ToByte(color.a);
@@ -90,6 +97,7 @@ void Graphics::FillRect(Rect destPx, Color color) {
 }
 
 void Graphics::PushClip(Rect destPx) {
+    if (recording) recording->push_back({.kind = DrawCall::Kind::PushClip, .rect = destPx});
     RenderModule::Native* target = Target();
     if (!target) return;
     SDL_Rect clip = ToPixels(destPx);
@@ -105,6 +113,7 @@ void Graphics::PushClip(Rect destPx) {
 }
 
 void Graphics::PopClip() {
+    if (recording) recording->push_back({.kind = DrawCall::Kind::PopClip});
     RenderModule::Native* target = Target();
     if (!target || target->clips.empty()) return;
     target->clips.pop_back();

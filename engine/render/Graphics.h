@@ -4,6 +4,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/DrawCall.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureDraw.h"
 #include "engine/render/UIVertex.h"
@@ -29,4 +30,7 @@ public:
     // Limits drawing to destPx intersected with the enclosing clip; pops restore it.
     static void PushClip(Rect destPx);
     static void PopClip();
+    // Appends every later call (drawn or not) to `calls` until Record(nullptr); the caller owns
+    // the list and its textures must outlive it.
+    static void Record(std::vector<DrawCall>* calls);
 };
