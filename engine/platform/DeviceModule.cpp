@@ -2,8 +2,6 @@
 
 #include <SDL_error.h>
 #include <SDL_misc.h>
-#include <pwd.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -19,19 +17,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* folderName = "knifegame";
-
-fs::path HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && *user->pw_dir) return user->pw_dir;
-    return fs::temp_directory_path();
-}
-
-// The XDG base folder in `variable`, or ~/<fallback>. Relative values are to be ignored.
-fs::path XdgFolder(const char* variable, const char* fallback) {
-    if (const char* value = std::getenv(variable); value && value[0] == '/') return value;
-    return HomeFolder() / fallback;
-}
+// An unset folder is the current one.
+std::string FolderOrCurrent(const fs::path& folder) { return folder.empty() ? "." : folder.string(); }
 
 std::string ErrnoText() { return std::strerror(errno); }
 
@@ -59,15 +46,11 @@ std::chrono::seconds SystemUtcOffset(std::chrono::system_clock::time_point at) {
 }  // namespace
 
 DeviceModule::DeviceModule(DeviceSettings deviceSettings)
-    : settings(std::move(deviceSettings)), width(settings.screenWidth), height(settings.screenHeight) {
-    if (settings.dataDir) {
-        dataFolder = *settings.dataDir;
-        cacheFolder = (fs::path(*settings.dataDir) / "cache").string();
-    } else {
-        dataFolder = (XdgFolder("XDG_DATA_HOME", ".local/share") / folderName).string();
-        cacheFolder = (XdgFolder("XDG_CACHE_HOME", ".cache") / folderName).string();
-    }
-}
+    : settings(std::move(deviceSettings)),
+      width(settings.screenWidth),
+      height(settings.screenHeight),
+      cacheFolder(FolderOrCurrent(settings.folders.cache)),
+      dataFolder(FolderOrCurrent(settings.folders.data)) {}
 
 void DeviceModule::SetScreen(int widthPixels, int heightPixels) {
     if (widthPixels <= 0 || heightPixels <= 0) {

@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/DeviceModule.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -57,9 +58,7 @@ std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text
 class DeviceModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("knife-device-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = ScratchFolder("device");
         fs::create_directories(root);
         Log::SetSink([this](Log::Level level, const std::string& message) {
             if (level != Log::Level::Info) warnings.push_back(message);
@@ -75,33 +74,15 @@ protected:
     ScopedEnvironment environment;
 };
 
-TEST_F(DeviceModuleTest, FoldersFollowTheXdgVariables) {
-    environment.Set("XDG_DATA_HOME", (root / "data").string());
-    environment.Set("XDG_CACHE_HOME", (root / "cache").string());
-    DeviceModule device;
-    EXPECT_EQ(device.persistentDataPath(), (root / "data" / "knifegame").string());
-    EXPECT_EQ(device.temporaryCachePath(), (root / "cache" / "knifegame").string());
-    EXPECT_TRUE(fs::is_directory(root / "data" / "knifegame"));
-    EXPECT_TRUE(fs::is_directory(root / "cache" / "knifegame"));
-}
-
-TEST_F(DeviceModuleTest, FoldersFallBackToHomeWhenTheVariablesAreUnsetOrRelative) {
-    environment.Set("HOME", (root / "home").string());
-    environment.Set("XDG_DATA_HOME", std::nullopt);
-    environment.Set("XDG_CACHE_HOME", "relative/cache");
-    DeviceModule device;
-    EXPECT_EQ(device.persistentDataPath(), (root / "home" / ".local/share" / "knifegame").string());
-    EXPECT_EQ(device.temporaryCachePath(), (root / "home" / ".cache" / "knifegame").string());
-}
-
-TEST_F(DeviceModuleTest, DataDirOverridesBothFolders) {
-    environment.Set("XDG_DATA_HOME", (root / "data").string());
+TEST_F(DeviceModuleTest, FoldersAreTheOnesGivenCreatedOnFirstRequest) {
     DeviceSettings settings;
-    settings.dataDir = (root / "mine").string();
+    settings.folders = {root / "data" / "app", root / "cache" / "app"};
     DeviceModule device(settings);
-    EXPECT_EQ(device.persistentDataPath(), (root / "mine").string());
-    EXPECT_EQ(device.temporaryCachePath(), (root / "mine" / "cache").string());
     EXPECT_FALSE(fs::exists(root / "data"));
+    EXPECT_EQ(device.persistentDataPath(), (root / "data" / "app").string());
+    EXPECT_EQ(device.temporaryCachePath(), (root / "cache" / "app").string());
+    EXPECT_TRUE(fs::is_directory(root / "data" / "app"));
+    EXPECT_TRUE(fs::is_directory(root / "cache" / "app"));
 }
 
 TEST_F(DeviceModuleTest, WriteExistsDeleteRoundTrip) {
@@ -212,7 +193,7 @@ TEST_F(DeviceModuleTest, FacadeReachesTheModuleOfTheRunningEngine) {
     Engine engine;
     DeviceSettings settings;
     settings.applicationIdentifier = "org.example.test";
-    settings.dataDir = root.string();
+    settings.folders.data = root;
     auto* device = engine.AddModule(std::make_unique<DeviceModule>(settings));
 
     EXPECT_EQ(Device::applicationIdentifier(), "org.example.test");
