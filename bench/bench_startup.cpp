@@ -1,8 +1,9 @@
 // Start-up as whole processes, from launch to exit after the first drawn frame: the game
-// (`knifegame --headless --render-all --frames 1`: scene data read and validated, every sound
+// (`knifegame --headless --render-all --frames 1`: scene data read and validated, the sounds
 // decoded, the font opened, the first frame's pictures decoded and drawn) against a bare SDL
 // program doing the same work (this program run again with --bare): it parses the same scene
-// data, decodes the same sounds with stb_vorbis, finds the font through fontconfig and renders
+// data, decodes the same sounds with stb_vorbis (the music, which the game streams, is only
+// opened), finds the font through fontconfig and renders
 // the same labels with SDL_ttf, decodes and draws the pictures the game's first frame drew.
 // What the bare side leaves out: validating the data, the scene objects, the UI layout and the
 // preference file. Each run is a fresh process (fork and exec); time is wall time to its exit,
@@ -32,6 +33,7 @@
 #include "content/HeadlessGame.h"
 #include "content/SceneContext.h"
 #include "content/SceneDataLoader.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/StbVorbisOptions.h"
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
@@ -104,7 +106,9 @@ fs::path WriteManifest() {
                 out << "text " << std::lround(text->fontSize * kHeight / 1920.0f) << ' ' << text->text << '\n';
     }
     for (const auto& entry : fs::directory_iterator(Assets::Path("sounds")))
-        if (entry.path().extension() == ".ogg") out << "sound " << entry.path().string() << '\n';
+        if (entry.path().extension() == ".ogg")
+            out << (AudioClip::Load(entry.path().string())->streamed() ? "stream " : "sound ") << entry.path().string()
+                << '\n';
     out << "data " << SceneContext::DefaultSceneDataFile().string() << '\n';
     return manifest;
 }
@@ -139,6 +143,7 @@ int BareStartup(const char* manifestPath) {
     TTF_Init();
     std::vector<SDL_Texture*> textures;
     std::vector<short*> sounds;
+    std::vector<std::string> streamed;  // kept, as a player would to decode them while playing
     std::map<int, TTF_Font*> fonts;
     std::string fontFile = FontFile();
     SDL_RenderClear(renderer);
@@ -162,6 +167,15 @@ int BareStartup(const char* manifestPath) {
             stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()), &channels,
                                      &rate, &samples);
             sounds.push_back(samples);
+        } else if (kind == "stream") {
+            std::string path;
+            line >> path;
+            streamed.push_back(ReadAll(path));
+            int error = 0;
+            stb_vorbis* music = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(streamed.back().data()),
+                                                       int(streamed.back().size()), &error, nullptr);
+            if (!music || stb_vorbis_stream_length_in_samples(music) == 0) return 1;
+            stb_vorbis_close(music);
         } else if (kind == "text") {
             int pixels = 0;
             line >> pixels;

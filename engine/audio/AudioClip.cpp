@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "engine/audio/StbVorbisOptions.h"
+#include "engine/audio/VorbisStream.h"
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
 
@@ -166,13 +167,18 @@ std::vector<int16_t> ToMixFormat(const Sample* in, size_t frames, int channels, 
 bool IsOgg(const std::string& file) { return file.size() >= 4 && std::memcmp(file.data(), "OggS", 4) == 0; }
 
 struct DecodedVorbis {
-    std::vector<int16_t> pcm;  // interleaved, at the file's rate
+    std::vector<int16_t> pcm;  // interleaved, at the file's rate; empty when left to stream
     size_t frames = 0;
     int channels = 0;
     int frequency = 0;
 };
 
-// Decodes straight into 16-bit samples: no float copy of the whole sound on the way.
+bool Streams(size_t frames, unsigned frequency) {
+    return frequency == AudioClip::kMixFrequency && frames > AudioClip::kStreamSeconds * frequency;
+}
+
+// Decodes straight into 16-bit samples (no float copy of the whole sound on the way), unless
+// the sound is long enough to stream.
 DecodedVorbis DecodeVorbis(const std::string& path, const std::string& file) {
     int error = 0;
     stb_vorbis* vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(file.data()),
@@ -187,6 +193,10 @@ DecodedVorbis DecodeVorbis(const std::string& path, const std::string& file) {
     DecodedVorbis decoded;
     decoded.channels = info.channels;
     decoded.frequency = static_cast<int>(info.sample_rate);
+    if (Streams(claimed, info.sample_rate)) {
+        decoded.frames = claimed;
+        return decoded;
+    }
     decoded.pcm.resize(claimed * info.channels);
     int got = stb_vorbis_get_samples_short_interleaved(vorbis, info.channels, decoded.pcm.data(),
                                                        static_cast<int>(decoded.pcm.size()));
@@ -202,12 +212,35 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     std::string file = ReadWholeFile(path);
     if (!IsOgg(file)) return DecodeWav(path, file);
     DecodedVorbis sound = DecodeVorbis(path, file);
-    std::string().swap(file);
     std::string name = std::filesystem::path(path).stem().string();
+    if (Streams(sound.frames, static_cast<unsigned>(sound.frequency))) {
+        auto clip = Make(name, sound.frames, sound.channels, sound.frequency, {});
+        clip->compressed = std::make_shared<const std::string>(std::move(file));
+        return clip;
+    }
+    std::string().swap(file);
     if (sound.frequency == kMixFrequency)
         return Make(name, sound.frames, sound.channels, sound.frequency, std::move(sound.pcm));
     return Make(name, sound.frames, sound.channels, sound.frequency,
                 ToMixFormat(sound.pcm.data(), sound.frames, sound.channels, sound.frequency));
+}
+
+size_t AudioClip::MixFrames() const {
+    if (streamed()) return samples;
+    return channels > 0 ? mixSamples.size() / channels : 0;
+}
+
+float AudioClip::MixSample(size_t frame, int side) const {
+    const int channel = channels == 2 ? side : 0;
+    if (!streamed()) return FromPcm16(mixSamples[frame * channels + channel]);
+    int16_t read[2] = {};
+    if (auto stream = OpenStream()) stream->Read(frame, read, 1, channels);
+    return FromPcm16(read[channel]);
+}
+
+std::shared_ptr<VorbisStream> AudioClip::OpenStream() const {
+    if (!compressed) return nullptr;
+    return VorbisStream::Open(compressed);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Make(const std::string& name, size_t frames, int channels, int frequency,

@@ -8,13 +8,17 @@
 // A sound held in memory, ready for the mixer: the samples are converted once, at load, to the
 // mixer's format (16-bit at AudioClip::kMixFrequency, interleaved, keeping the file's one or two
 // channels: the mixer plays a mono clip on both sides). `samples`, `channels` and `frequency`
-// describe the source file; `length` is its duration in seconds. Clips are immutable after
-// creation and shared (shared_ptr) between sources and the mixer's voices.
+// describe the source file; `length` is its duration in seconds. An Ogg Vorbis sound longer than
+// kStreamSeconds at the mixer's rate (the music) stays compressed and is decoded as it plays.
+// Clips are immutable after creation and shared (shared_ptr) between sources and the mixer's voices.
+class VorbisStream;
+
 class AudioClip {
 public:
     static constexpr int kMixFrequency = 44100;
     static constexpr int kMixChannels = 2;  // what the mixer puts out
     static constexpr double kMaxSeconds = 600;
+    static constexpr double kStreamSeconds = 8;
 
     // Loads an Ogg Vorbis file (decoded at once, in full), or a WAV file: PCM 8, 16 or 24 bit, or
     // 32-bit float. Mono or stereo; 1000 to 384000 Hz; at most kMaxSeconds long. Throws
@@ -33,16 +37,20 @@ public:
     int frequency = 0;
 
     // Frames at kMixFrequency (what the mixer plays), `channels` samples each.
-    size_t MixFrames() const { return channels > 0 ? mixSamples.size() / channels : 0; }
-    const int16_t* MixData() const { return mixSamples.data(); }
-    // One mixed sample in [-1, 1]: side 0 left, 1 right (a mono clip gives the same on both).
-    float MixSample(size_t frame, int side) const {
-        return mixSamples[frame * channels + (channels == 2 ? side : 0)] / 32767.0f;
-    }
+    size_t MixFrames() const;
+    // The decoded frames; null for a streamed clip (see OpenStream).
+    const int16_t* MixData() const { return streamed() ? nullptr : mixSamples.data(); }
+    // One mixed sample in [-1, 1]: side 0 left, 1 right (a mono clip gives the same on both);
+    // for a streamed clip it opens a decoder per call (fine for checks, not for mixing).
+    float MixSample(size_t frame, int side) const;
+    bool streamed() const { return compressed != nullptr; }
+    // Engine-internal: a new decoding position in a streamed clip (null if it cannot be read).
+    std::shared_ptr<VorbisStream> OpenStream() const;
 
 private:
     static std::shared_ptr<AudioClip> Make(const std::string& name, size_t frames, int channels, int frequency,
                                            std::vector<int16_t> mix);
 
     std::vector<int16_t> mixSamples;
+    std::shared_ptr<const std::string> compressed;  // the Ogg Vorbis file of a streamed clip
 };
