@@ -141,7 +141,7 @@ WorldView RenderModule::CameraView() const {
     Camera* camera = Camera::main();
     WorldView view;
     view.frameSize = FrameSize();
-    view.cameraCentre = camera ? Vector2(camera->transform()->position()) : Vector2{};
+    view.cameraCentre = camera ? Vector2(camera->transform()->position()) + camera->renderOffset : Vector2{};
     view.pixelsPerUnit = view.frameSize.y / (2.0f * (camera ? camera->orthographicSize : 8.0f));
     return view;
 }
