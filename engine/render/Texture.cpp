@@ -38,18 +38,38 @@ bool AllOpaque(const uint32_t* argb, int width, int height, int pitchPixels) {
     return true;
 }
 
-// The file decoded as ARGB8888 (the renderer's format), or null after logging the one error
-// and marking the texture failed, so it is never decoded again.
-SDL_Surface* DecodeArgb(const std::string& path, int width, int height, bool& failed) {
+// The file decoded (in whatever format the PNG gives), or null after logging the one error and
+// marking the texture failed, so it is never decoded again.
+SDL_Surface* DecodeFile(const std::string& path, int width, int height, bool& failed) {
     if (failed || path.empty()) return nullptr;
     SDL_Surface* loaded = IMG_Load(path.c_str());
-    SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    SDL_FreeSurface(loaded);
-    if (argb && argb->w == width && argb->h == height) return argb;
+    if (loaded && loaded->w == width && loaded->h == height) return loaded;
     failed = true;
     Log::Error("asset " + path + ": damaged, not drawn (" + IMG_GetError() + ")");
-    SDL_FreeSurface(argb);
+    SDL_FreeSurface(loaded);
     return nullptr;
+}
+
+// The file decoded as ARGB8888 (the renderer's format), or null as DecodeFile.
+SDL_Surface* DecodeArgb(const std::string& path, int width, int height, bool& failed) {
+    SDL_Surface* loaded = DecodeFile(path, width, height, failed);
+    SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_FreeSurface(loaded);
+    return argb;
+}
+
+// Converts the decoded file straight into the texture's memory (no third copy of the picture)
+// and tells whether every pixel came out opaque, reading what it wrote while the lock holds.
+bool ConvertInto(SDL_Texture* texture, SDL_Surface* decoded, bool& opaque) {
+    void* target = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &target, &pitch) != 0) return false;
+    bool converted = SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels, decoded->pitch,
+                                       SDL_PIXELFORMAT_ARGB8888, target, pitch) == 0;
+    opaque = converted && (!SDL_ISPIXELFORMAT_ALPHA(decoded->format->format) ||
+                           AllOpaque(static_cast<const uint32_t*>(target), decoded->w, decoded->h, pitch / 4));
+    SDL_UnlockTexture(texture);
+    return converted;
 }
 
 std::string ReasonFileCannotBeRead(const std::string& path) {
@@ -115,11 +135,17 @@ bool Texture::Upload() const {
         if (!sourcePath.empty()) std::vector<uint8_t>().swap(pixels);
         return SDL_UpdateTexture(native->texture, nullptr, argb.data(), pixelWidth * 4) == 0;
     }
-    SDL_Surface* argb = DecodeArgb(sourcePath, pixelWidth, pixelHeight, native->decodeFailed);
-    if (!argb) return false;
-    native->opaque = AllOpaque(static_cast<const uint32_t*>(argb->pixels), pixelWidth, pixelHeight, argb->pitch / 4);
-    bool uploaded = SDL_UpdateTexture(native->texture, nullptr, argb->pixels, argb->pitch) == 0;
-    SDL_FreeSurface(argb);
+    SDL_Surface* decoded = DecodeFile(sourcePath, pixelWidth, pixelHeight, native->decodeFailed);
+    if (!decoded) return false;
+    // SDL converts only direct-colour pixels; a palette picture goes through a converted copy.
+    if (SDL_ISPIXELFORMAT_INDEXED(decoded->format->format)) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(decoded);
+        decoded = argb;
+        if (!decoded) return false;
+    }
+    bool uploaded = ConvertInto(native->texture, decoded, native->opaque);
+    SDL_FreeSurface(decoded);
     return uploaded;
 }
 
@@ -150,7 +176,7 @@ void* Texture::NativeHandle() const {
     if (native->texture && native->generation == renderer.generation) return native->texture;
     // A texture of an earlier renderer went with it; this renderer needs its own upload, and
     // hands out no texture that was never filled.
-    native->texture = SDL_CreateTexture(renderer.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+    native->texture = SDL_CreateTexture(renderer.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                         pixelWidth, pixelHeight);
     native->generation = renderer.generation;
     if (!native->texture) return nullptr;
