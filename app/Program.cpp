@@ -165,14 +165,21 @@ void Program::FeedInput(const WindowEvent& event) {
     }
 }
 
+namespace {
+// Alt+Enter belongs to the window: it must not also reach the game, where Enter throws.
+bool IsAltEnter(const WindowEvent& event) {
+    return event.type == WindowEvent::Type::KeyDown && event.alt && (event.key == "return" || event.key == "enter");
+}
+}  // namespace
+
 void Program::HandleWindowEvent(const WindowEvent& event) {
-    FeedInput(event);
     using Type = WindowEvent::Type;
+    if (!IsAltEnter(event)) FeedInput(event);
     switch (event.type) {
         case Type::Quit: quit = true; break;
         case Type::KeyDown:
             if (event.repeat) break;
-            if (event.key == "f11" || (event.key == "return" && event.alt)) run->render().window()->ToggleFullscreen();
+            if (event.key == "f11" || IsAltEnter(event)) run->render().window()->ToggleFullscreen();
             if (event.key == "f12") screenshotKeyPressed = true;
             break;
         case Type::Resized: run->RememberWindowSize(); break;

@@ -67,6 +67,7 @@ void GameRun::AddServices(const GameRunSettings& settings) {
     if (settings.withAutoPlayer) runEngine->AddModule(std::make_unique<SwitchedPlayer>(*input, autoplay));
     inputModule = runEngine->AddModule(std::move(input));
     inputModule->SetScript(settings.script);
+    inputModule->SetPointerKeys(settings.throwKeys);
     DeviceSettings device;
     device.applicationIdentifier = settings.identity.identifier;
     device.folders = applicationFolders;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
@@ -39,6 +40,9 @@ struct GameRunSettings {
     std::optional<Vector2> size;
     // The safe area the device reports, in play-area pixels from the bottom left (else the screen).
     std::optional<Rect> safeArea;
+
+    // Keys and pad buttons that throw as a tap does (and never click a button).
+    std::vector<std::string> throwKeys{"space", "return", "enter", "pad a"};
 
     // The built-in player taps through the input module (see GameRun::autoplay).
     bool withAutoPlayer = false;

@@ -54,6 +54,11 @@ void InputModule::KeyUp(const std::string& key) {
     if (!key.empty()) queue.push_back({RawEvent::Kind::KeyUp, {}, 0, LowerCase(key)});
 }
 
+void InputModule::SetPointerKeys(std::vector<std::string> keyNames) {
+    pointerKeys.clear();
+    for (auto& key : keyNames) pointerKeys.push_back(LowerCase(std::move(key)));
+}
+
 void InputModule::SetScript(InputScript script) {
     framePresses.clear();
     timePresses.clear();
@@ -131,6 +136,34 @@ Vector2 InputModule::PointerPixels() const { return {pointerViewport.x * playAre
 const PressState* InputModule::FindKey(const std::string& key) const {
     auto it = keys.find(LowerCase(key));
     return it == keys.end() ? nullptr : &it->second;
+}
+
+bool InputModule::AnyPointerKey(bool (PressState::*flag)() const) const {
+    return std::any_of(pointerKeys.begin(), pointerKeys.end(), [&](const std::string& key) {
+        const PressState* state = FindKey(key);
+        return state && (state->*flag)();
+    });
+}
+
+bool InputModule::PrimaryWentDown() const { return PointerWentDown() || AnyPointerKey(&PressState::wentDown); }
+
+bool InputModule::PrimaryHeld() const { return PointerHeld() || AnyPointerKey(&PressState::held); }
+
+// A source let go while another still holds the button (a key while the mouse stays down) is
+// no release; a source let go and pressed again keeps the pointer's own report.
+bool InputModule::PrimaryWentUp() const {
+    auto heldBesides = [this](const PressState* source) {
+        if (source != &pointer && pointer.held()) return true;
+        return std::any_of(pointerKeys.begin(), pointerKeys.end(), [&](const std::string& key) {
+            const PressState* state = FindKey(key);
+            return state && state != source && state->held();
+        });
+    };
+    if (pointer.wentUp() && !heldBesides(&pointer)) return true;
+    return std::any_of(pointerKeys.begin(), pointerKeys.end(), [&](const std::string& key) {
+        const PressState* state = FindKey(key);
+        return state && state->wentUp() && !heldBesides(state);
+    });
 }
 
 bool InputModule::KeyWentDown(const std::string& key) const {
