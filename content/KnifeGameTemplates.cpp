@@ -141,65 +141,19 @@ GameObject* KnifeGameTemplates::KnifeIcon() {
 }
 
 // Splinters thrown out of the point where a knife strikes (the pool turns it to face down).
-GameObject* KnifeGameTemplates::HitEffect() {
-    GameObject* effect = GameObject::CreateTemplate("Hit effect");
-    auto* particles = effect->AddComponent<ParticleSystem>();
-    particles->sprite = context.Picture("particle_spark");
-    // Enough, and big enough, to read as a strike at a glance on a phone held at arm's length.
-    particles->burstCount = 14;
-    particles->startLifetime = 0.6f;
-    particles->startLifetimeMultiplier = 0.6f;
-    particles->startSpeedMin = 3.0f;
-    particles->startSpeedMax = 7.0f;
-    particles->spreadAngle = 140.0f;
-    particles->gravity = 6.0f;
-    particles->startColor = Color::FromBytes(255, 236, 170);
-    particles->endColor = Color::FromBytes(255, 170, 60, 0);
-    particles->startSize = 0.3f;
-    particles->endSize = 0.08f;
-    particles->spinSpeedMax = 360.0f;
-    particles->sortingOrder = effectOrder;
-    return effect;
-}
+GameObject* KnifeGameTemplates::HitEffect() { return Effect("Hit effect", context.data().particles.hitSparks); }
 
-GameObject* KnifeGameTemplates::AppleBurst() {
-    GameObject* effect = GameObject::CreateTemplate("Apple burst");
-    auto* particles = effect->AddComponent<ParticleSystem>();
-    particles->sprite = context.Picture("particle_drop");
-    particles->burstCount = 16;
-    particles->startLifetime = 0.8f;
-    particles->startLifetimeMultiplier = 0.8f;
-    particles->startSpeedMin = 2.0f;
-    particles->startSpeedMax = 6.0f;
-    particles->spreadAngle = 360.0f;
-    particles->gravity = 9.0f;
-    particles->startColor = Color::FromBytes(240, 70, 60);
-    particles->endColor = Color::FromBytes(255, 200, 120, 0);
-    particles->startSize = 0.3f;
-    particles->endSize = 0.1f;
-    particles->sortingOrder = effectOrder;
-    return effect;
-}
+GameObject* KnifeGameTemplates::AppleBurst() { return Effect("Apple burst", context.data().particles.appleBurst); }
 
 // Chips of the boss, falling away over a second.
 GameObject* KnifeGameTemplates::BossExplosion() {
-    GameObject* effect = GameObject::CreateTemplate("Boss explosion");
+    return Effect("Boss explosion", context.data().particles.bossExplosion);
+}
+
+GameObject* KnifeGameTemplates::Effect(const std::string& name, const ParticlePreset& preset) {
+    GameObject* effect = GameObject::CreateTemplate(name);
     auto* particles = effect->AddComponent<ParticleSystem>();
-    particles->sprite = context.Picture("particle_chip");
-    particles->burstCount = 48;
-    particles->startLifetime = 1.0f;
-    particles->startLifetimeMultiplier = 1.2f;
-    particles->startSpeedMin = 4.0f;
-    particles->startSpeedMax = 11.0f;
-    particles->spreadAngle = 360.0f;
-    particles->gravity = 10.0f;
-    // A light warm crumb reads as a piece of any boss (wood, cheese, bread, pumpkin) and stands
-    // out from the night sky; a dark brown one vanished into it.
-    particles->startColor = Color::FromBytes(255, 226, 160);
-    particles->endColor = Color::FromBytes(214, 140, 70, 0);
-    particles->startSize = 0.4f;
-    particles->endSize = 0.2f;
-    particles->spinSpeedMax = 540.0f;
+    preset.Dress(*particles, context.Picture(preset.picture));
     particles->sortingOrder = effectOrder;
     return effect;
 }

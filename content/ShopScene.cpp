@@ -41,34 +41,22 @@ SpriteRenderer* WorldPicture(SceneContext& context, const std::string& name, con
     return renderer;
 }
 
+// The shop hides the effect after its lifetime multiplier's seconds.
 ParticleSystem* UnlockBurst(SceneContext& context) {
     GameObject* go = GameObject::Create("Unlock effect");
     go->transform()->SetPosition({0, previewWorldY, 0});
     auto* burst = go->AddComponent<ParticleSystem>();
-    burst->sprite = context.Picture("particle_star");
-    burst->burstCount = 48;
-    // The shop hides the effect after the multiplier's seconds: particles live 1.0 x 1.2 s.
-    burst->startLifetime = 1.0f;
-    burst->startLifetimeMultiplier = 1.2f;
-    burst->startSpeedMin = 2.5f;
-    burst->startSpeedMax = 7.0f;
-    burst->gravity = 4.0f;
-    burst->startColor = UiBuilder::gold;
-    // Fading out in their own warm tint: towards white they turn a dull grey over the dark sky.
-    burst->endColor = Color::FromBytes(255, 236, 170, 0);
-    burst->startSize = 0.45f;
-    burst->endSize = 0.15f;
-    burst->spinSpeedMax = 360;
+    const ParticlePreset& preset = context.data().particles.unlockBurst;
+    preset.Dress(*burst, context.Picture(preset.picture));
     burst->sortingOrder = 20;
     return burst;
 }
 
-// Each catalogue entry becomes a cell whose button picks the grid's copy at the same index:
-// a handler bound on the template is copied into every clone, so it names the copy by its place.
+// Each catalogue entry becomes a cell whose button picks it; the grid's copies of an entry call
+// their own CharacterInfo, since the handler follows the clone.
 void DressCatalogueEntries(SceneContext& context) {
     const auto& entries = CharacterManager::Instance()->characters;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        GameObject* entry = entries[i].get();
+    for (const Ref<GameObject>& entry : entries) {
         if (!entry->GetComponent<Image>()) {
             Image* face = entry->AddComponent<Image>();
             face->sprite = context.Picture("shop_cell");
@@ -76,12 +64,8 @@ void DressCatalogueEntries(SceneContext& context) {
         }
         Button* button = entry->GetComponent<Button>();
         if (!button) button = entry->AddComponent<Button>();
-        const int index = static_cast<int>(i);
-        button->onClick = {[index] {
-            Transform* grid = CharacterHandler::Instance()->contentGrid->transform();
-            if (index < grid->childCount())
-                grid->GetChild(index)->gameObject()->GetComponent<CharacterInfo>()->HandleOnClick();
-        }};
+        button->onClick.clear();
+        button->AddListener(entry->GetComponent<CharacterInfo>(), &CharacterInfo::HandleOnClick);
     }
 }
 

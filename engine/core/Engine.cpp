@@ -306,11 +306,14 @@ GameObject* Engine::Clone(GameObject* original, Transform* parent, const Vector3
     bool isTemplate = false;
     Scene* scene = SceneForNewObject(parent, false, isTemplate);
     std::vector<GameObject*> created;
-    GameObject* root = CloneNode(*original, parent, scene, isTemplate, copies, created);
+    GameObject* root = nullptr;
+    {
+        RefCopyLog copiedRefs;
+        root = CloneNode(*original, parent, scene, isTemplate, copies, created);
+        copies.Follow(copiedRefs.Refs());
+    }
     if (position) root->transform()->SetPosition(*position);
     if (rotation) root->transform()->SetRotation(*rotation);
-    for (GameObject* go : created)
-        for (auto& c : go->components) c->RemapRefs(copies);
     if (isTemplate) return root;
     for (GameObject* go : created)
         for (auto& c : go->components)

@@ -12,6 +12,7 @@
 #include "engine/core/EngineOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RandomGenerator.h"
+#include "engine/core/RefRemapper.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"

@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 
 #include "content/GameRun.h"
 #include "content/SceneContext.h"
@@ -11,6 +10,7 @@
 #include "engine/platform/DeviceModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Window.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,8 +19,7 @@ class GameRunWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        folder = fs::temp_directory_path() /
-                 ("knife-window-" + std::to_string(getpid()) + "-" + std::to_string(std::random_device{}()));
+        folder = ScratchFolder("window");
         GameRunSettings settings;
         settings.headless = false;
         settings.dataFolder = folder;

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "support/ScratchFolder.h"
 #include "tests/app/ProgramProcess.h"
 
 namespace fs = std::filesystem;
@@ -20,9 +19,7 @@ const char* const kReadmeSummary = "stages=12 bosses=2 throws=74 fails=0 coins=5
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("knife-app-" + std::to_string(getpid()) + "-" + std::to_string(std::random_device{}()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = ScratchFolder("app");
         fs::create_directories(folder);
         Write("taps.txt", "60 tap 0.5 0.3\n90 tap 0.5 0.3\n120 tap 0.5 0.3\n");
         Write("bad.txt", "60 tap 0.5 0.3\n61 wiggle\n");

@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/DeviceModule.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -57,9 +58,7 @@ std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text
 class DeviceModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("knife-device-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = ScratchFolder("device");
         fs::create_directories(root);
         Log::SetSink([this](Log::Level level, const std::string& message) {
             if (level != Log::Level::Info) warnings.push_back(message);

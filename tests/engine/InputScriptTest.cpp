@@ -1,8 +1,9 @@
 #include "engine/platform/InputScript.h"
 #include "engine/platform/InputScriptError.h"
+#include "support/CaseName.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,8 @@ struct BadLine {
     std::string complaint;
 };
 
+void PrintTo(const BadLine& bad, std::ostream* out) { *out << '"' << bad.line << '"'; }
+
 class InputScriptBadLineTest : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(InputScriptBadLineTest, NamesSourceLineAndFault) {
@@ -77,11 +80,16 @@ INSTANTIATE_TEST_SUITE_P(InputScriptBadLines, InputScriptBadLineTest,
                                            BadLine{"5 key", "expected 'tap X Y' or 'key NAME'"},
                                            BadLine{"5 key florb", "unknown key name 'florb'"},
                                            BadLine{"5 jump", "expected 'tap X Y' or 'key NAME'"},
-                                           BadLine{"5", "expected 'tap X Y' or 'key NAME'"}));
+                                           BadLine{"5", "expected 'tap X Y' or 'key NAME'"}),
+                         [](const ::testing::TestParamInfo<BadLine>& info) {
+                             return CaseName(info.index, info.param.line);
+                         });
 
 TEST(InputScriptTest, LoadsAFileAndNamesItInErrors) {
     namespace fs = std::filesystem;
-    const fs::path file = fs::temp_directory_path() / ("knife-presses-" + std::to_string(::getpid()) + ".txt");
+    const fs::path folder = ScratchFolder("presses");
+    fs::create_directories(folder);
+    const fs::path file = folder / "presses.txt";
     std::ofstream(file) << "2 key space\n3 tap 0.5\n";
     try {
         InputScript::Load(file);
@@ -99,5 +107,6 @@ TEST(InputScriptTest, LoadsAFileAndNamesItInErrors) {
     } catch (const InputScriptError& e) {
         EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
     }
+    fs::remove_all(folder);
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/StopSignal.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -40,13 +41,7 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
 class PreferenceStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->name());
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        folder = fs::temp_directory_path() / ("knife-prefs-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(folder);
+        folder = ScratchFolder("prefs");
         Log::SetSink([this](Log::Level level, const std::string& message) {
             if (level == Log::Level::Warning) warnings.push_back(message);
         });
