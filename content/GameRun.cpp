@@ -23,7 +23,8 @@ const char* const kWindowHeightKey = "window.height";
 
 EngineOptions EngineOptionsFor(const GameRunSettings& settings) {
     EngineOptions options;
-    options.fixedClock = settings.headless;
+    options.fixedClock = settings.fixedClock.value_or(settings.headless);
+    options.clock = settings.clock;
     if (settings.seed) {
         options.randomSeed = *settings.seed;
         options.tickSeed = *settings.seed;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ClockSource.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/platform/ApplicationIdentity.h"
@@ -26,6 +27,10 @@ struct GameRunSettings {
 
     // Fixed-step clock and an in-memory software frame; otherwise a window and the real clock.
     bool headless = true;
+    // The clock when not the mode's own: fixed steps (true) or real time (false, read from
+    // `clock` when set: a recorded run's frame times).
+    std::optional<bool> fixedClock;
+    std::shared_ptr<const ClockSource> clock;
     bool fullscreen = false;
     // Headless: draw every frame, not only those something reads.
     bool renderAll = false;

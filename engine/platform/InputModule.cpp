@@ -79,7 +79,10 @@ void InputModule::SampleInput() {
     scrollDelta = 0;
 
     QueueScriptedPresses();
-    for (const auto& event : queue) Apply(event);
+    for (const auto& event : queue) {
+        if (observe) observe(event);
+        Apply(event);
+    }
     queue.clear();
     ForgetIdleKeys();
 }
@@ -92,15 +95,26 @@ void InputModule::QueueScriptedPresses() {
         QueuePress(timePresses[nextTimePress++]);
 }
 
-// Down and up queued together: the up is held back to the next frame, so a scripted tap is
-// seen by whatever acts on the release (buttons) as well as on the press.
+// A tap's down and up are queued together: the up is held back to the next frame, so a scripted
+// tap is seen by whatever acts on the release (buttons) as well as on the press. A recording's
+// events go in as they came.
 void InputModule::QueuePress(const InputScript::Press& press) {
-    if (press.kind == InputScript::Press::Kind::Tap) {
-        PointerDown(press.viewport);
-        PointerUp(press.viewport);
-    } else {
-        KeyDown(press.key);
-        KeyUp(press.key);
+    using Kind = InputScript::Press::Kind;
+    switch (press.kind) {
+        case Kind::Tap:
+            PointerDown(press.viewport);
+            PointerUp(press.viewport);
+            break;
+        case Kind::Key:
+            KeyDown(press.key);
+            KeyUp(press.key);
+            break;
+        case Kind::Down: PointerDown(press.viewport); break;
+        case Kind::Up: PointerUp(press.viewport); break;
+        case Kind::Move: PointerMove(press.viewport); break;
+        case Kind::Wheel: Wheel(press.wheel); break;
+        case Kind::KeyDown: KeyDown(press.key); break;
+        case Kind::KeyUp: KeyUp(press.key); break;
     }
 }
 

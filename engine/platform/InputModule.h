@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +19,15 @@
 // flags the emulated mouse events, which are dropped, so a touch never counts twice.
 class InputModule : public EngineModule {
 public:
+    // A raw event as the frame takes it in, in arrival order (touches already made pointer events).
+    struct RawEvent {
+        enum class Kind { PointerDown, PointerUp, PointerMove, Wheel, KeyDown, KeyUp };
+        Kind kind{};
+        Vector2 viewport{};
+        float wheel = 0;
+        std::string key{};
+    };
+
     explicit InputModule(Vector2 playAreaPixels);
 
     void SetPlayAreaPixels(Vector2 size);
@@ -45,6 +55,9 @@ public:
     // Replaces the scripted presses; their frame numbers and times refer to the running engine.
     void SetScript(InputScript script);
 
+    // Sees every raw event SampleInput takes in, in its frame (a recorder); empty: none.
+    void SetObserver(std::function<void(const RawEvent&)> observer) { observe = std::move(observer); }
+
     void SampleInput() override;
 
     // This frame's state of the pointer itself (what the UI hit-tests).
@@ -63,14 +76,6 @@ public:
     bool KeyWentUp(const std::string& key) const;
 
 private:
-    struct RawEvent {
-        enum class Kind { PointerDown, PointerUp, PointerMove, Wheel, KeyDown, KeyUp };
-        Kind kind{};
-        Vector2 viewport{};
-        float wheel = 0;
-        std::string key{};
-    };
-
     void QueueScriptedPresses();
     void QueuePress(const InputScript::Press& press);
     void Apply(const RawEvent& event);
@@ -87,6 +92,7 @@ private:
     float scrollDelta = 0;
     std::map<std::string, PressState> keys;
     std::vector<std::string> pointerKeys;
+    std::function<void(const RawEvent&)> observe;
 
     std::vector<InputScript::Press> framePresses;  // by frame
     std::vector<InputScript::Press> timePresses;   // by time
