@@ -9,6 +9,7 @@
 #include "content/GameRun.h"
 #include "engine/core/Core.h"
 #include "engine/core/DrivenClock.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/DeviceModule.h"
 #include "engine/platform/InputRecorder.h"
 #include "engine/platform/RegularFile.h"
@@ -91,10 +92,9 @@ std::optional<std::string> RunRecording::SeedPreferences(const ProgramOptions& o
         Log::Info("replaying on the recorded preferences in " + folder.string());
     }
     fs::create_directories(folder, error);
-    std::ofstream out(folder / "prefs.json", std::ios::binary);
-    out << *script.settings.preferences << "\n";
-    out.close();
-    if (!out) return "cannot write the recorded preferences to " + (folder / "prefs.json").string();
+    std::string problem;
+    if (!AtomicFile::Write(folder / "prefs.json", *script.settings.preferences + "\n", problem))
+        return "cannot write " + (folder / "prefs.json").string() + ": " + problem;
     settings.dataFolder = folder;
     return std::nullopt;
 }

@@ -43,6 +43,7 @@ public:
     std::shared_ptr<Sprite> KnifePicture(const std::string& name);
 
 private:
+    void AddHalo(GameObject* knife, SpriteRenderer& picture);
     // A template burst effect with the look of `preset`, drawn over the board.
     GameObject* Effect(const std::string& name, const ParticlePreset& preset);
     GameObject* NewTemplate(const std::string& name, const std::string& tag, const std::string& layer);

@@ -1,15 +1,12 @@
 #include "content/SceneDataLoader.h"
 
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "content/JsonRecordReader.h"
 #include "content/SceneDataError.h"
 #include "content/SceneDataValidator.h"
+#include "engine/platform/RegularFile.h"
 
 namespace {
 constexpr std::array<const char*, 13> lerpTypeNames{
@@ -230,14 +227,8 @@ SceneData SceneDataLoader::LoadText(const std::string& text, const std::string& 
 }
 
 SceneData SceneDataLoader::LoadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw SceneDataError(path, "", std::string("cannot be opened (") + std::strerror(errno) + ")");
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        throw SceneDataError(path, "", "cannot be read");
-    }
-    return LoadText(text.str(), path);
+    std::string problem;
+    const auto text = RegularFile::Read(path, problem);
+    if (!text) throw SceneDataError(path, "", problem);
+    return LoadText(*text, path);
 }

@@ -63,8 +63,8 @@ public:
     // --- files; failures return false and log a warning naming the file
     bool FileExists(const std::string& path) const;
     bool DeleteFile(const std::string& path);
-    // Replaces the file as a whole: the bytes go to a temporary file renamed over it, so a
-    // failed write leaves an earlier file as it was.
+    // Replaces a regular file as a whole or creates it (AtomicFile): a failed write leaves an
+    // earlier file as it was, and anything but a regular file at the path is refused.
     bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
     // --- clock: UTC from the clock, local time = UTC + the offset valid at that moment

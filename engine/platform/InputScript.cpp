@@ -6,13 +6,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "engine/platform/InputScriptError.h"
 #include "engine/platform/KeyNames.h"
+#include "engine/platform/RegularFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -314,10 +313,8 @@ std::string InputScript::ToText() const {
 }
 
 InputScript InputScript::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw InputScriptError("cannot read press script " + file.string() + ": " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw InputScriptError("cannot read press script " + file.string());
-    return Parse(text.str(), file.string());
+    std::string problem;
+    const auto text = RegularFile::Read(file, problem);
+    if (!text) throw InputScriptError("press script " + file.string() + " " + problem);
+    return Parse(*text, file.string());
 }

@@ -20,6 +20,7 @@
 #include "game/collection/CharacterManager.h"
 #include "game/economy/CoinManager.h"
 #include "game/flow/StateManager.h"
+#include "game/fx/GameMoments.h"
 #include "game/screens/UIManagerKnife.h"
 
 using knifeByFernhollow::CoinManager;
@@ -403,6 +404,7 @@ void GameManagerKnife::PlaceItem(GameObject* itemTemplate) {
 
 void GameManagerKnife::CreateCoinsForReward(int coinNumber, float delay) {
     StartRoutine(CreatingCoins(coinNumber, delay), "CreatingCoins");
+    GameMoments::GiftPaid.Invoke(coinNumber);
     UIManagerKnife::Instance()->DisableAllUI_GiftBtnClicked();
 }
 

@@ -31,15 +31,25 @@ public:
     }
 
     Result Run(const std::vector<std::string>& arguments, const Environment& extra = {}) const {
-        const std::filesystem::path outFile = folder / "stdout.txt", errFile = folder / "stderr.txt";
+        return Finish(Start(arguments, extra));
+    }
+
+    // A run that goes on while the test acts on it (signals, a second instance); its process id.
+    // Only one run at a time: each writes the same output files.
+    pid_t Start(const std::vector<std::string>& arguments, const Environment& extra = {}) const {
         pid_t child = fork();
-        if (child == 0) RunChild(arguments, extra, outFile, errFile);
+        if (child == 0) RunChild(arguments, extra, OutFile(), ErrFile());
+        return child;
+    }
+
+    // Waits for a run that Start began.
+    Result Finish(pid_t child) const {
         int wait = 0;
         waitpid(child, &wait, 0);
         Result result;
         result.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
-        result.out = Read(outFile);
-        result.err = Read(errFile);
+        result.out = Read(OutFile());
+        result.err = Read(ErrFile());
         return result;
     }
 
@@ -51,6 +61,9 @@ public:
     }
 
 private:
+    std::filesystem::path OutFile() const { return folder / "stdout.txt"; }
+    std::filesystem::path ErrFile() const { return folder / "stderr.txt"; }
+
     // A run that hangs is ended by the alarm rather than stalling the suite.
     static constexpr unsigned kSecondsAllowed = 120;
 

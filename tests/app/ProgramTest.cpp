@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@ protected:
         Write("taps.txt", "60 tap 0.5 0.3\n90 tap 0.5 0.3\n120 tap 0.5 0.3\n");
         Write("bad.txt", "60 tap 0.5 0.3\n61 wiggle\n");
         Write("bad.json", "{\n");
+        ::mkfifo((folder / "fifo.png").c_str(), 0644);
         program.emplace(folder);
     }
     void TearDown() override { fs::remove_all(folder); }
@@ -91,6 +93,22 @@ const Case cases[] = {
     {"BadInputScript", {"--headless", "--input", "bad.txt", "--data-dir", "data"}, 2, "", "bad.txt:2"},
     {"MissingInputScript", {"--headless", "--input", "absent.txt", "--data-dir", "data"}, 2, "", "absent.txt"},
     {"BadSceneData", {"--headless", "--scene-data", "bad.json", "--data-dir", "data"}, 2, "", "bad.json"},
+    {"InputScriptIsAFolder", {"--headless", "--input", ".", "--data-dir", "data"}, 2, "", "press script . is a folder"},
+    {"InputScriptIsADevice",
+     {"--headless", "--input", "/dev/zero", "--data-dir", "data"},
+     2,
+     "",
+     "press script /dev/zero is not a regular file"},
+    {"SceneDataIsAFolder",
+     {"--headless", "--scene-data", ".", "--data-dir", "data"},
+     2,
+     "",
+     "knifegame: .: is a folder"},
+    {"SceneDataIsADevice",
+     {"--headless", "--scene-data", "/dev/zero", "--data-dir", "data"},
+     2,
+     "",
+     "knifegame: /dev/zero: is not a regular file"},
     // Checked before the window would open: no display is needed to hear about them.
     {"BadInputScriptBeforeAnyWindow", {"--input", "bad.txt", "--data-dir", "data"}, 2, "", "bad.txt:2"},
     {"BadSceneDataBeforeAnyWindow", {"--scene-data", "bad.json", "--data-dir", "data"}, 2, "", "bad.json"},
@@ -100,6 +118,11 @@ const Case cases[] = {
      1,
      "stages=0 bosses=0 throws=0 fails=0 coins=0 frames=3 ",
      "missing/two.png"},
+    {"CaptureOverAFifo",
+     {"--headless", "--frames", "3", "--capture", "2=fifo.png", "--data-dir", "data"},
+     1,
+     "stages=0 bosses=0 throws=0 fails=0 coins=0 frames=3 ",
+     "cannot write fifo.png: it is a FIFO, and only a regular file is replaced"},
     {"ScreenshotThatCannotBeWritten",
      {"--headless", "--frames", "3", "--screenshot", "missing/last.png", "--data-dir", "data"},
      1,

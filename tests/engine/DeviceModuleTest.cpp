@@ -5,6 +5,7 @@
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,6 +18,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "FileTrouble.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -94,7 +97,8 @@ TEST_F(DeviceModuleTest, WriteExistsDeleteRoundTrip) {
     EXPECT_TRUE(device.FileExists(file));
     ASSERT_TRUE(device.WriteAllBytes(file, Bytes("second")));
     EXPECT_EQ(ReadBytes(file), "second");
-    EXPECT_FALSE(fs::exists(file + ".tmp"));
+    for (const auto& entry : fs::directory_iterator(root))
+        EXPECT_NE(entry.path().filename().string().rfind("screenshot.png.tmp", 0), 0u) << "left " << entry.path();
 
     EXPECT_TRUE(device.DeleteFile(file));
     EXPECT_FALSE(device.FileExists(file));
@@ -110,13 +114,24 @@ TEST_F(DeviceModuleTest, FailedWriteReturnsFalseLogsAndKeepsTheEarlierFile) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find(missingFolder), std::string::npos) << warnings[0];
 
-    // The temporary name is taken by a folder: the write cannot start, the old file stays.
+    // The disk fills up during the write: the old file stays.
     const std::string file = (root / "screenshot.png").string();
     ASSERT_TRUE(device.WriteAllBytes(file, Bytes("old picture")));
-    fs::create_directory(file + ".tmp");
-    EXPECT_FALSE(device.WriteAllBytes(file, Bytes("new")));
+    {
+        fileTrouble::ScopedFileSizeLimit fullDisk(4);
+        EXPECT_FALSE(device.WriteAllBytes(file, Bytes("new picture")));
+    }
     EXPECT_EQ(ReadBytes(file), "old picture");
-    EXPECT_EQ(warnings.size(), 2u);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[1].find("cannot write " + file + ": "), std::string::npos) << warnings[1];
+
+    // Anything but a regular file at the path is refused and left as it is.
+    const std::string fifo = (root / "fifo.png").string();
+    ::mkfifo(fifo.c_str(), 0644);
+    EXPECT_FALSE(device.WriteAllBytes(fifo, Bytes("picture")));
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_NE(warnings[2].find("it is a FIFO"), std::string::npos) << warnings[2];
 }
 
 TEST_F(DeviceModuleTest, DeletingAFolderIsRefused) {

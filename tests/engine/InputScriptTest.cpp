@@ -9,7 +9,10 @@
 #include <fstream>
 #include <string>
 
+#include "FileTrouble.h"
+
 namespace {
+namespace fs = std::filesystem;
 using Press = InputScript::Press;
 
 TEST(InputScriptTest, ParsesFramesTimesTapsAndKeys) {
@@ -165,5 +168,27 @@ TEST(InputScriptTest, LoadsAFileAndNamesItInErrors) {
         EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
     }
     fs::remove_all(folder);
+}
+
+TEST(InputScriptTest, OnlyARegularFileIsReadAsAScript) {
+    fileTrouble::OwnedScratchFolder folder("presses");
+    fs::create_symlink("/dev/zero", folder / "zero");
+    struct Case {
+        fs::path file;
+        std::string says;
+    };
+    const Case cases[] = {
+        {folder.Path(), " is a folder"},
+        {folder / "zero", " is not a regular file"},
+        {folder / "absent", " cannot be opened (No such file or directory)"},
+    };
+    for (const Case& c : cases) {
+        try {
+            InputScript::Load(c.file);
+            ADD_FAILURE() << "read " << c.file << " as a script";
+        } catch (const InputScriptError& e) {
+            EXPECT_EQ(std::string(e.what()), "press script " + c.file.string() + c.says);
+        }
+    }
 }
 }  // namespace
