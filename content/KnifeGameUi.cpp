@@ -6,6 +6,7 @@
 #include "content/KeyShortcut.h"
 #include "content/KnifeCounterLayout.h"
 #include "content/SceneContext.h"
+#include "content/TouchLockHold.h"
 #include "content/UiBuilder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/fx/FloatingLabels.h"
@@ -432,16 +433,24 @@ struct PlaySceneLayout {
         ui.Label("Heading", card, "Leave the game?", 64, centre, {700, 100}, {0, 70}, UiBuilder::gold);
         ui.WideButton("Yes", card, "YES", bottom, {-180, 110}, UiBuilder::coral, [] { Screens()->Exit_Yes(); },
                       {300, 130});
-        ui.WideButton("No", card, "NO", bottom, {180, 110}, UiBuilder::green, [] { Screens()->Exit_No(); }, {300, 130});
+        // Answered with No, the hold ends before the dialog's own unlock.
+        Ref<TouchLockHold> hold = popup->gameObject()->AddComponent<TouchLockHold>();
+        ui.WideButton("No", card, "NO", bottom, {180, 110}, UiBuilder::green,
+                      [hold] {
+                          if (hold) hold->holding = false;
+                          Screens()->Exit_No();
+                      },
+                      {300, 130});
         manager->exitPopUp = popup->gameObject();
 
         // The desktop's back key opens the dialog and holds throwing until it is answered.
         auto* escape = canvas->gameObject()->AddComponent<KeyShortcut>();
         Ref<GameObject> dialog = popup->gameObject();
-        escape->onKeyDown.push_back([dialog] {
+        escape->onKeyDown.push_back([dialog, hold] {
             if (!dialog || dialog->activeSelf()) return;
             dialog->SetActive(true);
             dialog->GetComponent<TweenEvents>()->Play("ExitPanelOpen");
+            if (hold) hold->holding = true;
             if (GameManagerKnife* game = GameManagerKnife::Instance()) game->disableTouch = true;
         });
     }

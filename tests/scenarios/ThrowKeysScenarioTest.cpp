@@ -81,3 +81,25 @@ TEST_F(ThrowKeysScenario, BehindTheExitDialogNeitherKeysNorTapsThrow) {
     game->RunFrames(20);
     EXPECT_EQ(game->tally().throws(), before);
 }
+
+// Opened while a knife flies: the lock its arrival lifts must not lift the dialog's with it.
+TEST_F(ThrowKeysScenario, TheExitDialogOpenedWhileAKnifeFliesHoldsThrowingUntilAnswered) {
+    StartPlaying();
+    game->RunFrames(30);
+    game->input().KeyDown("space");
+    game->RunFrames(1);
+    game->input().KeyUp("space");
+    Press("escape");
+    ASSERT_TRUE(UIManagerKnife::Instance()->exitPopUp->activeInHierarchy());
+    const int thrown = game->tally().throws();
+    game->RunFrames(40);  // the knife sticks, the next one comes in and its lock runs out
+    Press("space");
+    game->RunFrames(20);
+    EXPECT_EQ(game->tally().throws(), thrown);
+
+    UiProbe::Tap(*game, "Canvas/Exit panel/Exit/Card/No");
+    game->RunFrames(40);
+    Press("space");
+    game->RunFrames(5);
+    EXPECT_EQ(game->tally().throws(), thrown + 1) << "answered, the dialog lets go";
+}
