@@ -27,7 +27,8 @@
 // outside 0..1, over the letterbox), "wheel D", "keydown NAME", "keyup NAME". A window's frame
 // times vary, so each frame carries its step: "17 dt 0.016683421" (seconds, to the
 // nanosecond), and "17 pause 2.5" for time spent hidden before it, which counts in real time
-// but is no frame step. Settings, one a line, anywhere:
+// but is no frame step; on the recorded clock a frame without a step takes 1/60 s. Settings,
+// one a line, anywhere:
 //
 //   seed 7               the random numbers and ticks
 //   clock fixed          the headless clock (1/60 s a frame); "clock recorded": the dt lines
