@@ -17,7 +17,7 @@ namespace {
 class ProgramRecordTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = ScratchFolder("record");
+        folder = ScratchFolder("rec");
         fs::create_directories(folder / "tmp");
         std::ofstream(folder / "taps.txt") << "60 tap 0.5 0.3\n90 key space\n2.5s tap 0.5 0.3\n";
         program.emplace(folder);
@@ -71,8 +71,10 @@ TEST_F(ProgramRecordTest, AHeadlessRunReplaysExactly) {
     }
 }
 
-// The window's frames take the real, varying time of SDL's dummy driver and the pacing.
-TEST_F(ProgramRecordTest, AWindowRunReplaysExactlyHeadlessAndInAWindow) {
+// The window's frames take the real, varying time of SDL's dummy driver and the pacing; the
+// replay runs headless and in a window. (Under the leak checker fontconfig leaks when $HOME is
+// a path of more than about 75 characters, and the scratch folder holds the test's name.)
+TEST_F(ProgramRecordTest, WindowRunReplays) {
     const ProgramProcess::Environment dummyWindow{{"SDL_VIDEODRIVER", "dummy"}};
     ExpectReplaysExactly({"--autoplay", "--frames", "150", "--mute", "--data-dir", "window"}, dummyWindow);
     const std::string recording = Read("run.txt");
