@@ -7,6 +7,7 @@
 #include "content/KeyShortcut.h"
 #include "content/KnifeCounterLayout.h"
 #include "content/SceneContext.h"
+#include "content/TouchLockHold.h"
 #include "content/UiBuilder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/fx/FloatingLabels.h"
@@ -340,10 +341,10 @@ struct PlaySceneLayout {
                                           [] { Screens()->ReviveSuccessful_And_Level_NotFailed(); });
         manager->reviveOfferButtons = {takeOffer};
         ui.WideButton("No thanks", revive, "No thanks", centre, {0, -340}, UiBuilder::lilac,
-                      [] { Screens()->NoThanksBtn_Clicked(); }, {360, 110});
+                      [] { Screens()->NoThanksBtn_Clicked(); }, {360, 130});
         // Top left: the HUD's coin counter stays in the top right under the dimmer.
-        ui.WideButton("Skip", revive, "SKIP", topLeft, {150, -90}, UiBuilder::coral, [] { Screens()->SkipBtn(); },
-                      {220, 100});
+        ui.WideButton("Skip", revive, "SKIP", topLeft, {150, -105}, UiBuilder::coral, [] { Screens()->SkipBtn(); },
+                      {220, 130});
 
         // Outside the offer and the HUD: declining hides them, and the ticking plays on.
         auto* countdown = GameObject::Create("Countdown sound", canvas)->AddComponent<AudioSource>();
@@ -375,7 +376,7 @@ struct PlaySceneLayout {
                                   [] {
                                       if (ShareImage::instance) ShareImage::instance->ShareScreenshotBtn();
                                   },
-                                  110)
+                                  130)
                                 ->gameObject();
 
         manager->restartBtn = ui.RoundButton(
@@ -424,7 +425,7 @@ struct PlaySceneLayout {
         RectTransform* card = UiBuilder::CardOf(popup);
         ui.Label("Heading", card, heading, 64, top, {700, 100}, {0, -90}, UiBuilder::gold);
         ui.Label("Line", card, line, 44, centre, {700, 140}, {0, 0});
-        ui.WideButton("OK", card, "OK", bottom, {0, 100}, UiBuilder::green, close, {300, 120});
+        ui.WideButton("OK", card, "OK", bottom, {0, 100}, UiBuilder::green, close, {300, 130});
         return popup;
     }
 
@@ -434,17 +435,25 @@ struct PlaySceneLayout {
         RectTransform* card = UiBuilder::CardOf(popup);
         ui.Label("Heading", card, "Leave the game?", 64, centre, {700, 100}, {0, 70}, UiBuilder::gold);
         ui.WideButton("Yes", card, "YES", bottom, {-180, 110}, UiBuilder::coral, [] { Screens()->Exit_Yes(); },
-                      {300, 120});
-        ui.WideButton("No", card, "NO", bottom, {180, 110}, UiBuilder::green, [] { Screens()->Exit_No(); }, {300, 120});
+                      {300, 130});
+        // Answered with No, the hold ends before the dialog's own unlock.
+        Ref<TouchLockHold> hold = popup->gameObject()->AddComponent<TouchLockHold>();
+        ui.WideButton("No", card, "NO", bottom, {180, 110}, UiBuilder::green,
+                      [hold] {
+                          if (hold) hold->holding = false;
+                          Screens()->Exit_No();
+                      },
+                      {300, 130});
         manager->exitPopUp = popup->gameObject();
 
         // The desktop's back key opens the dialog and holds throwing until it is answered.
         auto* escape = canvas->gameObject()->AddComponent<KeyShortcut>();
         Ref<GameObject> dialog = popup->gameObject();
-        escape->onKeyDown.push_back([dialog] {
+        escape->onKeyDown.push_back([dialog, hold] {
             if (!dialog || dialog->activeSelf()) return;
             dialog->SetActive(true);
             dialog->GetComponent<TweenEvents>()->Play("ExitPanelOpen");
+            if (hold) hold->holding = true;
             if (GameManagerKnife* game = GameManagerKnife::Instance()) game->disableTouch = true;
         });
     }
