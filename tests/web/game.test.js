@@ -186,6 +186,27 @@ describe("saves", () => {
     const coins = (await describeUi(page)).labels.find((l) => l.path.endsWith("Home page/Coins/Amount"));
     assert.equal(coins?.text, String(saved.knife_COINS), "the home screen shows the saved balance");
   });
+
+  test("a damaged save is set aside with a warning, and the game starts afresh", limit, async (t) => {
+    const page = await freshPage(t);
+    await waitForGame(page, playing);
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      FS.writeFile("/persistent/knifegame/prefs.json", "{\"knife_COINS\": 12");
+      FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
+    }));
+    await page.reload();
+    await waitForGame(page, playing);
+    const files = await page.evaluate(() => FS.readdir("/persistent/knifegame"));
+    assert.ok(files.some((name) => name.startsWith("prefs.json.damaged-")), `set aside: ${files.join(", ")}`);
+    assert.ok(page.lines.some((line) => /damaged|set aside|renamed/i.test(line)), "a warning says so");
+    const coins = (await describeUi(page)).labels.find((l) => l.path.endsWith("Home page/Coins/Amount"));
+    assert.equal(coins?.text, "0");
+    await savesStored(page);
+    await page.reload();
+    await waitForGame(page, playing);
+    const kept = await page.evaluate(() => FS.readdir("/persistent/knifegame"));
+    assert.ok(kept.some((name) => name.startsWith("prefs.json.damaged-")), "the set-aside copy is stored too");
+  });
 });
 
 describe("offline", () => {
