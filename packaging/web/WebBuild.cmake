@@ -14,7 +14,7 @@ set(web_src ${CMAKE_CURRENT_SOURCE_DIR}/packaging/web)
 # the bytes, no visible change); one that cannot keep that quality ships as it was.
 set(web_art ${CMAKE_BINARY_DIR}/web-art)
 file(GLOB native_pictures CONFIGURE_DEPENDS ${KNIFE_WEB_ASSET_DIR}/art/*.png)
-set(web_pictures)
+set(web_media)
 foreach(picture ${native_pictures})
   get_filename_component(name ${picture} NAME)
   add_custom_command(OUTPUT ${web_art}/${name}
@@ -22,9 +22,21 @@ foreach(picture ${native_pictures})
     COMMAND sh -c "\"$0\" --quality=80-100 --speed 1 --strip --force --output \"$1\" \"$2\" || cp \"$2\" \"$1\""
       ${PNGQUANT} ${web_art}/${name} ${picture}
     DEPENDS ${picture} VERBATIM)
-  list(APPEND web_pictures ${web_art}/${name})
+  list(APPEND web_media ${web_art}/${name})
 endforeach()
-add_custom_target(web_pictures DEPENDS ${web_pictures})
+# The sounds the game plays (Ogg Vorbis), by name: whatever else a build folder still holds
+# from earlier builds stays out of the download.
+set(web_sounds ${CMAKE_BINARY_DIR}/web-sounds)
+file(GLOB native_sounds CONFIGURE_DEPENDS ${KNIFE_WEB_ASSET_DIR}/sounds/*.ogg)
+foreach(sound ${native_sounds})
+  get_filename_component(name ${sound} NAME)
+  add_custom_command(OUTPUT ${web_sounds}/${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${web_sounds}
+    COMMAND ${CMAKE_COMMAND} -E copy ${sound} ${web_sounds}/${name}
+    DEPENDS ${sound} VERBATIM)
+  list(APPEND web_media ${web_sounds}/${name})
+endforeach()
+add_custom_target(web_media DEPENDS ${web_media})
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/web/*.cpp)
 add_executable(knifegame ${WEB_APP_SOURCES})
 target_link_libraries(knifegame PRIVATE knifeapp)
@@ -37,12 +49,12 @@ target_link_options(knifegame PRIVATE
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=knife_sdl_runtime
   "SHELL:--shell-file ${web_src}/shell.html"
   "SHELL:--preload-file ${web_art}@${web_root}/art"
-  "SHELL:--preload-file ${KNIFE_WEB_ASSET_DIR}/sounds@${web_root}/sounds"
+  "SHELL:--preload-file ${web_sounds}@${web_root}/sounds"
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/data@${web_root}/data"
   "SHELL:--preload-file ${KNIFE_WEB_FONT}@${web_root}/fonts/Comfortaa-Bold.ttf")
 set_property(TARGET knifegame APPEND PROPERTY LINK_DEPENDS ${web_src}/shell.html ${web_src}/knifegame_library.js
-  ${web_pictures})
-add_dependencies(knifegame web_pictures)
+  ${web_media})
+add_dependencies(knifegame web_media)
 
 # Page files beside the program; the service worker is stamped last, over everything.
 set(web_icons)
