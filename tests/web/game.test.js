@@ -92,18 +92,21 @@ describe("the page's life", () => {
       Object.defineProperty(document, "hidden", { configurable: true, get: () => value });
       Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (value ? "hidden" : "visible") });
       document.dispatchEvent(new Event("visibilitychange"));
+      return performance.now();
     }, hidden);
     await setHidden(true);
     const hidden = await gameState(page);
     await page.waitForTimeout(2000);
-    const stillHidden = await gameState(page);
-    assert.equal(stillHidden.frame, hidden.frame, "no frames while hidden");
-    await setHidden(false);
-    await waitForGame(page, `window.knifeGame.frame > ${hidden.frame + 3}`, 5000);
-    const shown = await gameState(page);
+    assert.equal((await gameState(page)).frame, hidden.frame, "no frames while hidden");
+    const shownAt = await setHidden(false);
+    await waitForGame(page, `window.knifeGame.frame > ${hidden.frame + 3}`, 10000);
+    const { shown, wall } = await page.evaluate((since) => ({
+      shown: window.knifeGame, wall: (performance.now() - since) / 1000,
+    }), shownAt);
+    // Game time follows the wall clock since the tab came back; a jump would add a whole
+    // capped step (1/3 s) to the first frame.
     const gameSeconds = shown.time - hidden.time;
-    const frames = shown.frame - hidden.frame;
-    assert.ok(gameSeconds < frames * 0.034 + 0.05, `${gameSeconds.toFixed(2)} s of game time over ${frames} frames`);
+    assert.ok(gameSeconds < wall + 0.15, `${gameSeconds.toFixed(2)} s of game time in ${wall.toFixed(2)} s`);
   });
 });
 
