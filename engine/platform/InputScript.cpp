@@ -34,11 +34,11 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 // strtod / strtof, as the browser build's C++ library has no floating-point from_chars; the
-// checks keep what from_chars refused refused (leading blanks, hexadecimal). Both round-trip
-// the shortest text of a value exactly.
+// checks keep what from_chars refused refused (a leading blank or plus, hexadecimal). Both
+// round-trip the shortest text of a value exactly.
 template <class Real>
 bool ParseNumber(const std::string& text, Real& value) {
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())) ||
+    if (text.empty() || text.front() == '+' || std::isspace(static_cast<unsigned char>(text.front())) ||
         text.find_first_of("xX") != std::string::npos)
         return false;
     char* stop = nullptr;
