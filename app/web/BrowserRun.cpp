@@ -16,11 +16,11 @@
 namespace {
 // clang-format off
 EM_JS(void, knife_publish, (const char* json),
-      { window.knifeGame = Object.assign(window.knifeGame || {}, JSON.parse(UTF8ToString(json))); });
+      { window.knifeGame = Object.assign(window.knifeGame || {}, JSON.parse(UTF8ToString(json))); })
 
 EM_JS(void, knife_page_event, (const char* name), {
     if (Module.knifePageEvent) Module.knifePageEvent(UTF8ToString(name));
-});
+})
 // clang-format on
 
 // Safe-area insets (CSS pixels) that the page reads from env(safe-area-inset-*).
@@ -28,7 +28,7 @@ EM_JS(void, knife_page_event, (const char* name), {
 EM_JS(double, knife_inset, (int side), {
     var insets = Module.knifeInsets;
     return insets ? [ insets.top, insets.right, insets.bottom, insets.left ][side] : 0;
-});
+})
 // clang-format on
 
 // The safe area in play-area pixels (origin bottom-left), from the insets of the page.

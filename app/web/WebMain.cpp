@@ -12,10 +12,10 @@ namespace {
 std::unique_ptr<BrowserRun> run;
 
 // clang-format off
-EM_JS(int, knife_query_length, (), { return lengthBytesUTF8(location.search); });
+EM_JS(int, knife_query_length, (), { return lengthBytesUTF8(location.search); })
 // clang-format on
 // clang-format off
-EM_JS(void, knife_query, (char* buffer, int size), { stringToUTF8(location.search, buffer, size); });
+EM_JS(void, knife_query, (char* buffer, int size), { stringToUTF8(location.search, buffer, size); })
 // clang-format on
 
 std::string PageQuery() {

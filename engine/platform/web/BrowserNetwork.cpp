@@ -13,7 +13,7 @@
 
 namespace {
 // clang-format off
-EM_JS(int, knife_online, (), { return navigator.onLine ? 1 : 0; });
+EM_JS(int, knife_online, (), { return navigator.onLine ? 1 : 0; })
 // clang-format on
 
 struct BrowserInterface {

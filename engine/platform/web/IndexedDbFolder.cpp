@@ -29,7 +29,7 @@ EM_JS(void, knife_idb_persist, (), {
             });
     };
     write();
-});
+})
 // clang-format on
 
 // `ready` is a function's index in the module's table (EM_JS takes no function pointers).
@@ -45,7 +45,7 @@ EM_JS(void, knife_idb_mount, (const char* folder, intptr_t ready), {
             Module.knifeStorage.busy = false;
             wasmTable.get(ready)();
         });
-});
+})
 // clang-format on
 }  // namespace
 

@@ -45,7 +45,7 @@ EM_JS(void, knife_share, (const char* textPointer, const char* pathPointer, cons
     } else {
         offerDownload();
     }
-});
+})
 // clang-format on
 }  // namespace
 
