@@ -8,7 +8,8 @@
 # A normal stage s is played from a data folder whose saved point is s, until its first
 # completion: every game over before it is one failed attempt. A boss is played the same way
 # from its own stage, with every normal row of a copy of the data made trivial (3-4 knives, no
-# items, a slow target), so that the failures counted are the boss's. --frames caps a run whose
+# items, a slow target), so that the failures counted are the boss's; a boss run sees one
+# attempt, so each boss gets three runs per seed. --frames caps a run whose
 # built-in player waits forever; such runs are counted and reported, not failures.
 # Needs a release build (built if missing) and jq.
 set -euo pipefail
@@ -19,6 +20,7 @@ seeds=20
 stages=0   # 0: every stage the data serves
 jobs=4
 frames=30000
+boss_runs=3  # a boss run sees one attempt: three runs per seed
 while [ $# -gt 0 ]; do
   case "$1" in
     --scene-data) scene_data=$2; shift 2 ;;
@@ -78,17 +80,18 @@ play() {
     fails=$(sed -n 's/.*fails=\([0-9]*\).*/\1/p' <<<"$summary")
     echo "stage $stage $seed $((fails + done)) $fails $((1 - done))"
   else
+    # Its own stage, then the boss: a win ends the run with the boss counted, a failure sends
+    # the player back to the stage, whose completion ends the run.
     printf '{"STATE_SAVED_POINT": %d, "BOSS_SAVED_STATE": %d}\n' "$stage" "$stage" >"$dir/prefs.json"
-    # Every failure sends the player back to the boss's own stage, which logs its number again.
-    "$game" --headless --autoplay --stages 12 --seed "$seed" --frames "$frames" --verbose \
-      --data-dir "$dir" --scene-data "$work/boss-only.json" 2>"$dir/log" >/dev/null || true
-    awk -v s="$stage" -v kind="$kind" -v seed="$seed" '
-      /Boss Deffected!!/ { beaten = 1; exit }
-      $0 ~ (" CurrentState" s "$") { starts++ }
-      END {
-        if (beaten) print kind, s, seed, starts, starts - 1, 0
-        else print kind, s, seed, starts - 1, starts - 1, 1
-      }' "$dir/log"
+    local summary
+    summary=$("$game" --headless --autoplay --stages 2 --seed "$seed" --frames "$frames" \
+      --data-dir "$dir" --scene-data "$work/boss-only.json" 2>/dev/null | tail -n 1)
+    local done beaten fails
+    done=$(sed -n 's/.*stages=\([0-9]*\).*/\1/p' <<<"$summary")
+    beaten=$(sed -n 's/.*bosses=\([0-9]*\).*/\1/p' <<<"$summary")
+    fails=$(sed -n 's/.*fails=\([0-9]*\).*/\1/p' <<<"$summary")
+    if [ "$done" -eq 2 ] && [ $((beaten + fails)) -eq 1 ]; then echo "boss $stage $seed 1 $fails 0"
+    else echo "boss $stage $seed 0 0 1"; fi
   fi
   rm -rf "$dir"
 }
@@ -101,7 +104,7 @@ export work game frames scene_data
   done
   while IFS=$'\t' read -r finished _; do
     [ "$finished" -le "$last_served" ] || continue
-    for seed in $(seq 1 "$seeds"); do echo "boss $finished $seed"; done
+    for seed in $(seq 1 $((seeds * boss_runs))); do echo "boss $finished $seed"; done
   done <"$work/bosses"
 } | xargs -P "$jobs" -L 1 bash -c 'play "$@"' _ >"$work/results"
 
