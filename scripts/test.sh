@@ -1,8 +1,34 @@
 #!/usr/bin/env bash
-# Builds everything in the debug preset and runs the whole suite.
+# Builds and runs the whole suite: the native tests, then the browser tests.
+#   --preset NAME  native preset to build and test (debug by default; asan adds the sanitizers)
+#   --no-web       skip the browser tests
+#   --strict       what CI runs: compiler warnings are errors and unformatted C++ fails
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+preset=debug
+web=1
+strict=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --preset) preset="${2:?--preset needs a name}"; shift 2 ;;
+    --no-web) web=0; shift ;;
+    --strict) strict=1; shift ;;
+    -h|--help) sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "test.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
+  esac
+done
+
 scripts/bootstrap.sh
-cmake --preset debug
-cmake --build --preset debug -j "$(nproc)"
-ctest --preset debug
+if [ "$strict" -eq 1 ]; then
+  scripts/check-format.sh
+  werror=ON
+else
+  werror=OFF
+fi
+cmake --preset "$preset" -DKNIFE_WERROR="$werror"
+cmake --build --preset "$preset" -j "$(nproc)"
+ctest --preset "$preset"
+if [ "$web" -eq 1 ] && [ -x scripts/web-test.sh ]; then
+  scripts/web-test.sh
+fi
