@@ -71,8 +71,8 @@ for size in 540x960 1080x1920; do
   printf '60 tap %s\n' "$settings" >"$work/settings.txt"
   printf '60 tap %s\n' "$shop" >"$work/shop.txt"
   printf '60 tap %s\n' "$gift" >"$work/gift.txt"
-  # Three quick throws into one spot: the first sticks, a later one hits it and fails.
-  printf '60 tap %s\n120 tap 0.5 0.5\n126 tap 0.5 0.5\n132 tap 0.5 0.5\n' "$play" >"$work/throws.txt"
+  # Throws as fast as the knives come: the first sticks, a later one lands on a stuck one.
+  { printf '60 tap %s\n' "$play"; for f in $(seq 120 2 240); do echo "$f tap 0.5 0.5"; done; } >"$work/throws.txt"
 
   run screens-home "$size" "30 60" --frames 61
   run screens-settings "$size" "$(seq_of 62 4 90)" --frames 91 --input "$work/settings.txt"
