@@ -6,6 +6,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "content/GameRunSettings.h"
+
 namespace {
 struct BadOption : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -48,7 +50,34 @@ void AddCapture(ProgramOptions& o, const std::string& option, const std::string&
     if (equals == std::string::npos || equals + 1 == text.size())
         throw BadOption(option + " needs FRAME=FILE, e.g. 120=shot.png, got '" + text + "'");
     uint64_t frame = ParseNumber<uint64_t>(option, text.substr(0, equals), 1, std::numeric_limits<uint32_t>::max());
-    o.captures[frame] = text.substr(equals + 1);
+    if (!o.captures.emplace(frame, text.substr(equals + 1)).second)
+        throw BadOption(option + " names frame " + std::to_string(frame) + " twice");
+}
+
+std::string Describe(const ProgramOptions::Area& a) {
+    return std::to_string(a.x) + "," + std::to_string(a.y) + "," + std::to_string(a.width) + "," +
+           std::to_string(a.height);
+}
+
+// The screen a safe area must fit in, when it is known before the window opens.
+std::optional<ProgramOptions::Size> KnownScreen(const ProgramOptions& o) {
+    if (o.size) return o.size;
+    if (o.headless) return ProgramOptions::Size{GameRunSettings::defaultWidth, GameRunSettings::defaultHeight};
+    return std::nullopt;
+}
+
+// Options that are each fine alone but not together.
+void CheckTogether(const ProgramOptions& o) {
+    if (o.frames)
+        for (const auto& [frame, file] : o.captures)
+            if (frame > *o.frames)
+                throw BadOption("--capture " + std::to_string(frame) + "=" + file +
+                                " is past the last frame (--frames " + std::to_string(*o.frames) + ")");
+    auto screen = KnownScreen(o);
+    if (o.safeArea && screen &&
+        (o.safeArea->x + o.safeArea->width > screen->width || o.safeArea->y + o.safeArea->height > screen->height))
+        throw BadOption("--safe-area " + Describe(*o.safeArea) + " does not fit in the " +
+                        std::to_string(screen->width) + "x" + std::to_string(screen->height) + " screen");
 }
 
 std::string NonEmpty(const std::string& option, const std::string& text) {
@@ -146,6 +175,7 @@ CommandLine::Outcome CommandLine::Parse(const std::vector<std::string>& argument
     }
     try {
         for (size_t i = 0; i < arguments.size(); ++i) ParseOne(outcome.options, arguments, i);
+        CheckTogether(outcome.options);
     } catch (const BadOption& bad) {
         outcome.exitStatus = 2;
         outcome.text = std::string("knifegame: ") + bad.what() + "\nTry 'knifegame --help' for the list of options.\n";
@@ -169,7 +199,8 @@ std::string CommandLine::Usage() {
            "  --capture FRAME=FILE  write the frame drawn at that frame number as PNG (repeatable)\n"
            "  --render-all          headless: draw every frame, not only those written out\n"
            "  --size WxH            headless frame size / first window size, in pixels (default 540x960)\n"
-           "  --safe-area X,Y,W,H   pretend the screen's safe area is this rectangle (pixels, from bottom left)\n"
+           "  --safe-area X,Y,W,H   pretend the screen's safe area is this rectangle (pixels from bottom left, inside "
+           "the screen)\n"
            "  --data-dir DIR        keep preferences and screenshots in DIR\n"
            "  --assets DIR          load art and sounds from DIR\n"
            "  --scene-data FILE     load another scene data file\n"

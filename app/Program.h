@@ -1,23 +1,24 @@
 #pragma once
-#include <filesystem>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "FramePacer.h"
 #include "ProgramOptions.h"
 #include "RunSummary.h"
+#include "content/GameRunSettings.h"
 
-class DeviceModule;
-class Engine;
-class RunTally;
+class GameRun;
 struct SceneData;
-class InputModule;
-class PreferenceStore;
-class RenderModule;
-class Window;
 struct WindowEvent;
 
-// One run of knifegame: builds the engine and its modules from the options, then plays frames
-// in a window (real clock, paced by the display) or headless (fixed clock, drawing only the
-// frames that are written out) until the frame limit, a quit or a stop signal.
+// One run of knifegame: checks every input file, wires the game (GameRun) from the options,
+// then plays frames in a window (real clock, paced by the display or to the device's frame
+// rate) or headless (fixed clock, drawing only the frames that are written out) until the frame
+// or stage limit, a quit or a stop signal.
+//
+// Run() is the desktop's loop. A host with its own main loop (a browser) calls Start(), then
+// Step() from each of its callbacks until it returns false, then Finish().
 class Program {
 public:
     explicit Program(ProgramOptions options);
@@ -25,36 +26,39 @@ public:
 
     // The process exit status.
     int Run();
+
+    // Reads and checks the input files, then opens the window (or the headless frame) and the
+    // game. A status when the run cannot start (2: a bad input file, like a bad option).
+    std::optional<int> Start();
+    // One frame (none while the window is hidden); never waits. False once the run should end.
+    bool Step();
+    // Writes the last screenshot, saves, prints the summary. The exit status: 1 when a picture
+    // asked for could not be written, else 0.
+    int Finish();
+
     // The game adds its own pairs before the run ends.
     RunSummary& summary() { return runSummary; }
 
 private:
-    void Start();
-    void RunHeadless();
-    void RunWindowed();
+    std::optional<int> LoadInputs(GameRunSettings& settings, SceneData& data);
+    bool ShouldStop() const;
+    bool PollWindow();
     void HandleWindowEvent(const WindowEvent& event);
     void FeedInput(const WindowEvent& event);
-    void FollowPlayAreaSize();
-    bool ShouldStop() const;
-    void StartGame();
     void RequestCapturesFor(uint64_t frame);
     void WriteCapturesOf(uint64_t frame);
     void WriteFinalScreenshot();
     void SaveScreenshotToDataFolder();
-    void WritePng(const std::string& path);
-    void RememberWindowSize();
-    void Finish();
+    bool WritePng(const std::string& path);
+    // The desktop loop's pause between steps.
+    void WaitForNextFrame();
 
     ProgramOptions options;
     RunSummary runSummary;
-    std::filesystem::path dataFolder;
-    PreferenceStore* preferences = nullptr;  // owned by the engine's PreferencesModule
-    std::unique_ptr<Engine> engine;
-    InputModule* input = nullptr;
-    DeviceModule* device = nullptr;
-    RenderModule* render = nullptr;
-    RunTally* tally = nullptr;
-    std::unique_ptr<SceneData> sceneData;  // validated before the window opens
+    std::unique_ptr<GameRun> run;
+    FramePacer pacer;
     bool quit = false;
+    bool paused = false;
     bool screenshotKeyPressed = false;
+    bool pictureFailed = false;
 };

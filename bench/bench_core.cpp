@@ -26,11 +26,6 @@ public:
     Ref<Linked> root;
     Ref<GameObject> neighbour;
     Ref<Transform> anchor;
-    void RemapRefs(const RefRemapper& remap) override {
-        remap(root);
-        remap(neighbour);
-        remap(anchor);
-    }
 };
 
 // One frame with 200 behaviours (trivial Update) and 50 routines waiting for the next frame.

@@ -4,21 +4,22 @@
 #include <memory>
 #include <optional>
 
+#include "content/GameRun.h"
 #include "engine/core/Core.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 
-class AutoPlayer;
 class InputModule;
-class PreferencesModule;
 class RunTally;
 struct SceneData;
 
-// One headless run of the whole game over a data folder, as the program sets it up without a
-// window: preferences, input, device, physics, a headless renderer, the UI, silent audio, the
-// run tally and the game's scenes, opened at once. The autoplayer, when asked for, plays only
-// while `autoplay` is on. Scenario tests and benchmarks build their runs with it.
+// One headless run of the whole game over a data folder, wired exactly as the program wires
+// it (GameRun): fixed-step clock, a headless renderer, silent audio, the desktop share sheet,
+// seeded random numbers. The autoplayer, when asked for, plays only while `autoplay` is on.
+// Scenario tests and benchmarks build their runs with it.
 class HeadlessGame {
+    GameRun run;  // first: `autoplay` refers into it
+
 public:
     // The play area in pixels and the safe area the device reports (the whole screen if none).
     struct Screen {
@@ -30,11 +31,10 @@ public:
                  uint32_t seed = 7);
     HeadlessGame(const std::filesystem::path& dataFolder, const SceneData& data, bool withAutoPlayer, uint32_t seed,
                  Screen screen);
-    ~HeadlessGame();
 
-    Engine& engine() { return *runEngine; }
-    RunTally& tally() { return *runTally; }
-    InputModule& input() { return *inputModule; }
+    Engine& engine() { return run.engine(); }
+    RunTally& tally() { return run.tally(); }
+    InputModule& input() { return run.input(); }
 
     void RunFrames(int count);
     // Runs frames until `done` holds or `limit` frames have passed; true when it held.
@@ -42,17 +42,11 @@ public:
     bool RunUntil(Condition done, int limit) {
         for (int i = 0; i < limit; ++i) {
             if (done()) return true;
-            runEngine->RunFrame();
+            run.RunFrame();
         }
         return done();
     }
 
-    bool autoplay = true;
-
-private:
-    class SwitchedPlayer;
-
-    std::unique_ptr<Engine> runEngine;
-    RunTally* runTally = nullptr;
-    InputModule* inputModule = nullptr;
+    // The built-in player's switch (see GameRun::autoplay).
+    bool& autoplay;
 };

@@ -1,5 +1,6 @@
 #include "content/KnifeGameScene.h"
 
+#include "content/KnifeGameFeedback.h"
 #include "content/KnifeGameTemplates.h"
 #include "content/KnifeGameUi.h"
 #include "content/SceneContext.h"
@@ -146,4 +147,6 @@ void KnifeGameScene::BuildWorld(SceneContext& context) {
     manager->PaggingImgPage1 = ui.PaggingImgPage1;
     manager->ActivePaggingImg = ui.ActivePaggingImg;
     manager->ActivePaggingImg1 = ui.ActivePaggingImg1;
+
+    KnifeGameFeedback::Build(context, *camera, *target, ui);
 }

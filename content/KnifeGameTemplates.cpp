@@ -2,6 +2,9 @@
 
 #include "content/SceneContext.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/fx/SpinTrail.h"
+#include "engine/fx/SpriteHalo.h"
+#include "engine/fx/SpriteSilhouette.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -20,6 +23,8 @@ namespace {
 constexpr float kKnifeTip = 0.99f;
 // Rim items stand this far out from the rim (their picture's centre).
 constexpr float kItemLift = 0.38f;
+constexpr float appleMass = 1.0f;
+constexpr float appleGravityScale = 9.0f;
 
 Rigidbody2D* AddBody(GameObject* owner, RigidbodyType2D type, float mass = 1.0f) {
     auto* body = owner->AddComponent<Rigidbody2D>();
@@ -65,6 +70,17 @@ std::shared_ptr<Sprite> KnifeGameTemplates::KnifePicture(const std::string& name
     return context.PictureWithPivot(name, {0.5f, kKnifeTip - tipAbovePivot / height});
 }
 
+// A pale glow just behind the knife: dark handles stay readable over the dark hills.
+void KnifeGameTemplates::AddHalo(GameObject* knife, SpriteRenderer& picture) {
+    GameObject* glow = GameObject::Create("Halo", knife->transform());
+    auto* renderer = glow->AddComponent<SpriteRenderer>();
+    renderer->color = Color::FromBytes(255, 244, 214, 175);
+    renderer->sortingOrder = picture.sortingOrder - 1;
+    auto* halo = glow->AddComponent<SpriteHalo>();
+    halo->source = &picture;
+    halo->margin = 6;
+}
+
 // Held, flying and stuck it moves by code; it falls under gravity once a failure makes it dynamic.
 GameObject* KnifeGameTemplates::ThrownKnife() {
     GameObject* knife = NewTemplate("Knife", "Finish", "");
@@ -75,6 +91,10 @@ GameObject* KnifeGameTemplates::ThrownKnife() {
     // The box reaches further down than up: a stuck knife blocks along its handle.
     AddBox(knife, {knifeColliderWidth, knifeColliderHeight}, {0, -0.3f}, true);
     knife->AddComponent<DynamicKnifeController>();
+    AddHalo(knife, *renderer);
+    // A failed knife tumbles at over 50 degrees a frame: blurred, it reads as a spin.
+    auto* trail = GameObject::Create("Spin trail", knife->transform())->AddComponent<SpinTrail>();
+    trail->source = renderer;
     return knife;
 }
 
@@ -103,14 +123,17 @@ GameObject* KnifeGameTemplates::Obstacle() {
 }
 
 // Out of the knives' rays; its picture is on the apple itself (the coin component hides it),
-// lifted off the rim by its pivot. Heavy enough that the gift's launch stays on screen.
+// lifted off the rim by its pivot. Mass and gravity go together: a launch climbs v² / 2g with
+// v = impulse / mass, so mass² × gravity scale fixes how high the gift's apples fly (9 keeps
+// them on screen), while a light, fast-falling apple leaves a broken target as quickly as the
+// knives do instead of drifting alone across the screen.
 GameObject* KnifeGameTemplates::Apple() {
     GameObject* apple = NewTemplate("Apple", "", "Ignore Raycast");
     auto* renderer = apple->AddComponent<SpriteRenderer>();
     const float appleHeight = context.Picture("apple")->worldSize().y;
     renderer->sprite = context.PictureWithPivot("apple", {0.5f, 0.5f - kItemLift / appleHeight});
     renderer->sortingOrder = itemOrder + 1;
-    AddBody(apple, RigidbodyType2D::Kinematic, 3.0f);
+    AddBody(apple, RigidbodyType2D::Kinematic, appleMass)->SetGravityScale(appleGravityScale);
     AddBox(apple, {0.62f, 0.62f}, {0, kItemLift}, true);
     auto* coin = apple->AddComponent<CoinController>();
     const struct {
@@ -137,69 +160,38 @@ GameObject* KnifeGameTemplates::KnifeIcon() {
     image->sprite = context.Picture("knife_icon");
     image->preserveAspect = true;
     image->raycastTarget = false;
+    // A light rim the knife colours never touch: a spent knife, drawn faint, still shows its
+    // place, and a knife still to throw fills its rim.
+    constexpr int rim = 4;
+    const Vector2 pictureSize{image->sprite->rect.width, image->sprite->rect.height};
+    GameObject* outline = GameObject::CreateWith<RectTransform>("Rim", icon->transform());
+    auto* outlineRect = static_cast<RectTransform*>(outline->transform());
+    outlineRect->anchorMin = {-rim / pictureSize.x, -rim / pictureSize.y};
+    outlineRect->anchorMax = {1 + rim / pictureSize.x, 1 + rim / pictureSize.y};
+    outlineRect->offsetMin = outlineRect->offsetMax = {0, 0};
+    auto* outlineImage = outline->AddComponent<Image>();
+    outlineImage->sprite = SpriteSilhouette::Outline(image->sprite, rim);
+    outlineImage->color = Color::FromBytes(230, 224, 255, 200);
+    outlineImage->preserveAspect = true;
+    outlineImage->raycastTarget = false;
     return icon;
 }
 
 // Splinters thrown out of the point where a knife strikes (the pool turns it to face down).
-GameObject* KnifeGameTemplates::HitEffect() {
-    GameObject* effect = GameObject::CreateTemplate("Hit effect");
-    auto* particles = effect->AddComponent<ParticleSystem>();
-    particles->sprite = context.Picture("particle_spark");
-    // Enough, and big enough, to read as a strike at a glance on a phone held at arm's length.
-    particles->burstCount = 14;
-    particles->startLifetime = 0.6f;
-    particles->startLifetimeMultiplier = 0.6f;
-    particles->startSpeedMin = 3.0f;
-    particles->startSpeedMax = 7.0f;
-    particles->spreadAngle = 140.0f;
-    particles->gravity = 6.0f;
-    particles->startColor = Color::FromBytes(255, 236, 170);
-    particles->endColor = Color::FromBytes(255, 170, 60, 0);
-    particles->startSize = 0.3f;
-    particles->endSize = 0.08f;
-    particles->spinSpeedMax = 360.0f;
-    particles->sortingOrder = effectOrder;
-    return effect;
-}
+GameObject* KnifeGameTemplates::HitEffect() { return Effect("Hit effect", context.data().particles.hitSparks); }
 
-GameObject* KnifeGameTemplates::AppleBurst() {
-    GameObject* effect = GameObject::CreateTemplate("Apple burst");
-    auto* particles = effect->AddComponent<ParticleSystem>();
-    particles->sprite = context.Picture("particle_drop");
-    particles->burstCount = 16;
-    particles->startLifetime = 0.8f;
-    particles->startLifetimeMultiplier = 0.8f;
-    particles->startSpeedMin = 2.0f;
-    particles->startSpeedMax = 6.0f;
-    particles->spreadAngle = 360.0f;
-    particles->gravity = 9.0f;
-    particles->startColor = Color::FromBytes(240, 70, 60);
-    particles->endColor = Color::FromBytes(255, 200, 120, 0);
-    particles->startSize = 0.3f;
-    particles->endSize = 0.1f;
-    particles->sortingOrder = effectOrder;
-    return effect;
-}
+GameObject* KnifeGameTemplates::AppleBurst() { return Effect("Apple burst", context.data().particles.appleBurst); }
 
-// Chips of the boss, falling away over a second.
+// A burst of light where the boss breaks; its crumbs, in the boss's own colours, are the
+// feedback's (GameFeedback), since one template cannot know which boss it is.
 GameObject* KnifeGameTemplates::BossExplosion() {
-    GameObject* effect = GameObject::CreateTemplate("Boss explosion");
+    return Effect("Boss explosion", context.data().particles.bossExplosion);
+}
+
+GameObject* KnifeGameTemplates::Effect(const std::string& name, const ParticlePreset& preset) {
+    GameObject* effect = GameObject::CreateTemplate(name);
     auto* particles = effect->AddComponent<ParticleSystem>();
-    particles->sprite = context.Picture("particle_chip");
-    particles->burstCount = 48;
-    particles->startLifetime = 1.0f;
-    particles->startLifetimeMultiplier = 1.2f;
-    particles->startSpeedMin = 4.0f;
-    particles->startSpeedMax = 11.0f;
-    particles->spreadAngle = 360.0f;
-    particles->gravity = 10.0f;
-    // A light warm crumb reads as a piece of any boss (wood, cheese, bread, pumpkin) and stands
-    // out from the night sky; a dark brown one vanished into it.
-    particles->startColor = Color::FromBytes(255, 226, 160);
-    particles->endColor = Color::FromBytes(214, 140, 70, 0);
-    particles->startSize = 0.4f;
-    particles->endSize = 0.2f;
-    particles->spinSpeedMax = 540.0f;
+    preset.Dress(*particles, context.Picture(preset.picture));
     particles->sortingOrder = effectOrder;
     return effect;
 }

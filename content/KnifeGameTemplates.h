@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include "content/ParticlePreset.h"
 
 #include "engine/core/Core.h"
 
@@ -42,6 +43,9 @@ public:
     std::shared_ptr<Sprite> KnifePicture(const std::string& name);
 
 private:
+    void AddHalo(GameObject* knife, SpriteRenderer& picture);
+    // A template burst effect with the look of `preset`, drawn over the board.
+    GameObject* Effect(const std::string& name, const ParticlePreset& preset);
     GameObject* NewTemplate(const std::string& name, const std::string& tag, const std::string& layer);
     SpriteRenderer* AddPicture(GameObject* owner, const std::string& name, Vector3 localPosition, float turnDegrees,
                                int sortingOrder);

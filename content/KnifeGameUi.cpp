@@ -4,11 +4,16 @@
 #include <string>
 
 #include "content/KeyShortcut.h"
+#include "content/KnifeCounterLayout.h"
 #include "content/SceneContext.h"
 #include "content/UiBuilder.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/fx/FloatingLabels.h"
+#include "engine/fx/ScreenFlash.h"
+#include "engine/fx/TweenOnEnable.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -17,6 +22,7 @@
 #include "engine/ui/TweenEvents.h"
 #include "game/audio/SoundsSetting.h"
 #include "game/flow/GameManagerKnife.h"
+#include "game/fx/GameFeedback.h"
 #include "game/screens/ShareImage.h"
 #include "game/screens/UIManagerKnife.h"
 
@@ -27,6 +33,11 @@ constexpr Vector2 bottom{0.5f, 0.0f};
 constexpr Vector2 topLeft{0, 1};
 constexpr Vector2 topRight{1, 1};
 constexpr const char* gameTitle = "Knife by Fernhollow";
+// The stage banner holds this long and then fades: gone 2.15 s after the break, while the next
+// stage loads 2.5 s after it.
+constexpr float bannerHoldTime = 1.85f;
+constexpr float bannerFadeTime = 0.3f;
+constexpr float curtainFromHomeStrength = 0.4f;
 
 // Handlers reach the live screen manager at click time: the canvas dies with its scene.
 UIManagerKnife* Screens() { return UIManagerKnife::Instance(); }
@@ -48,6 +59,7 @@ struct PlaySceneLayout {
         share->iconShare = context.Picture("title")->texture;
 
         Hud();
+        Feedback();
         Home();
         Continue();
         GameOver();
@@ -110,28 +122,90 @@ struct PlaySceneLayout {
         // Over everything of the HUD and past the safe area, so the whole screen fades.
         Image* curtain = ui.Fill("Curtain", hud, UiBuilder::ink);
         const auto& c = context.data().tuning.curtainColor;
-        curtain->color = {c[0], c[1], c[2], c[3]};
+        // Between stages the curtain closes and opens fully; from the home screen, whose sky is
+        // the board's own, Play only lifts a light veil of it.
+        const float start = GameManagerKnife::IsRestart() ? 1.0f : curtainFromHomeStrength;
+        curtain->color = {c[0], c[1], c[2], c[3] * start};
         curtain->raycastTarget = false;
         curtain->rectTransform()->Stretch(-400, -400, -400, -400);
         manager->gameplayPanel = curtain;
     }
 
-    // A column left of the board, tall enough for the most knives any stage hands out: the
-    // cells shrink to fit it rather than letting the grid clip the last (still unthrown) ones.
+    // Left of the board, bottom-aligned so the knives still to throw sit nearest the knife in
+    // hand; as many columns as keep the icons readable (KnifeCounterLayout).
     void KnifeIcons(RectTransform* hud) {
-        constexpr float columnHeight = 1180;
-        constexpr float gap = 6;
-        constexpr float padding = 10;
-        constexpr float tallestCell = 110;
-        const float fitted = (columnHeight - 2 * padding + gap) / static_cast<float>(MostKnivesOfAStage()) - gap;
-        RectTransform* icons = ui.Element("Knife icons", hud, {0, 0}, {60, columnHeight}, {80, 120 + columnHeight / 2});
+        const KnifeCounterLayout layout = KnifeCounterLayout::Fit(MostKnivesOfAStage());
+        const Vector2 size = layout.Size();
+        RectTransform* icons = ui.Element("Knife icons", hud, {0, 0}, size, {30 + size.x / 2, 120 + size.y / 2});
         auto* column = icons->gameObject()->AddComponent<GridLayout>();
-        column->columns = 1;
-        column->cellSize = {40, std::min(tallestCell, fitted)};
-        column->spacing = {0, gap};
-        column->padding = {10, 10, padding, padding};
+        column->columns = layout.columns;
+        column->cellSize = layout.cell;
+        column->spacing = {KnifeCounterLayout::gap, KnifeCounterLayout::gap};
+        const float p = KnifeCounterLayout::padding;
+        column->padding = {p, p, p, p};
         built.knifeCountUI = icons;
         manager->knifeCountUI = icons;
+    }
+
+    // Over the HUD and under every other panel, outside them all: the gift hides the panels
+    // while its amount shows.
+    void Feedback() {
+        RectTransform* layer = ui.Element("Feedback", canvas, centre, {0, 0});
+        layer->Stretch();
+        Image* flash = ui.Fill("Flash", layer, Color::white());
+        flash->raycastTarget = false;
+        flash->rectTransform()->Stretch(-400, -400, -400, -400);
+        built.screenFlash = flash->gameObject()->AddComponent<ScreenFlash>();
+
+        built.coinLabels = Labels("Coin labels", layer, 6, 72, 0.8f, 170);
+        built.giftLabel = Labels("Gift label", layer, 1, 170, 2.6f, 260);
+
+        built.stageClearBanner = Banner("Stage clear", layer, "Stage clear", UiBuilder::gold);
+        built.bossDefeatedBanner = Banner("Boss defeated", layer, "Boss defeated", UiBuilder::coral);
+
+        // The HUD's coin counter swells for a moment with each coin an apple pays.
+        auto* wallet = static_cast<RectTransform*>(manager->coinsTxt->transform()->parent());
+        wallet->pivot = centre;
+        built.coinPulse = wallet->gameObject()->AddComponent<TweenEvents>();
+        TweenEvents::Animation pulse;
+        pulse.steps = {TweenStep::Scale({1.3f, 1.3f}, {1, 1}, 0.25f, Ease::OutQuad)};
+        built.coinPulse->Add(GameFeedback::showEvent, pulse);
+    }
+
+    FloatingLabels* Labels(const std::string& name, RectTransform* layer, int count, float fontSize, float lifetime,
+                           float rise) {
+        RectTransform* holder = ui.Group(name, layer);
+        auto* labels = holder->gameObject()->AddComponent<FloatingLabels>();
+        labels->lifetime = lifetime;
+        labels->rise = rise;
+        for (int i = 0; i < count; ++i) {
+            Text* label = ui.Label("Label", holder, "", fontSize, centre, {fontSize * 6, fontSize * 1.4f});
+            label->effect = TextEffect::Outline;
+            label->effectColor = Color::FromBytes(40, 20, 10, 220);
+            label->effectDistance = fontSize / 14;
+            label->gameObject()->SetActive(false);
+            labels->labels.emplace_back(label);
+        }
+        return labels;
+    }
+
+    // A word over the board between the break and the next stage: it pops in and has faded
+    // out well before the curtain has closed.
+    TweenEvents* Banner(const std::string& name, RectTransform* layer, const std::string& words, Color color) {
+        RectTransform* banner = ui.Element(name, layer, centre, {1000, 200}, {0, -180});
+        banner->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+        Text* label = ui.Label("Words", banner, words, 124, centre, {1000, 200}, {0, 0}, color);
+        label->effect = TextEffect::Outline;
+        label->effectColor = Color::FromBytes(30, 16, 40, 235);
+        label->effectDistance = 8;
+        auto* tweens = banner->gameObject()->AddComponent<TweenEvents>();
+        TweenEvents::Animation show;
+        show.steps = {TweenStep::Scale({0.4f, 0.4f}, {1, 1}, 0.35f, Ease::OutBack),
+                      TweenStep::Fade(1, 0, bannerFadeTime, Ease::InQuad, bannerHoldTime)};
+        show.deactivateAtEnd = true;
+        tweens->Add(GameFeedback::showEvent, show);
+        banner->gameObject()->SetActive(false);
+        return tweens;
     }
 
     int MostKnivesOfAStage() const {
@@ -153,9 +227,6 @@ struct PlaySceneLayout {
         ui.Label("Game name", title, gameTitle, 62, top, {720, 90}, {0, -258});
         built.PaggingImgPage1 = Dots("Boss dots", page, {0, -520}, built.ActivePaggingImg1);
         manager->coinsTxt1 = CoinCounter(page);
-        ui.RoundButton(
-            "Free coins", page, "icon_video", topLeft, {110, -90}, UiBuilder::sky,
-            [] { Screens()->FreeCoinFirstTime(); }, 140);
 
         Image* rays = ui.Picture("Knife rays", page, "rays", centre, {900, 900}, {0, 60}, {1, 1, 1, 0.22f});
         manager->raysObject = rays->transform();
@@ -197,8 +268,12 @@ struct PlaySceneLayout {
     void Settings(RectTransform* home) {
         RectTransform* page = ui.Element("Settings", home, centre, {0, 0});
         page->Stretch();
-        // Past the safe area too, so the whole screen dims behind the card.
-        ui.Fill("Dimmer", page, UiBuilder::shade)->rectTransform()->Stretch(-400, -400, -400, -400);
+        // Past the safe area too, and nearly opaque: nothing of the home page shows around the
+        // card, however far the opening scale has got.
+        Color dimmer = UiBuilder::ink;
+        dimmer.a = 0.97f;
+        ui.Fill("Dimmer", page, dimmer)->rectTransform()->Stretch(-400, -400, -400, -400);
+        PopsIn(page);
         RectTransform* card = ui.Picture("Card", page, "panel", centre, {800, 900})->rectTransform();
         card->GetComponent<Image>()->raycastTarget = true;
         ui.Label("Heading", card, "SETTINGS", 72, top, {600, 110}, {0, -110}, UiBuilder::gold);
@@ -239,6 +314,16 @@ struct PlaySceneLayout {
         manager->settingpage = page->gameObject();
     }
 
+    // Opens like the popups whenever SettingBtn shows it.
+    void PopsIn(RectTransform* page) {
+        page->gameObject()->AddComponent<CanvasGroup>();
+        auto* tweens = page->gameObject()->AddComponent<TweenEvents>();
+        TweenEvents::Animation opening;
+        opening.steps = {TweenStep::Fade(0, 1, 0.2f), TweenStep::Scale({0.85f, 0.85f}, {1, 1}, 0.3f, Ease::OutBack)};
+        tweens->Add("SettingsOpen", opening);
+        page->gameObject()->AddComponent<TweenOnEnable>()->eventName = "SettingsOpen";
+    }
+
     void Continue() {
         // Inside the HUD group, which already fits the safe area: the game-over screen hides
         // that group, and a run-out offer goes with it.
@@ -254,8 +339,6 @@ struct PlaySceneLayout {
 
         ui.WideButton("Continue", revive, "CONTINUE", centre, {0, -160}, UiBuilder::green,
                       [] { Screens()->ReviveSuccessful_And_Level_NotFailed(); });
-        ui.RoundButton(
-            "Video", revive, "icon_video", centre, {330, -160}, UiBuilder::sky, [] { Screens()->ReviveBtn(); }, 130);
         ui.WideButton("No thanks", revive, "No thanks", centre, {0, -340}, UiBuilder::lilac,
                       [] { Screens()->NoThanksBtn_Clicked(); }, {360, 110});
         // Top left: the HUD's coin counter stays in the top right under the dimmer.
@@ -280,17 +363,15 @@ struct PlaySceneLayout {
         // stage starts) takes the heading's place.
         manager->gameNameTxt = ui.Label("Game name", over, gameTitle, 72, top, {900, 110}, {0, -220}, UiBuilder::gold);
         manager->stateTxt1 = ui.Label("Stage reached", over, "Stage 1", 96, top, {800, 130}, {0, -220});
-        RectTransform* best = ui.Picture("Best", over, "panel", top, {640, 520}, {0, -600})->rectTransform();
-        ui.Label("Best caption", best, "BEST STAGE", 52, top, {560, 80}, {0, -90}, UiBuilder::lilac);
-        manager->highestStateTxt = ui.Label("Best stage", best, "0", 150, centre, {560, 200}, {0, 10}, UiBuilder::gold);
-        RawImage* picture =
-            ui.Element("Share picture", best, bottom, {300, 120}, {0, 90})->gameObject()->AddComponent<RawImage>();
-        picture->texture = context.Picture("title")->texture;
-        picture->raycastTarget = false;
-        manager->shareImage = picture;
-        // Beside the picture it shares, so the row below has no hole while sharing is off.
+        // The card keeps its art's shape (900 x 1100) and holds everything it frames; the art
+        // is drawn a little inside its rectangle, so nothing sits on its rim.
+        RectTransform* best = ui.Picture("Best", over, "panel", top, {640, 782}, {0, -691})->rectTransform();
+        ui.Label("Best caption", best, "BEST STAGE", 52, top, {540, 80}, {0, -100}, UiBuilder::lilac);
+        manager->highestStateTxt = ui.Label("Best stage", best, "0", 150, top, {540, 200}, {0, -235}, UiBuilder::gold);
+        manager->shareImage = SharePicture(best);
+        // Under the picture it shares, so the row below has no hole while sharing is off.
         manager->shareBtn = ui.RoundButton(
-                                  "Share", best, "icon_share", {1, 0}, {-80, 80}, UiBuilder::sky,
+                                  "Share", best, "icon_share", bottom, {0, 95}, UiBuilder::sky,
                                   [] {
                                       if (ShareImage::instance) ShareImage::instance->ShareScreenshotBtn();
                                   },
@@ -318,6 +399,18 @@ struct PlaySceneLayout {
                 if (Screens()->dailyRewardBtn && Screens()->dailyRewardBtn->interactable) Screens()->DailyRewardBtn();
             },
             170);
+    }
+
+    // The title art with the game's name on its ribbon, as the shared picture shows it.
+    RawImage* SharePicture(RectTransform* card) {
+        constexpr Vector2 size{480, 192};  // the title art's 900 x 360, scaled
+        RectTransform* holder = ui.Element("Share picture", card, bottom, size, {0, 265});
+        auto* picture = holder->gameObject()->AddComponent<RawImage>();
+        picture->texture = context.Picture("title")->texture;
+        picture->raycastTarget = false;
+        // The ribbon's middle lies at 258 of the art's 360 from its top.
+        ui.Label("Name", holder, gameTitle, 34, top, {380, 56}, {0, -size.y * 258 / 360});
+        return picture;
     }
 
     // A popup with a heading, a line of text and a close button.

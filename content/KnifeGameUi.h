@@ -3,7 +3,10 @@
 
 #include "engine/core/Core.h"
 
+class FloatingLabels;
 class SceneContext;
+class ScreenFlash;
+class TweenEvents;
 class UIManagerKnife;
 
 // The play scene's interface, wired to the screen manager: the in-game HUD (stage label, coin
@@ -21,6 +24,13 @@ public:
         GameObject* PaggingImgPage1 = nullptr;
         std::vector<Ref<GameObject>> ActivePaggingImg;
         std::vector<Ref<GameObject>> ActivePaggingImg1;
+        // The feedback layer over the HUD (see GameFeedback).
+        ScreenFlash* screenFlash = nullptr;
+        FloatingLabels* coinLabels = nullptr;
+        FloatingLabels* giftLabel = nullptr;
+        TweenEvents* coinPulse = nullptr;
+        TweenEvents* stageClearBanner = nullptr;
+        TweenEvents* bossDefeatedBanner = nullptr;
     };
 
     static Built Build(SceneContext& context);

@@ -60,6 +60,7 @@ void SceneContext::LoadEverythingNamed() {
     }
     for (const BossStateConfig& row : sceneData.bossStates) Picture(row.BossSprite);
     for (const KnifeCatalogueEntry& knife : sceneData.knives) Picture(knife.picture);
+    for (const auto& entry : ParticlePresets::Entries()) Picture((sceneData.particles.*entry.preset).picture);
     for (const auto& entry : SoundEntryClips::Entries()) Clip(sceneData.sounds.*entry.clip);
     Clip(sceneData.sceneClips.continueCountdown);
     Clip(sceneData.sceneClips.settingsClick);

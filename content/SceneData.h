@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "content/KnifeCatalogueEntry.h"
+#include "content/ParticlePresets.h"
 #include "content/SceneClips.h"
 #include "content/SceneTuning.h"
 #include "content/SoundEntryClips.h"
@@ -17,4 +18,5 @@ struct SceneData {
     SoundEntryClips sounds;
     SceneClips sceneClips;
     SceneTuning tuning;
+    ParticlePresets particles;
 };

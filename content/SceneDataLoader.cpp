@@ -1,15 +1,12 @@
 #include "content/SceneDataLoader.h"
 
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "content/JsonRecordReader.h"
 #include "content/SceneDataError.h"
 #include "content/SceneDataValidator.h"
+#include "engine/platform/RegularFile.h"
 
 namespace {
 constexpr std::array<const char*, 13> lerpTypeNames{
@@ -137,9 +134,36 @@ SceneTuning ReadTuning(JsonRecordReader values) {
     tuning.brokenPieceCount = values.Int("brokenPieceCount");
     tuning.pageDotCount = values.Int("pageDotCount");
     tuning.curtainColor = ReadFloats<4>(values, "curtainColor");
-    tuning.physicsStepLength = values.Float("physicsStepLength");
     values.RejectUnknownFields();
     return tuning;
+}
+
+ParticlePreset ReadParticlePreset(JsonRecordReader values) {
+    ParticlePreset preset;
+    preset.picture = values.Text("picture");
+    preset.burstCount = values.Int("burstCount");
+    preset.startLifetime = values.Float("startLifetime");
+    preset.startLifetimeMultiplier = values.Float("startLifetimeMultiplier");
+    preset.startSpeedMin = values.Float("startSpeedMin");
+    preset.startSpeedMax = values.Float("startSpeedMax");
+    preset.spreadAngle = values.Float("spreadAngle");
+    preset.gravity = values.Float("gravity");
+    preset.startColor = ReadFloats<4>(values, "startColor");
+    preset.endColor = ReadFloats<4>(values, "endColor");
+    preset.startSize = values.Float("startSize");
+    preset.endSize = values.Float("endSize");
+    preset.spinSpeedMax = values.Float("spinSpeedMax");
+    values.RejectUnknownFields();
+    return preset;
+}
+
+ParticlePresets ReadParticlePresets(JsonRecordReader presets) {
+    ParticlePresets particles;
+    for (const ParticlePresets::Entry& entry : ParticlePresets::Entries()) {
+        particles.*entry.preset = ReadParticlePreset(presets.Object(entry.name));
+    }
+    presets.RejectUnknownFields();
+    return particles;
 }
 
 template <typename Row, typename ReadRow>
@@ -196,20 +220,15 @@ SceneData SceneDataLoader::LoadText(const std::string& text, const std::string& 
     data.knives = ReadRows<KnifeCatalogueEntry>(top, "knives", ReadKnife);
     data.sounds = ReadSounds(top.Object("sounds"));
     data.sceneClips = ReadSceneClips(top.Object("sceneClips"));
+    data.particles = ReadParticlePresets(top.Object("particlePresets"));
     top.RejectUnknownFields();
     SceneDataValidator(fileNameForMessages).Validate(data);
     return data;
 }
 
 SceneData SceneDataLoader::LoadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw SceneDataError(path, "", std::string("cannot be opened (") + std::strerror(errno) + ")");
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        throw SceneDataError(path, "", "cannot be read");
-    }
-    return LoadText(text.str(), path);
+    std::string problem;
+    const auto text = RegularFile::Read(path, problem);
+    if (!text) throw SceneDataError(path, "", problem);
+    return LoadText(*text, path);
 }

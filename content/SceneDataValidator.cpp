@@ -12,6 +12,28 @@ namespace {
 // The target's rim has this many points; every item of a stage takes one.
 constexpr std::int32_t rimPointCount = 16;
 
+// What the play screen can show. The knife icon column keeps a readable icon for up to 15
+// knives (each stage builds one pooled knife and one icon per knife); the page-dot row gives
+// each dot and the boss dot 64 px of the 1080 px wide canvas; a target breaks into at most
+// one piece per rim point; the stage label has room for three digits.
+constexpr std::int32_t mostKnivesOfAStage = 15;
+constexpr std::int32_t mostPageDots = 1080 / 64 - 1;
+constexpr std::int32_t mostBrokenPieces = rimPointCount;
+constexpr std::int32_t lastStage = 999;
+// Degrees of one turn segment: ten full turns at most.
+constexpr std::int32_t longestTurn = 3600;
+
+// World units per second: below this a throw takes seconds, above it a flight is over in a
+// frame or two and the contacts it should meet are stepped over.
+constexpr float slowestKnife = 5.0f;
+constexpr float fastestKnife = 120.0f;
+// The play camera shows 8 world units above the middle of the screen and at least 4.5 to
+// either side; the waiting knife stands below 0.
+constexpr float visibleHalfHeight = 8.0f;
+constexpr float lowestTargetRim = 0.0f;
+constexpr float smallestTargetRadius = 0.5f;
+constexpr float largestTargetRadius = 4.0f;
+
 // Preference keys written in upper case: a knife whose upper-cased name equals one of them
 // would overwrite it when bought.
 constexpr std::array<const char*, 3> upperCasePreferenceKeys{"STATE_SAVED_POINT", "BOSS_SAVED_STATE", "HIGHESTSTATE"};
@@ -70,22 +92,34 @@ void SceneDataValidator::Validate(const SceneData& data) const {
     ValidateStagesServed(data);
     ValidateKnives(data.knives);
     ValidateSounds(data.sounds, data.sceneClips);
+    for (const ParticlePresets::Entry& entry : ParticlePresets::Entries()) {
+        ValidateParticlePreset(data.particles.*entry.preset, std::string("particlePresets.") + entry.name);
+    }
 }
 
 void SceneDataValidator::ValidateTuning(const SceneTuning& tuning) const {
-    RequirePositive(tuning.knifeUpSpeed, "tuning.knifeUpSpeed");
-    // A knife given no time never reaches the throw position.
-    RequirePositive(tuning.knifeDelayTime, "tuning.knifeDelayTime");
+    RequireRange(tuning.knifeUpSpeed, slowestKnife, fastestKnife, "tuning.knifeUpSpeed");
+    // A knife given no time never reaches the throw position; past a second the game stalls between throws.
+    RequireRange(tuning.knifeDelayTime, 0.01f, 1.0f, "tuning.knifeDelayTime");
     RequireColor(tuning.knifeDisableColor, "tuning.knifeDisableColor");
     RequireColor(tuning.knifeEnableColor, "tuning.knifeEnableColor");
-    RequirePositive(tuning.targetRadius, "tuning.targetRadius");
+    RequireAtLeast(tuning.testingState, 0, "tuning.testingState");
+    RequireRange(tuning.targetRadius, smallestTargetRadius, largestTargetRadius, "tuning.targetRadius");
+    RequireTargetPlace(tuning.targetPosition, tuning.targetRadius);
     // A segment of 0 degrees takes no time, so the target would start segments forever in one frame.
-    RequireAtLeast(tuning.minRotatingAngle, 1, "tuning.minRotatingAngle");
+    RequireRange(tuning.minRotatingAngle, 1, longestTurn, "tuning.minRotatingAngle");
+    RequireRange(tuning.maxRotatingAngle, 1, longestTurn, "tuning.maxRotatingAngle");
     RequireNotAbove(tuning.minRotatingAngle, tuning.maxRotatingAngle, "tuning.minRotatingAngle", "maxRotatingAngle");
-    RequireAtLeast(tuning.brokenPieceCount, 0, "tuning.brokenPieceCount");
-    RequireAtLeast(tuning.pageDotCount, 1, "tuning.pageDotCount");
+    RequireRange(tuning.brokenPieceCount, 0, mostBrokenPieces, "tuning.brokenPieceCount");
+    RequireRange(tuning.pageDotCount, 1, mostPageDots, "tuning.pageDotCount");
     RequireColor(tuning.curtainColor, "tuning.curtainColor");
-    RequirePositive(tuning.physicsStepLength, "tuning.physicsStepLength");
+}
+
+// The knife flies straight up the middle of the screen, so the target must stand across that
+// line, clear above the waiting knife and wholly below the top of the screen.
+void SceneDataValidator::RequireTargetPlace(const std::array<float, 2>& position, float radius) const {
+    RequireRange(position[0], -radius * 0.5f, radius * 0.5f, "tuning.targetPosition[0]");
+    RequireRange(position[1], lowestTargetRim + radius, visibleHalfHeight - radius, "tuning.targetPosition[1]");
 }
 
 void SceneDataValidator::ValidateNormalRow(const NormalStateConfig& row, std::size_t index,
@@ -109,8 +143,9 @@ void SceneDataValidator::ValidateNormalRow(const NormalStateConfig& row, std::si
         Fail(where + ".MaxState", "must be greater than MinState " + std::to_string(row.MinState) +
                                       ", or the row serves no stage (is " + std::to_string(row.MaxState) + ")");
     }
-    RequireRange(row.MinKnifeNumber, 1, 15, where + ".MinKnifeNumber");
-    RequireRange(row.MaxKnifeNumber, 5, 15, where + ".MaxKnifeNumber");
+    RequireRange(row.MaxState, 2, lastStage + 1, where + ".MaxState");
+    RequireRange(row.MinKnifeNumber, 1, mostKnivesOfAStage, where + ".MinKnifeNumber");
+    RequireRange(row.MaxKnifeNumber, 5, mostKnivesOfAStage, where + ".MaxKnifeNumber");
     RequireNotAbove(row.MinKnifeNumber, row.MaxKnifeNumber, where + ".MinKnifeNumber", "MaxKnifeNumber");
     RequireRange(row.MinTargetRotatingSpeed, 20, 300, where + ".MinTargetRotatingSpeed");
     RequireRange(row.MaxTargetRotatingSpeed, 20, 300, where + ".MaxTargetRotatingSpeed");
@@ -159,8 +194,8 @@ void SceneDataValidator::ValidateBossRow(const BossStateConfig& row, const std::
         Fail(where + ".BossName", "must not be empty");
     }
     // 0 is the stored "no boss chosen yet" value of the boss saved point.
-    RequireAtLeast(row.FinishedState, 1, where + ".FinishedState");
-    RequireAtLeast(row.KnifeNumber, 1, where + ".KnifeNumber");
+    RequireRange(row.FinishedState, 1, lastStage, where + ".FinishedState");
+    RequireRange(row.KnifeNumber, 1, mostKnivesOfAStage, where + ".KnifeNumber");
     RequireRange(row.MinRotatingSpeed, 100, 400, where + ".MinRotatingSpeed");
     RequireRange(row.MaxRotatingSpeed, 100, 400, where + ".MaxRotatingSpeed");
     RequireNotAbove(row.MinRotatingSpeed, row.MaxRotatingSpeed, where + ".MinRotatingSpeed", "MaxRotatingSpeed");
@@ -232,6 +267,25 @@ void SceneDataValidator::ValidateSounds(const SoundEntryClips& sounds, const Sce
     RequireAssetName(sceneClips.settingsMusic, "sceneClips.settingsMusic");
 }
 
+// Bounded by what reads as one burst: a screenful of particles at most, gone within seconds,
+// none flying off the screen in a frame or growing past half its width.
+void SceneDataValidator::ValidateParticlePreset(const ParticlePreset& preset, const std::string& where) const {
+    RequireAssetName(preset.picture, where + ".picture");
+    RequireRange(preset.burstCount, 1, 256, where + ".burstCount");
+    RequireRange(preset.startLifetime, 0.05f, 5.0f, where + ".startLifetime");
+    RequireRange(preset.startLifetimeMultiplier, 0.1f, 3.0f, where + ".startLifetimeMultiplier");
+    RequireRange(preset.startSpeedMin, 0.0f, 50.0f, where + ".startSpeedMin");
+    RequireRange(preset.startSpeedMax, 0.0f, 50.0f, where + ".startSpeedMax");
+    RequireNotAbove(preset.startSpeedMin, preset.startSpeedMax, where + ".startSpeedMin", "startSpeedMax");
+    RequireRange(preset.spreadAngle, 0.0f, 360.0f, where + ".spreadAngle");
+    RequireRange(preset.gravity, -50.0f, 50.0f, where + ".gravity");
+    RequireColor(preset.startColor, where + ".startColor");
+    RequireColor(preset.endColor, where + ".endColor");
+    RequireRange(preset.startSize, 0.0f, 4.0f, where + ".startSize");
+    RequireRange(preset.endSize, 0.0f, 4.0f, where + ".endSize");
+    RequireRange(preset.spinSpeedMax, 0.0f, 3600.0f, where + ".spinSpeedMax");
+}
+
 void SceneDataValidator::RequireAtLeast(std::int32_t value, std::int32_t low, const std::string& where) const {
     if (value < low) {
         Fail(where, "must be at least " + std::to_string(low) + " (is " + std::to_string(value) + ")");
@@ -252,9 +306,10 @@ void SceneDataValidator::RequireRange(float value, float low, float high, const 
     }
 }
 
-void SceneDataValidator::RequirePositive(float value, const std::string& where) const {
-    if (!(value > 0.0f)) {
-        Fail(where, "must be greater than 0 (is " + Number(value) + ")");
+void SceneDataValidator::RequireNotAbove(float low, float high, const std::string& where,
+                                         const std::string& highName) const {
+    if (low > high) {
+        Fail(where, "must not be greater than " + highName + " " + Number(high) + " (is " + Number(low) + ")");
     }
 }
 

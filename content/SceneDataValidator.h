@@ -8,8 +8,9 @@
 #include "content/SceneData.h"
 
 // Checks loaded scene data against every limit the game relies on without checking it
-// itself: reachable stages served, knife counts, curve lists, rim capacity, row indices,
-// speeds, art and clip names, catalogue keys. The first violation throws SceneDataError.
+// itself: reachable stages served, counts the screens can show, tuning within playable
+// ranges, curve lists, rim capacity, row indices, speeds, art and clip names, catalogue keys,
+// particle presets. The first violation throws SceneDataError.
 class SceneDataValidator {
 public:
     explicit SceneDataValidator(std::string fileName);
@@ -18,19 +19,21 @@ public:
 
 private:
     void ValidateTuning(const SceneTuning& tuning) const;
+    void RequireTargetPlace(const std::array<float, 2>& position, float radius) const;
     void ValidateNormalRow(const NormalStateConfig& row, std::size_t index, const SceneTuning& tuning) const;
     void ValidateBossTable(const std::vector<BossStateConfig>& rows) const;
     void ValidateBossRow(const BossStateConfig& row, const std::string& where) const;
     void ValidateStagesServed(const SceneData& data) const;
     void ValidateKnives(const std::vector<KnifeCatalogueEntry>& knives) const;
     void ValidateSounds(const SoundEntryClips& sounds, const SceneClips& sceneClips) const;
+    void ValidateParticlePreset(const ParticlePreset& preset, const std::string& where) const;
 
     void RequireAtLeast(std::int32_t value, std::int32_t low, const std::string& where) const;
     void RequireRange(std::int32_t value, std::int32_t low, std::int32_t high, const std::string& where) const;
     void RequireRange(float value, float low, float high, const std::string& where) const;
-    void RequirePositive(float value, const std::string& where) const;
     void RequireNotAbove(std::int32_t low, std::int32_t high, const std::string& where,
                          const std::string& highName) const;
+    void RequireNotAbove(float low, float high, const std::string& where, const std::string& highName) const;
     void RequireRimRoom(std::int32_t items, const std::string& where) const;
     void RequireCurves(const std::vector<LerpType>& curves, const std::string& where) const;
     void RequireColor(const std::array<float, 4>& color, const std::string& where) const;

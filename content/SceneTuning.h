@@ -20,5 +20,4 @@ struct SceneTuning {
     // Dots of each page-indicator group: normal stages shown towards the next boss.
     std::int32_t pageDotCount = 5;
     std::array<float, 4> curtainColor{0.0f, 0.0f, 0.0f, 1.0f};
-    float physicsStepLength = 0.02f;
 };

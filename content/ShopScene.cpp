@@ -1,8 +1,15 @@
 #include "content/ShopScene.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "content/SceneContext.h"
+#include "content/ScrollHint.h"
+#include "content/ShowWhileLabelled.h"
 #include "content/UiBuilder.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/fx/SpriteHalo.h"
+#include "engine/fx/SpriteSilhouette.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -13,6 +20,7 @@
 #include "game/collection/CharacterHandler.h"
 #include "game/collection/CharacterInfo.h"
 #include "game/collection/CharacterManager.h"
+#include "game/fx/SelectedKnifeMark.h"
 
 namespace {
 constexpr Vector2 centre{0.5f, 0.5f};
@@ -41,34 +49,38 @@ SpriteRenderer* WorldPicture(SceneContext& context, const std::string& name, con
     return renderer;
 }
 
+// The shop hides the effect after its lifetime multiplier's seconds.
 ParticleSystem* UnlockBurst(SceneContext& context) {
     GameObject* go = GameObject::Create("Unlock effect");
     go->transform()->SetPosition({0, previewWorldY, 0});
     auto* burst = go->AddComponent<ParticleSystem>();
-    burst->sprite = context.Picture("particle_star");
-    burst->burstCount = 48;
-    // The shop hides the effect after the multiplier's seconds: particles live 1.0 x 1.2 s.
-    burst->startLifetime = 1.0f;
-    burst->startLifetimeMultiplier = 1.2f;
-    burst->startSpeedMin = 2.5f;
-    burst->startSpeedMax = 7.0f;
-    burst->gravity = 4.0f;
-    burst->startColor = UiBuilder::gold;
-    // Fading out in their own warm tint: towards white they turn a dull grey over the dark sky.
-    burst->endColor = Color::FromBytes(255, 236, 170, 0);
-    burst->startSize = 0.45f;
-    burst->endSize = 0.15f;
-    burst->spinSpeedMax = 360;
+    const ParticlePreset& preset = context.data().particles.unlockBurst;
+    preset.Dress(*burst, context.Picture(preset.picture));
     burst->sortingOrder = 20;
     return burst;
 }
 
-// Each catalogue entry becomes a cell whose button picks the grid's copy at the same index:
-// a handler bound on the template is copied into every clone, so it names the copy by its place.
+// The entry as its copy will look once started (a picture in colour or a silhouette, the price
+// or "Unlocked"), so the grid's first frame, drawn before the copies start, shows the same.
+void ShowStoredState(GameObject& entry) {
+    auto* info = entry.GetComponent<CharacterInfo>();
+    if (!info || entry.transform()->childCount() == 0) return;
+    // The key the copies use once awake; the template is never woken.
+    std::transform(info->characterName.begin(), info->characterName.end(), info->characterName.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    info->knifeImg = entry.transform()->GetChild(0)->gameObject()->GetComponent<Image>();
+    info->UpdateKnifeImg();
+    const bool unlocked = info->IsUnlocked();
+    if (info->txt) info->txt->text = unlocked ? "Unlocked" : std::to_string(info->characterPrice);
+    if (info->appleimage) info->appleimage->SetActive(!unlocked);
+}
+
+// Each catalogue entry becomes a cell whose button picks it; the grid's copies of an entry call
+// their own CharacterInfo, since the handler follows the clone.
 void DressCatalogueEntries(SceneContext& context) {
     const auto& entries = CharacterManager::Instance()->characters;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        GameObject* entry = entries[i].get();
+    for (const Ref<GameObject>& entry : entries) {
+        ShowStoredState(*entry);
         if (!entry->GetComponent<Image>()) {
             Image* face = entry->AddComponent<Image>();
             face->sprite = context.Picture("shop_cell");
@@ -76,12 +88,8 @@ void DressCatalogueEntries(SceneContext& context) {
         }
         Button* button = entry->GetComponent<Button>();
         if (!button) button = entry->AddComponent<Button>();
-        const int index = static_cast<int>(i);
-        button->onClick = {[index] {
-            Transform* grid = CharacterHandler::Instance()->contentGrid->transform();
-            if (index < grid->childCount())
-                grid->GetChild(index)->gameObject()->GetComponent<CharacterInfo>()->HandleOnClick();
-        }};
+        button->onClick.clear();
+        button->AddListener(entry->GetComponent<CharacterInfo>(), &CharacterInfo::HandleOnClick);
     }
 }
 
@@ -102,6 +110,9 @@ struct ShopLayout {
         shop = screen->gameObject()->AddComponent<CharacterHandler>();
         shop->raysObject = rays;
         shop->selectedKnife = WorldPicture(context, "Preview", "knife_00", {0, previewWorldY, 0}, 2.0f, 0);
+        AddHalo(*shop->selectedKnife);
+        // A locked knife shows darkened but with its shape and colours still there to admire.
+        shop->lockedColor = Color::FromBytes(120, 110, 160);
         shop->unlockedParticle = UnlockBurst(context);
 
         TopBar();
@@ -124,10 +135,13 @@ struct ShopLayout {
         RectTransform* price = ui.Element("Price", screen, bottom, {520, 100}, {-170, barY + 50});
         shop->characterPriceUI = price->gameObject();
         shop->selectedKnifeMy = ui.Picture("Small preview", price, "knife_00", {0, 0.5f}, {30, 100}, {60, 0});
-        ui.Picture("Coin", price, "coin", {0.5f, 0.5f}, {64, 64}, {-60, 0});
+        Image* coin = ui.Picture("Coin", price, "coin", {0.5f, 0.5f}, {64, 64}, {-60, 0});
         // A clear gap after the coin, as in the wallet.
         shop->characterPriceTxt = ui.Label("Amount", price, "", 60, {0.5f, 0.5f}, {220, 90}, {104, 0}, UiBuilder::gold);
         shop->characterPriceTxt->alignment = TextAnchor::MiddleLeft;
+        auto* coinWithPrice = price->gameObject()->AddComponent<ShowWhileLabelled>();
+        coinWithPrice->label = shop->characterPriceTxt;
+        coinWithPrice->companion = coin->gameObject();
         price->gameObject()->SetActive(false);
 
         Button* unlock =
@@ -153,6 +167,36 @@ struct ShopLayout {
         grid->padding = {0, 0, 12, 12};
         shop->contentGrid = grid;
         DressCatalogueEntries(context);
+        SelectionMark(grid);
+        MoreBelow(frame, grid);
+    }
+
+    // A gold rim around the cell of the knife that is thrown.
+    void SelectionMark(GridLayout* grid) {
+        Image* mark = ui.Picture("Selected mark", screen, "shop_cell", centre, {220, 290});
+        mark->sprite = SpriteSilhouette::Outline(mark->sprite, 10);
+        mark->preserveAspect = false;
+        mark->color = UiBuilder::gold;
+        mark->gameObject()->AddComponent<SelectedKnifeMark>()->grid = grid->transform();
+    }
+
+    // An arrow under the grid while more rows wait below.
+    void MoreBelow(RectTransform* frame, GridLayout* grid) {
+        Image* arrow = ui.Picture("More below", frame, "icon_back", bottom, {64, 64}, {0, 6}, UiBuilder::gold);
+        arrow->transform()->SetLocalEulerAngles({0, 0, 90});
+        auto* hint = frame->gameObject()->AddComponent<ScrollHint>();
+        hint->grid = grid;
+        hint->hint = arrow->gameObject();
+    }
+
+    void AddHalo(SpriteRenderer& picture) {
+        GameObject* glow = GameObject::Create("Halo", picture.transform());
+        auto* renderer = glow->AddComponent<SpriteRenderer>();
+        renderer->color = Color::FromBytes(255, 244, 214, 110);
+        renderer->sortingOrder = picture.sortingOrder - 1;
+        auto* halo = glow->AddComponent<SpriteHalo>();
+        halo->source = &picture;
+        halo->margin = 4;
     }
 
     void FreeCoins() {
@@ -160,6 +204,8 @@ struct ShopLayout {
                                       [] { CharacterHandler::Instance()->watchVideoForFreeCoin(); }, {620, 140});
         ui.Picture("Video", video->GetComponent<RectTransform>(), "icon_video", {0, 0.5f}, {76, 76}, {70, 6});
         shop->watchVideoBtn = video->gameObject();
+        // With a connection it does nothing at all: no button is better than a dead one.
+        video->gameObject()->SetActive(false);
     }
 
     // A popup card with a heading, a line of text and one button that closes it.
@@ -174,11 +220,11 @@ struct ShopLayout {
     }
 
     void Popups() {
-        RectTransform* notEnough = Message(
-            "Not enough coins", "Not enough coins", "Hit apples to earn more,\nor get free coins.",
-            "NotEnoughAppleOpen", "NotEnoughAppleClose", [] { CharacterHandler::Instance()->CloseNotEnoughApple(); });
-        ui.WideButton("Free coins", UiBuilder::CardOf(notEnough), "FREE COINS", bottom, {0, 100}, UiBuilder::sky,
-                      [] { CharacterHandler::Instance()->watchVideoForFreeCoin(); }, {420, 120});
+        RectTransform* notEnough =
+            Message("Not enough coins", "Not enough coins", "Hit apples in play\nto earn more.", "NotEnoughAppleOpen",
+                    "NotEnoughAppleClose", [] { CharacterHandler::Instance()->CloseNotEnoughApple(); });
+        ui.WideButton("OK", UiBuilder::CardOf(notEnough), "OK", bottom, {0, 100}, UiBuilder::green,
+                      [] { CharacterHandler::Instance()->CloseNotEnoughApple(); }, {300, 120});
         shop->notEnoghCoinPopUp = notEnough->gameObject();
 
         RectTransform* reward =

@@ -116,6 +116,8 @@ Text* UiBuilder::Wallet(const std::string& name, RectTransform* parent, Vector2 
     Picture("Coin", wallet, "coin", {0, 0.5f}, {72, 72}, {36, 0});
     Text* amount = Label("Amount", wallet, "0", 60, {0, 0.5f}, {184, 90}, {184, 0}, amountColor);
     amount->alignment = TextAnchor::MiddleLeft;
+    // Up to four digits at full size; a balance of ten still fits, smaller.
+    amount->shrinkToFit = true;
     return amount;
 }
 

@@ -5,15 +5,14 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
-#include "engine/core/RefRemapper.h"
 
 class Behaviour;
 class GameObject;
 class Transform;
 
 // A part of a game object. Every component gets the lifecycle calls below; behaviours add the
-// per-frame ones. Components must be copyable: Instantiate clones them by copy construction and
-// then calls RemapRefs, where each component passes every Ref field it holds to the remapper.
+// per-frame ones. Components must be copyable: Instantiate clones them by copy construction, and
+// every Ref the copy holds then follows the clone (see Ref).
 class Component : public Object {
 public:
     Component() = default;
@@ -40,8 +39,6 @@ public:
     virtual void OnDisable() {}
     // Once, when destroyed (only if Awake ran).
     virtual void OnDestroy() {}
-    // Lists every Ref field for cloning.
-    virtual void RemapRefs(const RefRemapper&) {}
     // Whether the component itself is switched on (behaviours can be switched off).
     virtual bool IsEnabledSelf() const { return true; }
 

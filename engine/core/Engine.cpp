@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
+#include "engine/core/SystemClock.h"
 
 namespace {
 Engine* currentEngine = nullptr;
@@ -15,11 +16,12 @@ Engine::Engine(EngineOptions options)
     : random(options.randomSeed),
       engineOptions(options),
       activeScene(std::make_unique<Scene>("")),
-      persistentScene(std::make_unique<Scene>("DontDestroyOnLoad")) {
+      persistentScene(std::make_unique<Scene>("DontDestroyOnLoad")),
+      clock(options.clock ? options.clock : std::make_shared<SystemClock>()) {
     if (currentEngine) throw std::logic_error("only one Engine may exist at a time");
     currentEngine = this;
     StaticState::ResetAll();
-    clockStart = lastFrame = std::chrono::steady_clock::now();
+    clockStart = lastFrame = clock->Now();
 }
 
 Engine::~Engine() {
@@ -44,10 +46,7 @@ bool Engine::Exists() { return currentEngine != nullptr; }
 uint32_t Engine::TickCount() const {
     if (engineOptions.tickSeed)
         return *engineOptions.tickSeed + static_cast<uint32_t>(static_cast<uint64_t>(time.time * 1000.0));
-    timespec ts{};
-    clock_gettime(CLOCK_BOOTTIME, &ts);
-    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u +
-                                 static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
+    return static_cast<uint32_t>(clock->Uptime().count());
 }
 
 // ---------------------------------------------------------------- scenes
@@ -92,7 +91,7 @@ void Engine::AdvanceClock() {
     float step = engineOptions.fixedFrameStep;
     float real = step;
     if (!engineOptions.fixedClock) {
-        auto now = std::chrono::steady_clock::now();
+        auto now = clock->Now();
         real = std::chrono::duration<float>(now - lastFrame).count();
         lastFrame = now;
         step = std::min(real, kMaxFrameStep);
@@ -100,13 +99,13 @@ void Engine::AdvanceClock() {
     time.unscaledDeltaTime = step;
     time.deltaTime = step;
     time.time += step;
-    time.realtimeSinceStartup =
-        engineOptions.fixedClock ? time.realtimeSinceStartup + real
-                                 : std::chrono::duration<double>(std::chrono::steady_clock::now() - clockStart).count();
+    time.realtimeSinceStartup = engineOptions.fixedClock
+                                    ? time.realtimeSinceStartup + real
+                                    : std::chrono::duration<double>(clock->Now() - clockStart).count();
     ++time.frameCount;
 }
 
-void Engine::ResyncClock() { lastFrame = std::chrono::steady_clock::now(); }
+void Engine::ResyncClock() { lastFrame = clock->Now(); }
 
 template <class Call>
 void Engine::ForEachRunning(Call call) {
@@ -307,11 +306,14 @@ GameObject* Engine::Clone(GameObject* original, Transform* parent, const Vector3
     bool isTemplate = false;
     Scene* scene = SceneForNewObject(parent, false, isTemplate);
     std::vector<GameObject*> created;
-    GameObject* root = CloneNode(*original, parent, scene, isTemplate, copies, created);
+    GameObject* root = nullptr;
+    {
+        RefCopyLog copiedRefs;
+        root = CloneNode(*original, parent, scene, isTemplate, copies, created);
+        copies.Follow(copiedRefs.Refs());
+    }
     if (position) root->transform()->SetPosition(*position);
     if (rotation) root->transform()->SetRotation(*rotation);
-    for (GameObject* go : created)
-        for (auto& c : go->components) c->RemapRefs(copies);
     if (isTemplate) return root;
     for (GameObject* go : created)
         for (auto& c : go->components)

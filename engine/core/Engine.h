@@ -12,6 +12,7 @@
 #include "engine/core/EngineOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RandomGenerator.h"
+#include "engine/core/RefRemapper.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -127,6 +128,7 @@ private:
     bool componentsToCompact = false;
 
     std::vector<std::unique_ptr<EngineModule>> modules;
+    std::shared_ptr<const ClockSource> clock;
     std::chrono::steady_clock::time_point clockStart;
     std::chrono::steady_clock::time_point lastFrame;
     bool quitRequested = false;

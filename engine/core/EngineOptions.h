@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
+
+#include "engine/core/ClockSource.h"
 
 // How an Engine keeps time and seeds its randomness; fixed at its creation.
 struct EngineOptions {
@@ -10,4 +13,6 @@ struct EngineOptions {
     // When set, TickCount() is derived from game time so that runs replay exactly.
     std::optional<uint32_t> tickSeed;
     uint32_t randomSeed = 0x2545F491u;
+    // The real clocks (frame steps of a real-time run, TickCount without a seed); null: the system's.
+    std::shared_ptr<const ClockSource> clock;
 };

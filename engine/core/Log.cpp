@@ -7,6 +7,10 @@ Log::Sink& CurrentSink() {
     static Log::Sink sink;
     return sink;
 }
+std::string& ApplicationName() {
+    static std::string name;
+    return name;
+}
 bool& Verbose() {
     static bool verbose = true;
     return verbose;
@@ -31,8 +35,10 @@ void Log::Write(Level level, const std::string& message) {
         return;
     }
     if (level == Level::Info && !Verbose()) return;
-    std::fprintf(stderr, "knifegame: %s%s\n", Prefix(level), message.c_str());
+    const std::string& name = ApplicationName();
+    std::fprintf(stderr, "%s%s%s%s\n", name.c_str(), name.empty() ? "" : ": ", Prefix(level), message.c_str());
 }
 
 void Log::SetSink(Sink sink) { CurrentSink() = std::move(sink); }
 void Log::SetVerbose(bool verbose) { Verbose() = verbose; }
+void Log::SetApplicationName(const std::string& name) { ApplicationName() = name; }

@@ -2,7 +2,8 @@
 #include <functional>
 #include <string>
 
-// Diagnostic log. Lines go to stderr unless a sink is installed (tests capture them).
+// Diagnostic log. Lines go to stderr, prefixed with the application's name, unless a sink is
+// installed (tests capture them).
 class Log {
 public:
     enum class Level { Info, Warning, Error };
@@ -17,4 +18,6 @@ public:
     static void SetSink(Sink sink);
     // Info lines are printed only when verbose (errors and warnings always are).
     static void SetVerbose(bool verbose);
+    // "name: " starts every line on stderr; none until the program sets it.
+    static void SetApplicationName(const std::string& name);
 };

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/core/Ref.h"
+#include "engine/core/RefBase.h"
 
 // Maps references into a cloned hierarchy: a Ref to an object inside the original is moved to
 // the matching copy; a Ref to anything outside is kept as it is.
@@ -17,16 +17,12 @@ public:
         return it == mapping.end() ? nullptr : it->second;
     }
 
-    template <class T>
-    void operator()(Ref<T>& ref) const {
-        T* target = ref.get();
-        if (!target) return;
-        auto it = mapping.find(static_cast<const Object*>(target));
-        if (it != mapping.end()) ref.Reset(it->second);
+    // An original and its copy have the same type, so the Ref's type still holds.
+    void Follow(RefBase& ref) const {
+        if (Object* copy = CopyOf(ref.object())) ref.Reset(copy);
     }
-    template <class T>
-    void operator()(std::vector<Ref<T>>& refs) const {
-        for (auto& r : refs) (*this)(r);
+    void Follow(const std::vector<RefBase*>& refs) const {
+        for (RefBase* ref : refs) Follow(*ref);
     }
 
 private:

@@ -6,21 +6,26 @@ std::filesystem::path& OverrideRoot() {
     return root;
 }
 
-// <prefix>/share/knifegame beside <prefix>/bin/knifegame, so an installed copy that was moved
-// to another prefix still finds its files. Empty when the program does not run from such a layout.
-std::filesystem::path BesideTheProgram() {
+std::filesystem::path& InstalledBeside() {
+    static std::filesystem::path root;
+    return root;
+}
+
+// <prefix>/share/<name> beside <prefix>/bin/<program>, so an installed copy that was moved to
+// another prefix still finds its files. Empty without a name or outside such a layout.
+std::filesystem::path BesideTheProgram(const std::string& name) {
+    if (name.empty()) return {};
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return {};
-    const std::filesystem::path shared = program.parent_path().parent_path() / "share" / "knifegame";
+    const std::filesystem::path shared = program.parent_path().parent_path() / "share" / name;
     return std::filesystem::is_directory(shared / "art", error) ? shared : std::filesystem::path{};
 }
 }  // namespace
 
 std::filesystem::path Assets::Root() {
     if (!OverrideRoot().empty()) return OverrideRoot();
-    static const std::filesystem::path installedBeside = BesideTheProgram();
-    if (!installedBeside.empty()) return installedBeside;
+    if (!InstalledBeside().empty()) return InstalledBeside();
     std::error_code error;
     const std::filesystem::path buildTree = KNIFE_SOURCE_ASSET_DIR;
     if (std::filesystem::is_directory(buildTree, error)) return buildTree;
@@ -30,3 +35,5 @@ std::filesystem::path Assets::Root() {
 std::string Assets::Path(const std::string& relative) { return (Root() / relative).string(); }
 
 void Assets::SetRoot(const std::filesystem::path& root) { OverrideRoot() = root; }
+
+void Assets::SetApplicationName(const std::string& name) { InstalledBeside() = BesideTheProgram(name); }

@@ -2,53 +2,21 @@
 
 #include <SDL_error.h>
 #include <SDL_misc.h>
-#include <pwd.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/NetworkInterfaces.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* folderName = "knifegame";
-
-fs::path HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && *user->pw_dir) return user->pw_dir;
-    return fs::temp_directory_path();
-}
-
-// The XDG base folder in `variable`, or ~/<fallback>. Relative values are to be ignored.
-fs::path XdgFolder(const char* variable, const char* fallback) {
-    if (const char* value = std::getenv(variable); value && value[0] == '/') return value;
-    return HomeFolder() / fallback;
-}
-
-std::string ErrnoText() { return std::strerror(errno); }
-
-bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = ErrnoText();
-        return false;
-    }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-    if (!written) error = ErrnoText();
-    if (std::fclose(file) != 0 && written) {
-        error = ErrnoText();
-        written = false;
-    }
-    return written;
-}
+// An unset folder is the current one.
+std::string FolderOrCurrent(const fs::path& folder) { return folder.empty() ? "." : folder.string(); }
 
 std::chrono::seconds SystemUtcOffset(std::chrono::system_clock::time_point at) {
     std::time_t t = std::chrono::system_clock::to_time_t(at);
@@ -59,15 +27,11 @@ std::chrono::seconds SystemUtcOffset(std::chrono::system_clock::time_point at) {
 }  // namespace
 
 DeviceModule::DeviceModule(DeviceSettings deviceSettings)
-    : settings(std::move(deviceSettings)), width(settings.screenWidth), height(settings.screenHeight) {
-    if (settings.dataDir) {
-        dataFolder = *settings.dataDir;
-        cacheFolder = (fs::path(*settings.dataDir) / "cache").string();
-    } else {
-        dataFolder = (XdgFolder("XDG_DATA_HOME", ".local/share") / folderName).string();
-        cacheFolder = (XdgFolder("XDG_CACHE_HOME", ".cache") / folderName).string();
-    }
-}
+    : settings(std::move(deviceSettings)),
+      width(settings.screenWidth),
+      height(settings.screenHeight),
+      cacheFolder(FolderOrCurrent(settings.folders.cache)),
+      dataFolder(FolderOrCurrent(settings.folders.data)) {}
 
 void DeviceModule::SetScreen(int widthPixels, int heightPixels) {
     if (widthPixels <= 0 || heightPixels <= 0) {
@@ -144,24 +108,14 @@ bool DeviceModule::DeleteFile(const std::string& path) {
 }
 
 bool DeviceModule::WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const fs::path target(path);
-    const fs::path temporary = target.string() + ".tmp";
-    std::string reason;
-    bool written = !path.empty() && WriteFile(temporary, bytes, reason);
-    if (written) {
-        std::error_code error;
-        fs::rename(temporary, target, error);
-        if (error) {
-            reason = error.message();
-            written = false;
-        }
+    if (path.empty()) {
+        Log::Warning("cannot write a file without a name");
+        return false;
     }
-    if (!written) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        Log::Warning("cannot write " + (path.empty() ? std::string("a file without a name") : path) + ": " + reason);
-    }
-    return written;
+    std::string problem;
+    if (AtomicFile::Write(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, problem)) return true;
+    Log::Warning("cannot write " + path + ": " + problem);
+    return false;
 }
 
 std::chrono::system_clock::time_point DeviceModule::UtcNow() const {

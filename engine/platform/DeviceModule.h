@@ -34,7 +34,8 @@ public:
     void ClearSafeArea();
 
     // --- frame rate and screen sleep, applied by the window loop
-    // Frames per second the loop aims for; 0 or less: as fast as the display presents.
+    // Frames per second the window loop aims for where the display does not pace it (no vsync);
+    // 0 or less: the loop's own default.
     int targetFrameRate() const { return frameRate; }
     void SetTargetFrameRate(int framesPerSecond) { frameRate = framesPerSecond; }
     SleepTimeout sleepTimeout() const { return sleep; }
@@ -55,17 +56,15 @@ public:
     // Asks the engine to quit after this frame.
     void Quit();
 
-    // --- folders, created on first request
-    // $XDG_CACHE_HOME/knifegame, else ~/.cache/knifegame; <data dir>/cache with --data-dir.
+    // --- folders (the settings' folders, see ApplicationFolders), created on first request
     std::string temporaryCachePath();
-    // $XDG_DATA_HOME/knifegame, else ~/.local/share/knifegame; the data dir with --data-dir.
     std::string persistentDataPath();
 
     // --- files; failures return false and log a warning naming the file
     bool FileExists(const std::string& path) const;
     bool DeleteFile(const std::string& path);
-    // Replaces the file as a whole: the bytes go to a temporary file renamed over it, so a
-    // failed write leaves an earlier file as it was.
+    // Replaces a regular file as a whole or creates it (AtomicFile): a failed write leaves an
+    // earlier file as it was, and anything but a regular file at the path is refused.
     bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
     // --- clock: UTC from the clock, local time = UTC + the offset valid at that moment

@@ -1,15 +1,17 @@
 #pragma once
-#include <optional>
 #include <string>
+
+#include "engine/platform/ApplicationFolders.h"
 
 // What the program decides about the device when it starts (from its command line).
 struct DeviceSettings {
-    std::string applicationIdentifier = "com.fernhollow.knifegame";
+    // The application's reverse-domain identifier.
+    std::string applicationIdentifier;
     // The play area in pixels (the window's logical size, or --size).
     int screenWidth = 540;
     int screenHeight = 960;
-    // --data-dir: persistent data goes there, the cache to <dataDir>/cache.
-    std::optional<std::string> dataDir;
+    // Resolved by the program (ApplicationFolders::Resolve). Left empty, files go to the current folder.
+    ApplicationFolders folders;
     // False (headless runs, tests): OpenURL records the address without opening anything.
     bool openUrls = false;
 };

@@ -4,12 +4,11 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "engine/platform/InputScriptError.h"
 #include "engine/platform/KeyNames.h"
+#include "engine/platform/RegularFile.h"
 
 namespace {
 using Press = InputScript::Press;
@@ -103,10 +102,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
 }
 
 InputScript InputScript::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw InputScriptError("cannot read press script " + file.string() + ": " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw InputScriptError("cannot read press script " + file.string());
-    return Parse(text.str(), file.string());
+    std::string problem;
+    const auto text = RegularFile::Read(file, problem);
+    if (!text) throw InputScriptError("press script " + file.string() + " " + problem);
+    return Parse(*text, file.string());
 }

@@ -35,7 +35,8 @@ public:
     InputScript() = default;
     // Throws InputScriptError naming `sourceName` and the line of the first bad line.
     static InputScript Parse(const std::string& text, const std::string& sourceName);
-    // Throws InputScriptError when the file cannot be read or has a bad line.
+    // Throws InputScriptError when the file cannot be read (also when it is a folder, not a
+    // regular file or larger than RegularFile's limit) or has a bad line.
     static InputScript Load(const std::filesystem::path& file);
 
     const std::vector<Press>& Presses() const { return presses; }

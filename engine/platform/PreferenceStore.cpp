@@ -1,27 +1,21 @@
 #include "engine/platform/PreferenceStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/RegularFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <system_error>
-#include <vector>
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 namespace {
 const char* const fileName = "prefs.json";
-const char* const tempSuffix = ".tmp";
 const char* const damagedSuffix = ".damaged-";
-
-std::string ErrnoText() { return std::error_code(errno, std::generic_category()).message(); }
 
 // Strict RFC 3629: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(const std::string& text) {
@@ -61,48 +55,6 @@ std::string AsStoredText(const std::string& text) {
     return Json::parse(quoted).get<std::string>();
 }
 
-bool ReadWholeFile(const fs::path& path, std::string& content, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot open it: " + ErrnoText();
-        return false;
-    }
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            error = "cannot read it: " + ErrnoText();
-            ::close(fd);
-            return false;
-        }
-        if (got == 0) break;
-        content.append(buffer.data(), static_cast<size_t>(got));
-    }
-    ::close(fd);
-    return true;
-}
-
-bool WriteAll(int fd, const std::string& content) {
-    size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t wrote = ::write(fd, content.data() + done, content.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0) return false;
-        done += static_cast<size_t>(wrote);
-    }
-    return true;
-}
-
-// Makes the rename itself durable. Some file systems refuse to sync a folder; the new file
-// is already in place then, so this stays best effort.
-void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 std::string LocalTimeStamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -126,6 +78,10 @@ PreferenceStore::PreferenceStore(fs::path folderPath) : folder(std::move(folderP
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) Log::Warning("cannot create the preferences folder " + folder.string() + ": " + error.message());
+    lock = FolderLock::Take(folder);
+    // Holding the lock, no other writer of the file can be running: its temporary files are
+    // leftovers of killed saves.
+    AtomicFile::RemoveLeftovers(FilePath());
     Load();
 }
 
@@ -168,11 +124,20 @@ void PreferenceStore::Store(const std::string& key, Value value) {
     dirty = true;
 }
 
-bool PreferenceStore::Save() {
+bool PreferenceStore::Save() { return Write(false); }
+
+bool PreferenceStore::SaveIfDirty() { return !dirty || Write(false); }
+
+bool PreferenceStore::SaveBeforeExit() { return !dirty || Write(true); }
+
+bool PreferenceStore::Write(bool last) {
     std::string error;
-    if (!WriteAtomically(Serialize(), error)) {
-        // One warning per failing streak: a full disk would otherwise repeat it at every save.
-        if (!saveFailing) {
+    if (!WriteFile(error)) {
+        if (last) {
+            Log::Warning("cannot save preferences to " + FilePath().string() + ": " + error +
+                         "; this run's progress could not be saved");
+        } else if (!saveFailing) {
+            // One warning per failing streak: a full disk would otherwise repeat it at every save.
             Log::Warning("cannot save preferences to " + FilePath().string() + ": " + error +
                          "; the values stay in memory and the next save tries again");
         }
@@ -185,8 +150,6 @@ bool PreferenceStore::Save() {
     return true;
 }
 
-bool PreferenceStore::SaveIfDirty() { return !dirty || Save(); }
-
 std::string PreferenceStore::Serialize() const {
     Json object = Json::object();
     for (const auto& [key, value] : values) {
@@ -196,38 +159,32 @@ std::string PreferenceStore::Serialize() const {
     return object.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-bool PreferenceStore::WriteAtomically(const std::string& content, std::string& error) const {
+bool PreferenceStore::WriteFile(std::string& error) const {
     std::error_code folderError;
     fs::create_directories(folder, folderError);  // the folder may have been removed meanwhile
     if (folderError) {
         error = "cannot create the folder: " + folderError.message();
         return false;
     }
-    const fs::path target = FilePath();
-    const fs::path temp = target.string() + tempSuffix;
-    // A leftover from an interrupted save (or a symlink planted there) is replaced, not reused.
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot create " + temp.string() + ": " + ErrnoText();
+    const std::string content = Serialize();
+    // A file the next start would set aside as damaged is not written: the old one stays.
+    if (values.size() > maxKeys || content.size() > maxFileBytes) {
+        error = "the values (" + std::to_string(values.size()) + " keys, " + std::to_string(content.size()) +
+                " bytes) are more than a later start would load (" + std::to_string(maxKeys) + " keys, " +
+                std::to_string(maxFileBytes) + " bytes)";
         return false;
     }
-    bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
-    if (!written) error = "cannot write " + temp.string() + ": " + ErrnoText();
-    if (::close(fd) != 0 && written) {
-        written = false;
-        error = "cannot write " + temp.string() + ": " + ErrnoText();
-    }
-    if (written && ::rename(temp.c_str(), target.c_str()) != 0) {
-        written = false;
-        error = "cannot replace the file: " + ErrnoText();
-    }
-    if (!written) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    SyncFolder(folder);
-    return true;
+    return AtomicFile::Write(WriteTarget(), content, error);
+}
+
+// A link to a regular file (the player's own arrangement) is kept: the file it names is replaced.
+// Anything else at the path goes to AtomicFile, which refuses what it must not replace.
+fs::path PreferenceStore::WriteTarget() const {
+    const fs::path path = FilePath();
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
+    const fs::path target = fs::canonical(path, error);
+    return !error && fs::is_regular_file(fs::symlink_status(target, error)) ? target : path;
 }
 
 fs::path PreferenceStore::SetAsidePath() const {
@@ -246,16 +203,18 @@ void PreferenceStore::Load() {
     std::error_code statusError;
     if (fs::symlink_status(path, statusError).type() == fs::file_type::not_found) return;
 
-    std::string content;
     std::string problem;
     Json parsed;
-    if (ReadWholeFile(path, content, problem)) {
+    if (const auto content = RegularFile::Read(path, problem, maxFileBytes)) {
         try {
-            parsed = Json::parse(content);
+            parsed = Json::parse(*content);
             if (!parsed.is_object()) problem = "it is not a JSON object";
+            else if (parsed.size() > maxKeys) problem = "it has more than " + std::to_string(maxKeys) + " keys";
         } catch (const Json::exception& error) {  // a syntax error, or a number beyond double range
             problem = error.what();
         }
+    } else {
+        problem = "it " + problem;
     }
     if (!problem.empty()) {
         const fs::path aside = SetAsidePath();

@@ -1,21 +1,27 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <variant>
 
+#include "engine/platform/FolderLock.h"
+
 // Integers and texts by key, kept in memory and written to "<folder>/prefs.json".
 //
-// The file is one JSON object; each key maps to an integer or a string. Writes are atomic:
-// the new content goes to "prefs.json.tmp", is flushed to the disk, renamed over the file and
-// the folder is flushed, so after a crash at any moment the file holds the old or the new
-// values, never a mix.
+// The file is one JSON object; each key maps to an integer or a string. Writes go through
+// AtomicFile: after a crash at any moment the file holds the old or the new values, never a mix.
+// A prefs.json that links to a regular file is read and replaced through the link, which stays.
+// Opening the folder takes its FolderLock, so a second process on the same folder is refused
+// (FolderInUseError) instead of overwriting this one's progress.
 //
 // Loading (in the constructor):
 // - no file: empty store;
-// - a file that cannot be read, is not JSON or is not an object: it is renamed aside to
-//   "prefs.json.damaged-<local time>" (a numbered suffix keeps earlier set-aside files), one
-//   warning names both paths, and the store starts empty;
+// - a file that cannot be read, is not a regular file (a FIFO, a link to a device), is larger
+//   than maxFileBytes, is not JSON, is not an object or has more than maxKeys keys: it is
+//   renamed aside to "prefs.json.damaged-<local time>" (a numbered suffix keeps earlier
+//   set-aside files), one warning names both paths, and the store starts empty;
 // - an object with some values that are neither an integer within int range nor a string
 //   (floats, bools, arrays, null, huge numbers): the good values are kept, the bad keys are
 //   ignored, and since the next save would drop them, a copy of the original file is set
@@ -25,13 +31,21 @@
 // so what is read back in this run equals what a later run reads from the file.
 //
 // Nothing is written implicitly: the owner calls SaveIfDirty() at the moments it persists
-// (scene loads, quit, a stop request). A failed save leaves the file as it was, keeps the
-// values dirty and logs one warning per run of consecutive failures.
+// (scene loads, a stop request) and SaveBeforeExit() last. A failed save leaves the file as it
+// was, keeps the values dirty and logs one warning per run of consecutive failures. Values
+// beyond maxKeys or maxFileBytes are not saved, since the next start would set the file aside.
 //
-// Not thread-safe; one store per folder and process.
+// Not thread-safe. Stores of one folder in one process share its lock.
 class PreferenceStore {
 public:
-    // Creates the folder (with its parents) if missing and loads the file.
+    // A real file holds a few dozen keys (settings, progress, one per unlocked knife) in a few
+    // kilobytes; even a catalogue of thousands of knives stays far below these. Past them a
+    // file costs seconds and hundreds of megabytes to load and is rewritten at every save.
+    static constexpr std::uintmax_t maxFileBytes = 4u * 1024u * 1024u;
+    static constexpr size_t maxKeys = 100000;
+
+    // Creates the folder (with its parents) if missing, locks it and loads the file. Throws
+    // FolderInUseError when another process holds the folder.
     explicit PreferenceStore(std::filesystem::path folder);
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -53,6 +67,9 @@ public:
     // Save() only when a value changed since the last successful save; true when nothing is
     // left unsaved.
     bool SaveIfDirty();
+    // SaveIfDirty() as the run's last save: a failure warns that this run's progress is lost,
+    // since no later save will try again.
+    bool SaveBeforeExit();
     bool IsDirty() const { return dirty; }
 
     std::filesystem::path FilePath() const;
@@ -62,11 +79,14 @@ private:
 
     void Store(const std::string& key, Value value);
     void Load();
-    bool WriteAtomically(const std::string& content, std::string& error) const;
+    bool Write(bool last);
+    bool WriteFile(std::string& error) const;
+    std::filesystem::path WriteTarget() const;
     std::string Serialize() const;
     std::filesystem::path SetAsidePath() const;
 
     std::filesystem::path folder;
+    std::shared_ptr<FolderLock> lock;
     std::map<std::string, Value> values;
     bool dirty = false;
     bool saveFailing = false;

@@ -6,4 +6,4 @@ PreferencesModule::PreferencesModule(std::filesystem::path folder) : store(std::
 
 void PreferencesModule::SceneLoading() { store.SaveIfDirty(); }
 
-void PreferencesModule::Quitting() { store.SaveIfDirty(); }
+void PreferencesModule::Quitting() { store.SaveBeforeExit(); }

@@ -21,11 +21,17 @@ void Handle(int signalNumber) {
     action.sa_flags = SA_RESTART;
     sigaction(signalNumber, &action, nullptr);
 }
+
+bool IsIgnored(int signalNumber) {
+    struct sigaction current = {};
+    return sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
 }  // namespace
 
 void StopSignal::Install() {
-    Handle(SIGINT);
-    Handle(SIGTERM);
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGQUIT}) Handle(signalNumber);
+    // Started under nohup, the run is meant to outlive its terminal.
+    if (!IsIgnored(SIGHUP)) Handle(SIGHUP);
 }
 
 bool StopSignal::Requested() { return stopRequested != 0; }

@@ -13,6 +13,9 @@ class Camera : public Behaviour {
 public:
     float orthographicSize = 8.0f;
     Color backgroundColor = Color::black();
+    // Added to the drawn view only (a shake): the viewport and world conversions, and so every
+    // rule that reads them, keep to the transform's position.
+    Vector2 renderOffset;
 
     // The first active, enabled camera tagged "MainCamera", else the first active, enabled
     // camera; null when there is none.

@@ -2,16 +2,30 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
+#include "engine/platform/AtomicFile.h"
+
 namespace {
+void AppendToBuffer(png_structp png, png_bytep data, png_size_t length) {
+    auto* buffer = static_cast<std::string*>(png_get_io_ptr(png));
+    bool appended = true;
+    try {
+        buffer->append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+        appended = false;
+    }
+    // No exception may cross libpng's C frames; its own error jumps back to EncodeRgb.
+    if (!appended) png_error(png, "out of memory");
+}
+
+void FlushNothing(png_structp) {}
+
 // libpng reports errors by longjmp: nothing with a destructor may live in this function.
-bool EncodeRgb(FILE* file, int width, int height, png_bytep* rows, char* error, size_t errorSize) {
+bool EncodeRgb(std::string* encoded, int width, int height, png_bytep* rows, char* error, size_t errorSize) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
@@ -24,7 +38,7 @@ bool EncodeRgb(FILE* file, int width, int height, png_bytep* rows, char* error, 
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, encoded, AppendToBuffer, FlushNothing);
     // Fast screenshots: the lightest deflate level and one cheap row filter.
     png_set_compression_level(png, 1);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
@@ -46,18 +60,11 @@ void PngWriter::Write(const std::string& path, const CapturedFrame& frame) {
     for (int y = 0; y < frame.height; ++y)
         rows[static_cast<size_t>(y)] = const_cast<png_bytep>(&frame.rgb[static_cast<size_t>(y) * frame.width * 3]);
 
-    const std::string temporary = path + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+    // Encoded in memory first, so the file is written in one durable replacement.
+    std::string encoded;
     char error[128] = "";
-    bool encoded = EncodeRgb(file, frame.width, frame.height, rows.data(), error, sizeof error);
-    bool closed = std::fclose(file) == 0;
-    std::error_code renameError;
-    if (encoded && closed) std::filesystem::rename(temporary, path, renameError);
-    if (!encoded || !closed || renameError) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        std::string reason = !encoded ? error : (!closed ? "write failed" : renameError.message());
-        throw std::runtime_error("cannot write " + path + ": " + reason);
-    }
+    if (!EncodeRgb(&encoded, frame.width, frame.height, rows.data(), error, sizeof error))
+        throw std::runtime_error("cannot write " + path + ": " + error);
+    std::string problem;
+    if (!AtomicFile::Write(path, encoded, problem)) throw std::runtime_error("cannot write " + path + ": " + problem);
 }

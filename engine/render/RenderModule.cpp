@@ -131,7 +131,7 @@ void RenderModule::DrawWorld() {
     Camera* camera = Camera::main();
     WorldView view;
     view.frameSize = FrameSize();
-    view.cameraCentre = camera ? Vector2(camera->transform()->position()) : Vector2{};
+    view.cameraCentre = camera ? Vector2(camera->transform()->position()) + camera->renderOffset : Vector2{};
     view.pixelsPerUnit = view.frameSize.y / (2.0f * (camera ? camera->orthographicSize : 8.0f));
     drawOrder = drawables;
     std::stable_sort(drawOrder.begin(), drawOrder.end(), [](WorldDrawable* a, WorldDrawable* b) {

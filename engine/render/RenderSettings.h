@@ -13,5 +13,6 @@ struct RenderSettings {
     // Headless: draw every frame, not only those something reads.
     bool renderAll = false;
     bool vsync = true;
-    std::string title = "Knife by Fernhollow";
+    // The window's title, from the program.
+    std::string title;
 };

@@ -165,3 +165,10 @@ void Window::SetFullscreen(bool on) { SDL_SetWindowFullscreen(impl->window, on ?
 Vector2 Window::Size() const {
     return {static_cast<float>(impl->windowedWidth), static_cast<float>(impl->windowedHeight)};
 }
+
+void Window::AllowScreenSaver(bool allowed) {
+    if (allowed) SDL_EnableScreenSaver();
+    else SDL_DisableScreenSaver();
+}
+
+bool Window::ScreenSaverAllowed() const { return SDL_IsScreenSaverEnabled() == SDL_TRUE; }

@@ -25,6 +25,9 @@ public:
     bool IsFullscreen() const;
     void SetFullscreen(bool on);
     void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+    // Whether the desktop's screen saver may blank the screen while the window is open.
+    void AllowScreenSaver(bool allowed);
+    bool ScreenSaverAllowed() const;
     // Window size in window units (what a later run restores), as windowed, not full screen.
     Vector2 Size() const;
 

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -22,11 +23,8 @@ bool CopyToClipboard(const std::string& text) {
     return false;
 }
 
-bool OpenWithDesktop(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) == 0) return true;
-    Log::Warning("could not open " + url + ": " + SDL_GetError());
-    return false;
-}
+// Through the device, so a headless run records the picture's address instead of opening it.
+bool OpenWithDesktop(const std::string& url) { return Device::OpenURL(url); }
 
 RectTransform* Layout(GameObject* object) { return static_cast<RectTransform*>(object->transform()); }
 

@@ -58,6 +58,10 @@ void Text::Draw(float groupAlpha) {
                      : 1;
     float w = texture->width() * zoom, h = texture->height() * zoom;
     Rect area = box.destPx;
+    if (shrinkToFit && w > area.width && w > 0) {
+        h *= area.width / w;
+        w = area.width;
+    }
     float x = area.x + (area.width - w) * Column(alignment) / 2.0f;
     float y = area.y + (area.height - h) * Row(alignment) / 2.0f;
     Graphics::DrawTexture(*texture, {0, 0, float(texture->width()), float(texture->height())}, {x, y, w, h}, 0,

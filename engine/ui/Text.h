@@ -15,6 +15,9 @@ public:
     TextEffect effect = TextEffect::None;
     Color effectColor = Color::black();
     float effectDistance = 3;  // canvas units: outline width or shadow offset
+    // Draws a line longer than the rectangle smaller, so that it fits its width (a coin
+    // balance of ten digits); shorter lines keep their size.
+    bool shrinkToFit = false;
 
     // Font file for every label from now on; empty restores the default (see FontLocator).
     static void SetFontPath(const std::string& path);

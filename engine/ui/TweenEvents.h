@@ -15,9 +15,9 @@
 class TweenEvents : public Behaviour {
 public:
     struct Animation {
-        std::vector<TweenStep> steps;      // run side by side, each after its own delay
-        bool deactivateAtEnd = false;      // e.g. a closing panel hides itself
-        std::function<void()> onComplete;  // runs once the last step has ended
+        std::vector<TweenStep> steps;        // run side by side, each after its own delay
+        bool deactivateAtEnd = false;        // e.g. a closing panel hides itself
+        std::function<void()> onComplete{};  // runs once the last step has ended
     };
 
     void Add(const std::string& name, Animation animation);

@@ -58,7 +58,6 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    void RemapRefs(const RefRemapper& r) override { r(audioSource); }
 
 private:
     Routine CRPlaySound(Sound* sound, bool autoScaleVolume, float maxVolumeScale);

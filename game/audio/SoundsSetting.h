@@ -19,10 +19,6 @@ public:
     void ShowMusicFaces(bool musicOn);
 
     void Awake() override;
-    void RemapRefs(const RefRemapper& r) override {
-        r(MusicOn);
-        r(MusicOff);
-    }
 
 private:
     static const bool staticsRegistered;

@@ -5,6 +5,7 @@
 #include "game/board/BoardItem.h"
 #include "game/economy/CoinManager.h"
 #include "game/flow/GameManagerKnife.h"
+#include "game/fx/GameMoments.h"
 
 using knifeByFernhollow::CoinManager;
 using knifeByFernhollow::SoundManager;
@@ -56,6 +57,7 @@ void CoinController::OnTriggerEnter2D(Collider2D* other) {
     if (!boxCollider || !boxCollider->enabled()) return;
     PlayBurstSound();
     CoinManager::Instance()->AddCoins(1);
+    GameMoments::ApplePaid.Invoke(transform()->position(), transform()->up());
     transform()->SetParent(nullptr, true);
     Hide();
     ScatterPiecesAndGo(hitPieceImpulse, hitPieceTorque);

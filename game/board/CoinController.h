@@ -27,13 +27,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnTriggerEnter2D(Collider2D* other) override;
-    void RemapRefs(const RefRemapper& r) override {
-        r(coinPieces);
-        r(rigid);
-        r(spRender);
-        r(boxCollider);
-        r(target);
-    }
 
 private:
     void OnGameStateChanged(GameState state);

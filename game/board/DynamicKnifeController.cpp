@@ -8,6 +8,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/board/BoardImpulse.h"
 #include "game/flow/GameManagerKnife.h"
+#include "game/fx/GameMoments.h"
 
 using knifeByFernhollow::SoundManager;
 
@@ -101,6 +102,7 @@ void DynamicKnifeController::Fail() {
     GameManagerKnife::Instance()->disableTouch = true;
     SoundManager* sound = SoundManager::Instance();
     sound->PlaySound(sound->gameOver, true, 1.0f);
+    GameMoments::KnifeBounced.Invoke(Vector2(transform()->position()) + Vector2{0, ColliderWorldSize().y / 2});
     boxCollider->SetEnabled(false);
     // It drops, spinning, from where it stopped.
     rigid->SetBodyType(RigidbodyType2D::Dynamic);
@@ -140,6 +142,7 @@ void DynamicKnifeController::Stick(Collider2D& targetBody) {
 
     GameManagerKnife* manager = GameManagerKnife::Instance();
     manager->PlayHitTargetParticle(transform()->position());
+    GameMoments::KnifeStuck.Invoke(transform()->position());
     if (manager->IsOutOfKnifeCount()) {
         // Set before the finish is announced: this knife reacts to it at once.
         forceUp = lastKnifeForceUp;

@@ -16,7 +16,7 @@ public:
     // Impulses with which a stuck knife leaves the target; fixed, not scene settings.
     static constexpr float normalKnifeForceUp = 8.0f;
     static constexpr float lastKnifeForceUp = 25.0f;
-    static constexpr float lastKnideTorque = 15.0f;
+    static constexpr float lastKnideTorque = 15.0f;  // "Knide": the published name, kept letter for letter
     static constexpr float normalKnifeTorque = 7.0f;
     // Reach of the throw rays, in world units.
     static constexpr float rayLength = 10.0f;
@@ -42,11 +42,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnTriggerEnter2D(Collider2D* other) override;
-    void RemapRefs(const RefRemapper& r) override {
-        r(targetControl);
-        r(rigid);
-        r(boxCollider);
-    }
 
 private:
     // What a throw's rays decided, held by reference across the flight's frames.

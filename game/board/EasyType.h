@@ -3,6 +3,7 @@
 
 // Stateless easing curves that shape one turning segment of the target. Inputs are not clamped:
 // t outside 0..1 follows the same formula, and callers clamp the result where they need to.
+// "EasyType", not EaseType, is the published name, kept letter for letter.
 class EasyType {
 public:
     static float Liner(float t);

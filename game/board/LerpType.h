@@ -2,7 +2,8 @@
 #include <cstdint>
 
 // Easing curve identifiers held by the level tables; the values are stored in scene data,
-// so they must never be renumbered.
+// so they must never be renumbered. "Liner", not Linear: the scene data names curves by these
+// names, kept letter for letter.
 enum class LerpType : std::int32_t {
     Liner = 0,
     EaseInQuad = 1,

@@ -15,11 +15,6 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
-    void RemapRefs(const RefRemapper& r) override {
-        r(target);
-        r(rigid);
-        r(boxCollider);
-    }
 
 private:
     void OnGameStateChanged(GameState state);

@@ -29,7 +29,8 @@ public:
     Ref<CircleCollider2D> circleCollider;
 
     void SetTargetSprite(std::shared_ptr<Sprite> sp);
-    // Picture i goes to piece i; pictures beyond the last piece are ignored.
+    // Picture i goes to piece i; pictures beyond the last piece are ignored. "Broker" (broken) is
+    // the published name, kept letter for letter.
     void SetTargetBrokerSprite(const std::vector<std::shared_ptr<Sprite>>& sp);
     // Switches the sprite renderers of the target and of its active descendants.
     void SetRenderers(bool active);
@@ -39,11 +40,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void RemapRefs(const RefRemapper& r) override {
-        r(brokenPieces);
-        r(spRender);
-        r(circleCollider);
-    }
 
 private:
     void OnGameStateChanged(GameState state);

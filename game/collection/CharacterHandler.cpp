@@ -65,24 +65,6 @@ void CharacterHandler::TurnRays() {
     raysObject->transform()->Rotate(Vector3{0, 0, rotateflg}, 60.0f * Time::deltaTime());
 }
 
-void CharacterHandler::RemapRefs(const RefRemapper& r) {
-    r(selectedKnife);
-    r(selectedKnifeMy);
-    r(unlockedParticle);
-    r(contentGrid);
-    r(totalCoinTxt);
-    r(characterPriceTxt);
-    r(characterPriceUI);
-    r(unlockBtn);
-    r(buyText);
-    r(selectedCharInfo);
-    r(watchVideoBtn);
-    r(rewardCoinPopUp);
-    r(notEnoghCoinPopUp);
-    r(NoInternetPanel);
-    r(raysObject);
-}
-
 // ------------------------------------------------------------------ current knife
 
 void CharacterHandler::SetSelectedKnife(std::shared_ptr<Sprite> sp, CharacterInfo* charInfor) {

@@ -41,7 +41,7 @@ public:
     Ref<CharacterInfo> selectedCharInfo;  // the current entry, set by the code
     Ref<GameObject> watchVideoBtn;
     Ref<GameObject> rewardCoinPopUp;
-    Ref<GameObject> notEnoghCoinPopUp;
+    Ref<GameObject> notEnoghCoinPopUp;  // "Enogh": the shop's published field name, kept letter for letter
     Ref<GameObject> NoInternetPanel;
     Ref<GameObject> raysObject;  // turns behind the preview
     float rotateflg = 0;         // running turn axis of the rays; only its sign matters
@@ -69,7 +69,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void RemapRefs(const RefRemapper& r) override;
 
 private:
     static Ref<CharacterHandler> instance;

@@ -23,13 +23,6 @@ void CharacterInfo::Start() {
     if (IsUnlocked()) ShowUnlocked();
 }
 
-void CharacterInfo::RemapRefs(const RefRemapper& r) {
-    r(charHandler);
-    r(knifeImg);
-    r(txt);
-    r(appleimage);
-}
-
 bool CharacterInfo::IsUnlocked() const { return isFree || PlayerPrefs::GetInt(characterName, 0) == 1; }
 
 bool CharacterInfo::Unlock() {

@@ -29,7 +29,6 @@ public:
     std::shared_ptr<Sprite> PictureOf(int index) const;
 
     void Awake() override;
-    void RemapRefs(const RefRemapper& r) override { r(characters); }
 
 private:
     static Ref<CharacterManager> instance;

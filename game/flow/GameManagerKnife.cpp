@@ -20,6 +20,7 @@
 #include "game/collection/CharacterManager.h"
 #include "game/economy/CoinManager.h"
 #include "game/flow/StateManager.h"
+#include "game/fx/GameMoments.h"
 #include "game/screens/UIManagerKnife.h"
 
 using knifeByFernhollow::CoinManager;
@@ -79,27 +80,6 @@ void GameManagerKnife::FirstStartReset() {
 }
 
 void GameManagerKnife::OnApplicationQuit() { PlayerPrefs::SetInt(FirstTimeFlag_PPK, 0); }
-
-void GameManagerKnife::RemapRefs(const RefRemapper& r) {
-    r(dynamicKnifeTemplate);
-    r(targetControl);
-    r(coinTemplate);
-    r(staticKnifeTemplate);
-    r(obstacleTemplate);
-    r(knifeIconTemplate);
-    r(knifeCountUI);
-    r(PaggingImgPage);
-    r(PaggingImgPage1);
-    r(ActivePaggingImg);
-    r(ActivePaggingImg1);
-    r(hitTargetParticleTemplate);
-    r(coinExplodeParticleTemplate);
-    r(bossExplodeParticleTemplate);
-    r(currentDynamicKnifeControl);
-    r(listDynamicKnifeControl);
-    r(listHitTargetParticle);
-    r(listcoinExplodeParticle);
-}
 
 // ------------------------------------------------------------------ state machine
 
@@ -310,7 +290,7 @@ void GameManagerKnife::AdvanceAfterBoss() {
     if (next == listBossStateConfig.end()) return;
     PlayerPrefs::SetInt(BossState_PPK, next->FinishedState);
     PlayerPrefs::SetInt(StateSavedPoint_PPK, StateManager::Instance()->CurrentState() + 1);
-    Log::Info("Boss Deffected!!");
+    Log::Info("Boss Deffected!!");  // the game's log line, spelt as it always was: kept letter for letter
     paggingCount = 0;
 }
 
@@ -424,6 +404,7 @@ void GameManagerKnife::PlaceItem(GameObject* itemTemplate) {
 
 void GameManagerKnife::CreateCoinsForReward(int coinNumber, float delay) {
     StartRoutine(CreatingCoins(coinNumber, delay), "CreatingCoins");
+    GameMoments::GiftPaid.Invoke(coinNumber);
     UIManagerKnife::Instance()->DisableAllUI_GiftBtnClicked();
 }
 

@@ -60,6 +60,7 @@ public:
     Ref<GameObject> obstacleTemplate;
     Ref<GameObject> knifeIconTemplate;
     Ref<Transform> knifeCountUI;  // holds the knife icons and nothing else
+    // "Pagging" (paging) is the scene's own name for the dot rows, kept letter for letter.
     Ref<GameObject> PaggingImgPage;
     Ref<GameObject> PaggingImgPage1;
     std::vector<Ref<GameObject>> ActivePaggingImg;
@@ -130,9 +131,9 @@ public:
     void Update() override;
     void OnDestroy() override;
     void OnApplicationQuit() override;
-    void RemapRefs(const RefRemapper& r) override;
 
 private:
+    // "Fist", not First: the key players' stored preferences hold, kept letter for letter.
     static inline const std::string FirstTimeFlag_PPK = "_isFistTimeFrameRate";
     static inline const std::string StateSavedPoint_PPK = "STATE_SAVED_POINT";
     static inline const std::string BossState_PPK = "BOSS_SAVED_STATE";

@@ -10,6 +10,7 @@
 struct NormalStateConfig {
     std::string NormalSprite;
     std::vector<std::string> BrokenPiece_normal;
+    // "Vise", not wise: the scene data's field names, kept letter for letter so its tables load.
     bool clockVise = false;
     bool antiClockVise = false;
     std::int32_t elementNo = 0;

@@ -16,7 +16,6 @@ public:
     void Refresh();
 
     void OnEnable() override { Refresh(); }
-    void RemapRefs(const RefRemapper& r) override { r(Panel); }
 
 private:
     Rect GetSafeArea() const;

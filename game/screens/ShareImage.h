@@ -33,7 +33,8 @@ public:
 private:
     // Captures the frame drawn at the end of this frame, writes it and shares it.
     Routine CaptureScreenShot();
-    // The challenge button shares exactly what the screenshot button shares.
+    // The challenge button shares exactly what the screenshot button shares. "Challange" is the
+    // routine's published name (it runs under it), kept letter for letter.
     Routine CaptureScreenShot_ForChallange();
     // Opens the share sheet once the file is there.
     Routine DelayedShare(std::string shareMessagetext, std::string screenShotPath);

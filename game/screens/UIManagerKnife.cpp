@@ -120,6 +120,7 @@ void UIManagerKnife::UpdateDailyRewardButton() {
     const std::int64_t seconds = due ? giftDue : duration_cast<std::chrono::seconds>(left).count();
     if (seconds == shownGiftSeconds) return;
     shownGiftSeconds = seconds;
+    // "Grap", not Grab: the caption as the game has always shown it, kept letter for letter.
     dailyRewardText->text = due ? "Grap\nGift" : GiftCountdownText(left);
 }
 
@@ -130,48 +131,6 @@ void UIManagerKnife::TurnRays() {
     const Vector3 axis{0, 0, rotateflg};
     raysObject->Rotate(axis, 60.0f * Time::deltaTime());
     raysObject1->Rotate(axis, 60.0f * Time::deltaTime());
-}
-
-void UIManagerKnife::RemapRefs(const RefRemapper& r) {
-    r(gameplayUI);
-    r(stateUI);
-    r(stateTxt);
-    r(stateTxt1);
-    r(coinUI);
-    r(coinsTxt);
-    r(coinsTxt1);
-    r(coinsTxt2);
-    r(bossFightUI);
-    r(RaysbossFight);
-    r(bossNameTxt);
-    r(knifeCountUI);
-    r(gameplayPanel);
-    r(reviveUI);
-    r(reviveCoverImg);
-    r(HomeScreenUI);
-    r(gameOverUI);
-    r(gameNameTxt);
-    r(highestStateTxt);
-    r(shareImage);
-    r(dailyRewardBtn);
-    r(dailyRewardText);
-    r(playBtn);
-    r(restartBtn);
-    r(shareBtn);
-    r(soundOnBtn);
-    r(soundOffBtn);
-    r(homepage);
-    r(settingpage);
-    r(bottomBtns);
-    r(knifeImg);
-    r(raysObject);
-    r(raysObject1);
-    r(FreeCoinPanel);
-    r(exitPopUp);
-    r(selectedCharInfo);
-    r(NoInternetPanel);
-    r(txtTimer);
-    r(countDownAudio);
 }
 
 // ------------------------------------------------------------------ game state

@@ -127,7 +127,6 @@ public:
     void OnDisable() override;
     void Start() override;
     void Update() override;
-    void RemapRefs(const RefRemapper& r) override;
 
 private:
     static Ref<UIManagerKnife> instance;

@@ -12,6 +12,8 @@ struct Layout {
     int channels;
     int frequency;
 };
+// Shown by gtest when a case fails.
+void PrintTo(const Layout& c, std::ostream* out) { *out << c.label; }
 
 class AudioClipLoad : public testing::TestWithParam<Layout> {};
 

@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#include "support/ScratchFolder.h"
 
 class AudioTestFiles {
 public:
     AudioTestFiles() {
-        folder = std::filesystem::temp_directory_path() /
-                 ("knife_audio_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        folder = ScratchFolder("audio");
         std::filesystem::create_directories(folder);
     }
     ~AudioTestFiles() { std::filesystem::remove_all(folder); }
@@ -79,6 +78,5 @@ private:
         }
     }
 
-    static inline int counter = 0;
     std::filesystem::path folder;
 };

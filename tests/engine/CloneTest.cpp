@@ -1,4 +1,6 @@
 // Instantiate deep-copies a template and remaps the Refs that point inside it.
+#include <functional>
+
 #include "EngineTestWorld.h"
 
 namespace {
@@ -11,14 +13,25 @@ public:
     Ref<Transform> childTransform;
     Ref<GameObject> outside;
     std::vector<Ref<Holder>> group;
+    // Refs held in other shapes: inside a struct, captured by a stored handler.
+    struct Pair {
+        Ref<GameObject> first;
+        int weight = 0;
+    } pair;
+    std::function<GameObject*()> childOf = [] { return nullptr; };
+};
 
-    void RemapRefs(const RefRemapper& remap) override {
-        remap(self);
-        remap(child);
-        remap(childTransform);
-        remap(outside);
-        remap(group);
+// Its copy constructor makes and drops Refs of its own along the way.
+class Rebuilder : public Behaviour {
+public:
+    Rebuilder() = default;
+    Rebuilder(const Rebuilder& other) : Behaviour(other) {
+        std::vector<Ref<GameObject>> grown;
+        for (const Ref<GameObject>& ref : other.refs) grown.push_back(ref);  // reallocates as it grows
+        refs = std::move(grown);
+        Ref<GameObject> scratch = other.refs.empty() ? nullptr : other.refs.front();
     }
+    std::vector<Ref<GameObject>> refs;
 };
 
 class CloneTest : public EngineTestWorld {
@@ -57,6 +70,25 @@ TEST_F(CloneTest, RefsInsideTheTemplatePointIntoTheCopyAndOutsideRefsStay) {
     // The template itself is untouched.
     EXPECT_EQ(holder->self.get(), holder);
     EXPECT_EQ(holder->child.get(), kidHolder->gameObject());
+}
+
+TEST_F(CloneTest, RefsInStructsAndCapturedByHandlersFollowTheCloneToo) {
+    holder->pair.first = holder->child;
+    holder->childOf = [kid = Ref<GameObject>(holder->child)] { return kid.get(); };
+    Holder* copy = Instantiate(holder);
+    GameObject* copiedKid = copy->transform()->GetChild(0)->gameObject();
+    EXPECT_EQ(copy->pair.first.get(), copiedKid);
+    EXPECT_EQ(copy->childOf(), copiedKid);
+    EXPECT_EQ(holder->childOf(), holder->child.get());
+}
+
+TEST_F(CloneTest, RefsACopyConstructorMovesAroundAreAllFollowed) {
+    auto* rebuilder = holder->gameObject()->AddComponent<Rebuilder>();
+    for (int i = 0; i < 20; ++i) rebuilder->refs.emplace_back(i % 2 ? holder->child.get() : outsider);
+    Rebuilder* copy = Instantiate(rebuilder);
+    GameObject* copiedKid = copy->transform()->GetChild(0)->gameObject();
+    ASSERT_EQ(copy->refs.size(), 20u);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(copy->refs[i].get(), i % 2 ? copiedKid : outsider) << i;
 }
 
 TEST_F(CloneTest, ChangingTheTemplateShowsInLaterClonesOnly) {

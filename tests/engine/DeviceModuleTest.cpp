@@ -2,8 +2,10 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/DeviceModule.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,6 +18,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "FileTrouble.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -57,9 +61,7 @@ std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text
 class DeviceModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("knife-device-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = ScratchFolder("device");
         fs::create_directories(root);
         Log::SetSink([this](Log::Level level, const std::string& message) {
             if (level != Log::Level::Info) warnings.push_back(message);
@@ -75,33 +77,15 @@ protected:
     ScopedEnvironment environment;
 };
 
-TEST_F(DeviceModuleTest, FoldersFollowTheXdgVariables) {
-    environment.Set("XDG_DATA_HOME", (root / "data").string());
-    environment.Set("XDG_CACHE_HOME", (root / "cache").string());
-    DeviceModule device;
-    EXPECT_EQ(device.persistentDataPath(), (root / "data" / "knifegame").string());
-    EXPECT_EQ(device.temporaryCachePath(), (root / "cache" / "knifegame").string());
-    EXPECT_TRUE(fs::is_directory(root / "data" / "knifegame"));
-    EXPECT_TRUE(fs::is_directory(root / "cache" / "knifegame"));
-}
-
-TEST_F(DeviceModuleTest, FoldersFallBackToHomeWhenTheVariablesAreUnsetOrRelative) {
-    environment.Set("HOME", (root / "home").string());
-    environment.Set("XDG_DATA_HOME", std::nullopt);
-    environment.Set("XDG_CACHE_HOME", "relative/cache");
-    DeviceModule device;
-    EXPECT_EQ(device.persistentDataPath(), (root / "home" / ".local/share" / "knifegame").string());
-    EXPECT_EQ(device.temporaryCachePath(), (root / "home" / ".cache" / "knifegame").string());
-}
-
-TEST_F(DeviceModuleTest, DataDirOverridesBothFolders) {
-    environment.Set("XDG_DATA_HOME", (root / "data").string());
+TEST_F(DeviceModuleTest, FoldersAreTheOnesGivenCreatedOnFirstRequest) {
     DeviceSettings settings;
-    settings.dataDir = (root / "mine").string();
+    settings.folders = {root / "data" / "app", root / "cache" / "app"};
     DeviceModule device(settings);
-    EXPECT_EQ(device.persistentDataPath(), (root / "mine").string());
-    EXPECT_EQ(device.temporaryCachePath(), (root / "mine" / "cache").string());
     EXPECT_FALSE(fs::exists(root / "data"));
+    EXPECT_EQ(device.persistentDataPath(), (root / "data" / "app").string());
+    EXPECT_EQ(device.temporaryCachePath(), (root / "cache" / "app").string());
+    EXPECT_TRUE(fs::is_directory(root / "data" / "app"));
+    EXPECT_TRUE(fs::is_directory(root / "cache" / "app"));
 }
 
 TEST_F(DeviceModuleTest, WriteExistsDeleteRoundTrip) {
@@ -113,7 +97,8 @@ TEST_F(DeviceModuleTest, WriteExistsDeleteRoundTrip) {
     EXPECT_TRUE(device.FileExists(file));
     ASSERT_TRUE(device.WriteAllBytes(file, Bytes("second")));
     EXPECT_EQ(ReadBytes(file), "second");
-    EXPECT_FALSE(fs::exists(file + ".tmp"));
+    for (const auto& entry : fs::directory_iterator(root))
+        EXPECT_NE(entry.path().filename().string().rfind("screenshot.png.tmp", 0), 0u) << "left " << entry.path();
 
     EXPECT_TRUE(device.DeleteFile(file));
     EXPECT_FALSE(device.FileExists(file));
@@ -129,13 +114,24 @@ TEST_F(DeviceModuleTest, FailedWriteReturnsFalseLogsAndKeepsTheEarlierFile) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find(missingFolder), std::string::npos) << warnings[0];
 
-    // The temporary name is taken by a folder: the write cannot start, the old file stays.
+    // The disk fills up during the write: the old file stays.
     const std::string file = (root / "screenshot.png").string();
     ASSERT_TRUE(device.WriteAllBytes(file, Bytes("old picture")));
-    fs::create_directory(file + ".tmp");
-    EXPECT_FALSE(device.WriteAllBytes(file, Bytes("new")));
+    {
+        fileTrouble::ScopedFileSizeLimit fullDisk(4);
+        EXPECT_FALSE(device.WriteAllBytes(file, Bytes("new picture")));
+    }
     EXPECT_EQ(ReadBytes(file), "old picture");
-    EXPECT_EQ(warnings.size(), 2u);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[1].find("cannot write " + file + ": "), std::string::npos) << warnings[1];
+
+    // Anything but a regular file at the path is refused and left as it is.
+    const std::string fifo = (root / "fifo.png").string();
+    ::mkfifo(fifo.c_str(), 0644);
+    EXPECT_FALSE(device.WriteAllBytes(fifo, Bytes("picture")));
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_NE(warnings[2].find("it is a FIFO"), std::string::npos) << warnings[2];
 }
 
 TEST_F(DeviceModuleTest, DeletingAFolderIsRefused) {
@@ -212,7 +208,7 @@ TEST_F(DeviceModuleTest, FacadeReachesTheModuleOfTheRunningEngine) {
     Engine engine;
     DeviceSettings settings;
     settings.applicationIdentifier = "org.example.test";
-    settings.dataDir = root.string();
+    settings.folders.data = root;
     auto* device = engine.AddModule(std::make_unique<DeviceModule>(settings));
 
     EXPECT_EQ(Device::applicationIdentifier(), "org.example.test");

@@ -1,14 +1,18 @@
 #include "engine/platform/InputScript.h"
 #include "engine/platform/InputScriptError.h"
+#include "support/CaseName.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "FileTrouble.h"
+
 namespace {
+namespace fs = std::filesystem;
 using Press = InputScript::Press;
 
 TEST(InputScriptTest, ParsesFramesTimesTapsAndKeys) {
@@ -50,6 +54,8 @@ struct BadLine {
     std::string complaint;
 };
 
+void PrintTo(const BadLine& bad, std::ostream* out) { *out << '"' << bad.line << '"'; }
+
 class InputScriptBadLineTest : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(InputScriptBadLineTest, NamesSourceLineAndFault) {
@@ -77,11 +83,16 @@ INSTANTIATE_TEST_SUITE_P(InputScriptBadLines, InputScriptBadLineTest,
                                            BadLine{"5 key", "expected 'tap X Y' or 'key NAME'"},
                                            BadLine{"5 key florb", "unknown key name 'florb'"},
                                            BadLine{"5 jump", "expected 'tap X Y' or 'key NAME'"},
-                                           BadLine{"5", "expected 'tap X Y' or 'key NAME'"}));
+                                           BadLine{"5", "expected 'tap X Y' or 'key NAME'"}),
+                         [](const ::testing::TestParamInfo<BadLine>& info) {
+                             return CaseName(info.index, info.param.line);
+                         });
 
 TEST(InputScriptTest, LoadsAFileAndNamesItInErrors) {
     namespace fs = std::filesystem;
-    const fs::path file = fs::temp_directory_path() / ("knife-presses-" + std::to_string(::getpid()) + ".txt");
+    const fs::path folder = ScratchFolder("presses");
+    fs::create_directories(folder);
+    const fs::path file = folder / "presses.txt";
     std::ofstream(file) << "2 key space\n3 tap 0.5\n";
     try {
         InputScript::Load(file);
@@ -98,6 +109,29 @@ TEST(InputScriptTest, LoadsAFileAndNamesItInErrors) {
         FAIL() << "read a missing file";
     } catch (const InputScriptError& e) {
         EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+    }
+    fs::remove_all(folder);
+}
+
+TEST(InputScriptTest, OnlyARegularFileIsReadAsAScript) {
+    fileTrouble::OwnedScratchFolder folder("presses");
+    fs::create_symlink("/dev/zero", folder / "zero");
+    struct Case {
+        fs::path file;
+        std::string says;
+    };
+    const Case cases[] = {
+        {folder.Path(), " is a folder"},
+        {folder / "zero", " is not a regular file"},
+        {folder / "absent", " cannot be opened (No such file or directory)"},
+    };
+    for (const Case& c : cases) {
+        try {
+            InputScript::Load(c.file);
+            ADD_FAILURE() << "read " << c.file << " as a script";
+        } catch (const InputScriptError& e) {
+            EXPECT_EQ(std::string(e.what()), "press script " + c.file.string() + c.says);
+        }
     }
 }
 }  // namespace

@@ -9,6 +9,8 @@ struct LifecycleCase {
     std::function<void(EngineTestWorld&)> play;
     Calls expected;
 };
+// Shown by gtest when a case fails.
+void PrintTo(const LifecycleCase& c, std::ostream* out) { *out << c.name; }
 
 class LifecycleOrderTest : public EngineTestWorld, public ::testing::WithParamInterface<LifecycleCase> {};
 
@@ -89,6 +91,31 @@ const LifecycleCase kCases[] = {
          w.RunFrames(1);
      },
      {"A:Update", "B:OnDisable", "B:OnDestroy", "A:Routine", "A:LateUpdate", "Render"}},
+    // One component goes (its routine with it); its object and the object's other component stay.
+    {"DestroyImmediateOfOneComponent",
+     [](EngineTestWorld& w) {
+         Recorder *a, *b;
+         TwoRunning(w, &a, &b);
+         Recorder* c = w.Configure(a->gameObject()->AddComponent<Recorder>(), "C");
+         w.RunFrames(1);
+         w.log.Clear();
+         Object::DestroyImmediate(a);
+         EXPECT_TRUE(c->gameObject()->IsAlive());
+         w.RunFrames(1);
+     },
+     {"A:OnDisable", "A:OnDestroy", "B:Update", "C:Update", "B:LateUpdate", "C:LateUpdate", "Render"}},
+    {"DeferredDestroyOfOneComponent",
+     [](EngineTestWorld& w) {
+         Recorder *a, *b;
+         TwoRunning(w, &a, &b);
+         b->onUpdate = [a](Recorder& self) {
+             Object::Destroy(a);
+             self.onUpdate = nullptr;
+         };
+         w.RunFrames(2);
+     },
+     {"A:Update", "B:Update", "A:Routine", "A:LateUpdate", "B:LateUpdate", "A:OnDisable", "A:OnDestroy", "Render",
+      "B:Update", "B:LateUpdate", "Render"}},
     {"DeferredDestroyAtEndOfUpdatePhase",
      [](EngineTestWorld& w) {
          Recorder *a, *b;

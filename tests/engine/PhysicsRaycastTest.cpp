@@ -13,6 +13,8 @@ struct RayCase {
     float expectedDistance;
     Vector2 expectedPoint;
 };
+// Shown by gtest when a case fails.
+void PrintTo(const RayCase& c, std::ostream* out) { *out << c.name; }
 
 class PhysicsRaycastTable : public PhysicsTest, public ::testing::WithParamInterface<RayCase> {};
 

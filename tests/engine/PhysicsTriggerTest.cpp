@@ -10,6 +10,9 @@ struct Holder {
     const char* name;
     std::optional<RigidbodyType2D> type;
 };
+// Shown by gtest when a case fails.
+void PrintTo(const Holder& c, std::ostream* out) { *out << c.name; }
+
 const Holder kHolders[] = {
     {"Dynamic", RigidbodyType2D::Dynamic},
     {"Kinematic", RigidbodyType2D::Kinematic},

@@ -1,8 +1,11 @@
 #include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
-#include "engine/platform/StopSignal.h"
+#include "engine/platform/PreferencesModule.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
+
+#include "FileTrouble.h"
 
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -16,6 +19,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -37,21 +41,19 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
     out << bytes;
 }
 
+// Set by a test that fills the disk; a failed assertion leaves it to TearDown.
+std::optional<fileTrouble::ScopedFileSizeLimit> fullDisk;
+
 class PreferenceStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->name());
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        folder = fs::temp_directory_path() / ("knife-prefs-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(folder);
+        folder = ScratchFolder("prefs");
         Log::SetSink([this](Log::Level level, const std::string& message) {
             if (level == Log::Level::Warning) warnings.push_back(message);
         });
     }
     void TearDown() override {
+        fullDisk.reset();
         Log::SetSink({});
         std::error_code ignored;
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
@@ -64,6 +66,15 @@ protected:
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(folder)) {
             if (entry.path().filename().string().rfind("prefs.json.damaged-", 0) == 0) found.push_back(entry.path());
+        }
+        return found;
+    }
+
+    std::vector<std::string> Temporaries() const {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().filename().string().rfind("prefs.json.tmp", 0) == 0)
+                found.push_back(entry.path().filename().string());
         }
         return found;
     }
@@ -224,7 +235,8 @@ TEST_F(PreferenceStoreTest, FolderRemovedWhileRunningIsRecreatedOnSave) {
 }
 
 // Ways to make a save fail. Root ignores permission bits, so the folder case runs only for
-// other users; a folder in the temporary file's place stops everyone.
+// other users; a full disk stops everyone.
+
 struct SaveBlocker {
     const char* name;
     bool needsNonRoot;
@@ -233,9 +245,8 @@ struct SaveBlocker {
 };
 
 const SaveBlocker saveBlockers[] = {
-    {"temporary file path is taken by a folder", false,
-     [](const fs::path& folder) { fs::create_directory(folder / "prefs.json.tmp"); },
-     [](const fs::path& folder) { fs::remove(folder / "prefs.json.tmp"); }},
+    {"the disk is full", false, [](const fs::path&) { fullDisk.emplace(16); },
+     [](const fs::path&) { fullDisk.reset(); }},
     {"folder is read-only", true,
      [](const fs::path& folder) { fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec); },
      [](const fs::path& folder) { fs::permissions(folder, fs::perms::owner_all); }},
@@ -330,6 +341,154 @@ TEST_F(PreferenceStoreTest, UnreadableFileIsSetAsideToo) {
     store.SetInt("x", 1);
     EXPECT_TRUE(store.Save());
     EXPECT_EQ(PreferenceStore(folder).GetInt("x"), 1);
+}
+
+// Files the store must not read whole: a FIFO would wait for a writer forever, a link to
+// /dev/zero would never end, and a huge file costs seconds and hundreds of megabytes.
+struct UnreadableFile {
+    const char* name;
+    const char* reason;
+    void (*make)(const fs::path& file);
+};
+
+std::string ObjectWithKeys(size_t count) {
+    std::string text = "{";
+    for (size_t i = 0; i < count; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+    return text + "}";
+}
+
+const UnreadableFile unreadableFiles[] = {
+    {"FIFO", "it is not a regular file", [](const fs::path& file) { ::mkfifo(file.c_str(), 0644); }},
+    {"link to /dev/zero", "it is not a regular file",
+     [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+    {"larger than the size limit", "it is larger than 4 MiB",
+     [](const fs::path& file) {
+         WriteBytes(file, "{\"a\": \"" + std::string(PreferenceStore::maxFileBytes, 'x') + "\"}");
+     }},
+    {"more keys than the limit", "it has more than 100000 keys",
+     [](const fs::path& file) { WriteBytes(file, ObjectWithKeys(PreferenceStore::maxKeys + 1)); }},
+};
+
+TEST_F(PreferenceStoreTest, SpecialOrOversizedFilesAreSetAsideUnreadWithAWarning) {
+    const fileTrouble::HangGuard hangGuard(60);
+    for (const UnreadableFile& unreadable : unreadableFiles) {
+        SCOPED_TRACE(unreadable.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        warnings.clear();
+        unreadable.make(PrefsFile());
+        const fs::file_type type = fileTrouble::TypeAt(PrefsFile());
+
+        PreferenceStore store(folder);
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_FALSE(store.HasKey("k0"));
+        EXPECT_EQ(fileTrouble::TypeAt(PrefsFile()), fs::file_type::not_found);
+        const auto aside = SetAsideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(fileTrouble::TypeAt(aside[0]), type) << "set aside as it was";
+        ASSERT_EQ(warnings.size(), 1u) << AllWarnings();
+        EXPECT_NE(warnings[0].find(PrefsFile().string() + " is damaged (" + unreadable.reason + ")"), std::string::npos)
+            << warnings[0];
+
+        store.SetInt("knife_COINS", 1);
+        EXPECT_TRUE(store.Save());
+        EXPECT_EQ(fileTrouble::TypeAt(PrefsFile()), fs::file_type::regular);
+    }
+}
+
+TEST_F(PreferenceStoreTest, AFileLinkedFromElsewhereIsSavedThroughItsLink) {
+    const fs::path elsewhere = folder / "elsewhere";
+    fs::create_directories(elsewhere);
+    WriteBytes(elsewhere / "mine.json", "{\"knife_COINS\": 5}");
+    fs::create_symlink("elsewhere/mine.json", PrefsFile());
+
+    PreferenceStore store(folder);
+    EXPECT_EQ(store.GetInt("knife_COINS"), 5);
+    store.SetInt("knife_COINS", 6);
+    ASSERT_TRUE(store.Save());
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(PrefsFile()))) << "the link was replaced";
+    EXPECT_EQ(PreferenceStore(folder).GetInt("knife_COINS"), 6);
+    EXPECT_TRUE(warnings.empty()) << AllWarnings();
+}
+
+TEST_F(PreferenceStoreTest, AFileAtTheKeyLimitLoadsWhole) {
+    fs::create_directories(folder);
+    WriteBytes(PrefsFile(), ObjectWithKeys(PreferenceStore::maxKeys));
+    PreferenceStore store(folder);
+    EXPECT_EQ(store.GetInt("k0"), 1);
+    EXPECT_EQ(store.GetInt("k" + std::to_string(PreferenceStore::maxKeys - 1)), 1);
+    EXPECT_TRUE(SetAsideFiles().empty());
+    EXPECT_TRUE(warnings.empty()) << AllWarnings();
+}
+
+TEST_F(PreferenceStoreTest, ValuesBeyondTheLimitsAreNotSavedSoTheNextStartStillLoadsTheFile) {
+    PreferenceStore store(folder);
+    store.SetInt("knife_COINS", 412);
+    ASSERT_TRUE(store.Save());
+    const std::string oldBytes = ReadBytes(PrefsFile());
+    const std::pair<const char*, void (*)(PreferenceStore&)> tooMuch[] = {
+        {"one key too many",
+         [](PreferenceStore& s) {
+             for (size_t i = 0; i < PreferenceStore::maxKeys; ++i) s.SetInt("k" + std::to_string(i), 1);
+         }},
+        {"one text too long",
+         [](PreferenceStore& s) { s.SetString("long", std::string(PreferenceStore::maxFileBytes, 'x')); }},
+    };
+    for (const auto& [name, fill] : tooMuch) {
+        SCOPED_TRACE(name);
+        warnings.clear();
+        std::optional<PreferenceStore> filled(std::in_place, folder);
+        fill(*filled);
+        EXPECT_FALSE(filled->Save());
+        ASSERT_EQ(warnings.size(), 1u) << AllWarnings();
+        EXPECT_NE(warnings[0].find("more than a later start would load"), std::string::npos) << warnings[0];
+        EXPECT_EQ(ReadBytes(PrefsFile()), oldBytes);
+    }
+}
+
+TEST_F(PreferenceStoreTest, ASaveKilledHalfwayNeitherBlocksLaterSavesNorStaysBehind) {
+    {
+        PreferenceStore store(folder);
+        store.SetInt("knife_COINS", 1);
+        ASSERT_TRUE(store.Save());
+    }
+    const std::string oldBytes = ReadBytes(PrefsFile());
+    ASSERT_TRUE(fileTrouble::KilledMidWrite([this] {
+        PreferenceStore store(folder);
+        store.SetString("long", std::string(64 * 1024, 'x'));
+        store.Save();
+    }));
+    EXPECT_EQ(ReadBytes(PrefsFile()), oldBytes);
+    ASSERT_EQ(Temporaries().size(), 1u) << "the killed save left its temporary file";
+
+    PreferenceStore store(folder);
+    EXPECT_TRUE(Temporaries().empty()) << "opening the folder removes what killed saves left";
+    store.SetInt("knife_COINS", 2);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(PreferenceStore(folder).GetInt("knife_COINS"), 2);
+    EXPECT_TRUE(warnings.empty()) << AllWarnings();
+}
+
+TEST_F(PreferenceStoreTest, AFailedLastSaveSaysThisRunsProgressCouldNotBeSaved) {
+    PreferencesModule module(folder);
+    module.Store().SetInt("knife_COINS", 100);
+    ASSERT_TRUE(module.Store().Save());
+    const std::string oldBytes = ReadBytes(PrefsFile());
+    module.Store().SetInt("knife_COINS", 412);
+    fullDisk.emplace(16);
+    module.SceneLoading();
+    module.Quitting();
+    fullDisk.reset();
+    ASSERT_EQ(warnings.size(), 2u) << AllWarnings();
+    EXPECT_NE(warnings[0].find("the next save tries again"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("cannot save preferences to " + PrefsFile().string()), std::string::npos) << warnings[1];
+    EXPECT_NE(warnings[1].find("this run's progress could not be saved"), std::string::npos) << warnings[1];
+    EXPECT_EQ(ReadBytes(PrefsFile()), oldBytes);
+
+    warnings.clear();
+    ASSERT_TRUE(module.Store().Save());
+    module.Quitting();
+    EXPECT_TRUE(warnings.empty()) << "nothing left to save says nothing: " << AllWarnings();
 }
 
 TEST_F(PreferenceStoreTest, EarlierSetAsideFilesAreNeverOverwritten) {
@@ -474,28 +633,8 @@ TEST_F(PreferenceStoreTest, KilledInTheMiddleOfSavingLeavesTheOldOrTheNewValues)
         if (isNew) ++sawNew;
     }
     EXPECT_GT(sawNew, 0) << "no child ever finished a save, so the kills proved nothing";
+    EXPECT_TRUE(Temporaries().empty()) << "the killed saves' temporary files pile up";
     std::cout << "[   INFO   ] " << sawNew << " of " << iterations << " runs ended with the second set\n";
 }
 
-TEST(StopSignalTest, InterruptAndTerminateOnlyRaiseTheRequest) {
-    for (const int signalNumber : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(signalNumber);
-        // In a child, so the test process keeps its own signal handling.
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            StopSignal::Install();
-            StopSignal::Install();
-            if (StopSignal::Requested()) ::_exit(2);
-            ::raise(signalNumber);
-            if (!StopSignal::Requested()) ::_exit(3);
-            StopSignal::Reset();
-            ::_exit(StopSignal::Requested() ? 4 : 0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status)) << "the signal ended the process";
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-    }
-}
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/render/FrameCapture.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/PngWriter.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -23,7 +24,7 @@ namespace {
 }
 
 fs::path TempFolder() {
-    fs::path folder = fs::temp_directory_path() / ("render-test-" + std::to_string(::getpid()));
+    fs::path folder = ScratchFolder("render");
     fs::create_directories(folder);
     return folder;
 }

@@ -72,6 +72,18 @@ TEST_F(UiButtonTest, NoClickWhenReleasedElsewhereOrAfterADrag) {
     EXPECT_EQ(1, clicks);
 }
 
+TEST_F(UiButtonTest, NoClickWhenReleasedOverANeighbouringButtonWithoutDragging) {
+    GameObject* neighbour = UiTestWorld::MakeElement(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {108, -96}, {300, 96});
+    neighbour->AddComponent<Image>();
+    int neighbourClicks = 0;
+    neighbour->AddComponent<Button>()->onClick.push_back([&] { ++neighbourClicks; });
+    // 11 canvas units across the shared edge, well inside the drag threshold.
+    world.Press({0.595f, 0.5f});
+    world.Release({0.605f, 0.5f});
+    EXPECT_EQ(0, clicks);
+    EXPECT_EQ(0, neighbourClicks);
+}
+
 TEST_F(UiButtonTest, NotInteractableOrGroupedOffMeansNoClick) {
     button->interactable = false;
     world.Tap(centre);
@@ -115,5 +127,31 @@ TEST_F(UiButtonTest, AHandlerMayDestroyTheButton) {
     EXPECT_EQ(2, clicks);
     world.Tap(centre);
     EXPECT_EQ(2, clicks);
+}
+// The shop's case: a cell template whose button calls the cell's own component.
+class Cell : public Behaviour {
+public:
+    int picks = 0;
+    void Pick() { ++picks; }
+};
+
+TEST_F(UiButtonTest, AListenerBoundInsideAClonedHierarchyCallsTheCopy) {
+    GameObject* cellTemplate = GameObject::CreateTemplateWith<RectTransform>("Cell");
+    GameObject* face = UiTestWorld::MakeElement(cellTemplate, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    Cell* original = cellTemplate->AddComponent<Cell>();
+    face->AddComponent<Button>()->AddListener(original, &Cell::Pick);
+
+    GameObject* copy = Instantiate(cellTemplate, canvas->transform());
+    copy->transform()->GetChild(0)->gameObject()->GetComponent<Button>()->Click();
+    EXPECT_EQ(copy->GetComponent<Cell>()->picks, 1);
+    EXPECT_EQ(original->picks, 0);
+}
+
+TEST_F(UiButtonTest, AListenerOnADestroyedTargetDoesNothing) {
+    Cell* target = GameObject::Create("Target")->AddComponent<Cell>();
+    button->AddListener(target, &Cell::Pick);
+    Object::DestroyImmediate(target->gameObject());
+    world.Tap(centre);
+    EXPECT_EQ(1, clicks);
 }
 }  // namespace

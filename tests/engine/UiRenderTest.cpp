@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "UiTestWorld.h"
 #include "engine/render/CapturedFrame.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 
 namespace {
@@ -49,6 +52,33 @@ TEST(UiRender, LaterSiblingsDrawOnTopAndHiddenOnesNotAtAll) {
     Rgb shown = PixelAt(DrawOneFrame(world), 270, 480);
     EXPECT_GT(shown.r, 200);
     EXPECT_LT(shown.b, 40);
+}
+
+// Blue over red through groups of the given alphas, one nested in the next.
+Rgb BlueThroughGroups(const std::vector<float>& alphas) {
+    UiTestWorld world({540, 960});
+    GameObject* canvas = world.MakeCanvas();
+    UiTestWorld::MakeElement(canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0})->AddComponent<Image>()->color = Color::red();
+    GameObject* parent = canvas;
+    for (float alpha : alphas) {
+        parent = UiTestWorld::MakeElement(parent, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        parent->AddComponent<CanvasGroup>()->alpha = alpha;
+    }
+    UiTestWorld::MakeElement(parent, {0, 0}, {1, 1}, {0, 0}, {0, 0})->AddComponent<Image>()->color = Color::blue();
+    return PixelAt(DrawOneFrame(world), 270, 480);
+}
+
+TEST(UiRender, CanvasGroupAlphaFadesEveryGraphicBelowAndNestedGroupsMultiply) {
+    const struct {
+        std::vector<float> alphas;
+        int blue;
+    } cases[] = {{{1.0f}, 255}, {{0.5f}, 128}, {{0.5f, 0.5f}, 64}, {{0.0f}, 0}};
+    for (const auto& c : cases) {
+        const Rgb shown = BlueThroughGroups(c.alphas);
+        SCOPED_TRACE(testing::Message() << "expected blue " << c.blue);
+        EXPECT_NEAR(shown.b, c.blue, 3);
+        EXPECT_NEAR(shown.r, 255 - c.blue, 3);
+    }
 }
 
 TEST(UiRender, RadialFillDrawsOnlyItsShare) {

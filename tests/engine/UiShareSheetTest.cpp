@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestWorld.h"
+#include "engine/platform/DeviceModule.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DesktopShareSheet.h"
 #include "engine/ui/Text.h"
@@ -60,6 +61,17 @@ TEST_F(UiShareSheetTest, CancelClosesAndASecondShareReplacesTheFirst) {
     ChoiceLabelled(sheet.chooser(), "Cancel")->Click();
     EXPECT_EQ(nullptr, sheet.chooser());
     EXPECT_TRUE(copied.empty() && opened.empty());
+}
+
+// A headless run must never start the desktop's picture viewer: the default sheet opens through
+// the device, which only records the address there.
+TEST(UiShareSheetDefault, OpenPictureGoesThroughTheDevice) {
+    UiTestWorld world;
+    auto* device = world.engine.AddModule(std::make_unique<DeviceModule>(DeviceSettings{}));
+    DesktopShareSheet sheet;
+    sheet.Share("msg", "/tmp/shot.png", "image/png");
+    ChoiceLabelled(sheet.chooser(), "Open picture")->Click();
+    EXPECT_EQ((std::vector<std::string>{"file:///tmp/shot.png"}), device->OpenedUrls());
 }
 
 TEST(UiShareSheetUrl, EscapesEverythingButPlainPathCharacters) {

@@ -100,3 +100,28 @@ TEST(UiText, MissingFontWarnsAndDrawsNothing) {
     EXPECT_NE(std::string::npos, warnings[0].find("/nonexistent/font.ttf"));
 }
 }  // namespace
+
+// A ten-digit balance in a label sized for four: shrunk it keeps inside its rectangle, unshrunk
+// it spills out of it (which is what the option is for).
+TEST(UiText, ShrinkToFitKeepsALongLineInsideItsWidth) {
+    for (bool shrink : {true, false}) {
+        UiTestWorld world({540, 960});
+        GameObject* canvas = world.MakeCanvas();
+        // 184 x 90 canvas units in the middle: frame pixels x 224..316.
+        GameObject* box = UiTestWorld::MakeElement(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-92, -45}, {92, 45});
+        Text* label = box->AddComponent<Text>();
+        label->text = "9876543210";
+        label->fontSize = 60;
+        label->color = Color::white();
+        label->shrinkToFit = shrink;
+        world.render->RequestCapture();
+        world.engine.RunFrame();
+        CapturedFrame frame = world.render->TakeCapturedFrame();
+        int outside = 0;
+        for (int y = 430; y < 530; ++y)
+            for (int x : {200, 210, 220, 320, 330, 340})
+                if (frame.rgb[(static_cast<size_t>(y) * frame.width + x) * 3] > 128) ++outside;
+        if (shrink) EXPECT_EQ(0, outside) << "shrunk: no lit pixel beside the box";
+        else EXPECT_GT(outside, 0) << "unshrunk: the digits reach past the box";
+    }
+}

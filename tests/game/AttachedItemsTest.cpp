@@ -70,6 +70,21 @@ TEST_F(AttachedItemsTest, KnifeThroughAnApplePaysExactlyOneCoinAndStillSticks) {
     EXPECT_EQ(coins->Coins(), before + 1);
 }
 
+TEST_F(AttachedItemsTest, TwoKnivesReachingAnAppleInOnePhysicsStepPayOneCoin) {
+    GameObject* target = CreateTarget(false);
+    Ref<CoinController> apple = CreateApple(target, {2, 2});
+    StartPlaying();
+    RunFrames(1);
+    const int before = coins->Coins();
+    for (float side : {-0.1f, 0.1f}) {
+        GameObject* knife = CreateBlocker({2 + side, 2}, {0.3f, 1.2f});
+        knife->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+    }
+    RunFrames(3);
+    EXPECT_FALSE(apple);
+    EXPECT_EQ(coins->Coins(), before + 1);
+}
+
 TEST_F(AttachedItemsTest, ContactsOutsidePlayingAreIgnored) {
     GameObject* target = CreateTarget(false);
     Ref<CoinController> apple = CreateApple(target, {0, 0});

@@ -13,6 +13,7 @@
 #include "engine/platform/PreferencesModule.h"
 #include "game/audio/AudioSourcesScript.h"
 #include "game/audio/SoundsSetting.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 std::shared_ptr<AudioClip> QuietClip(const std::string& name, float seconds) {
@@ -24,11 +25,7 @@ std::shared_ptr<AudioClip> QuietClip(const std::string& name, float seconds) {
 // whose two faces start shown, so every face the tests see was set by the components.
 class VolumeSwitchWorld : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("volume_switch_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-    }
+    void SetUp() override { folder = ScratchFolder("volume-switch"); }
     void TearDown() override {
         engine.reset();
         std::filesystem::remove_all(folder);

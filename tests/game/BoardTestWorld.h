@@ -30,6 +30,7 @@
 #include "game/flow/GameManagerKnife.h"
 #include "game/flow/StateManager.h"
 #include "game/screens/UIManagerKnife.h"
+#include "support/ScratchFolder.h"
 
 // A headless play area for the board objects: a 9 x 16 camera view, the run-long services, a
 // game manager that runs no start-up of its own (tests call its transitions), and a target
@@ -41,9 +42,7 @@ protected:
     static constexpr float knifeHeight = 1.2f;
 
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 (std::string("board_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
+        folder = ScratchFolder("board");
         engine = std::make_unique<Engine>(Options());
         engine->AddModule(std::make_unique<PreferencesModule>(folder));
         input = engine->AddModule(std::make_unique<InputModule>(Vector2{540, 960}));

@@ -12,6 +12,7 @@
 #include "engine/platform/DeviceModule.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/PreferencesModule.h"
+#include "support/ScratchFolder.h"
 
 using knifeByFernhollow::DailyRewardManager;
 using namespace std::chrono_literals;
@@ -27,9 +28,7 @@ const Clock::time_point newYearNoon = std::chrono::sys_days{std::chrono::year{20
 class DailyRewardManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 (std::string("daily_reward_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
+        folder = ScratchFolder("daily-reward");
         Log::SetSink([this](Log::Level level, const std::string& line) {
             if (level == Log::Level::Warning) warnings.push_back(line);
         });

@@ -66,24 +66,35 @@ TEST(EasyType, ValuesInsideAndBeyondTheSegment) {
         EXPECT_NEAR(EasyType::MatchedLerpType(c.curve, c.t), c.expected, 1e-5f) << Describe(c);
 }
 
-TEST(EasyType, DispatchMatchesTheNamedFunctions) {
-    using Fn = float (*)(float);
-    const std::vector<std::pair<LerpType, Fn>> named = {{LerpType::Liner, EasyType::Liner},
-                                                        {LerpType::EaseInQuad, EasyType::EaseInQuad},
-                                                        {LerpType::EaseOutQuad, EasyType::EaseOutQuad},
-                                                        {LerpType::EaseInOutQuad, EasyType::EaseInOutQuad},
-                                                        {LerpType::EaseInCubic, EasyType::EaseInCubic},
-                                                        {LerpType::EaseOutCubic, EasyType::EaseOutCubic},
-                                                        {LerpType::EaseInOutCubic, EasyType::EaseInOutCubic},
-                                                        {LerpType::EaseInQuart, EasyType::EaseInQuart},
-                                                        {LerpType::EaseOutQuart, EasyType::EaseOutQuart},
-                                                        {LerpType::EaseInOutQuart, EasyType::EaseInOutQuart},
-                                                        {LerpType::EaseInQuint, EasyType::EaseInQuint},
-                                                        {LerpType::EaseOutQuint, EasyType::EaseOutQuint},
-                                                        {LerpType::EaseInOutQuint, EasyType::EaseInOutQuint}};
-    for (const auto& [curve, fn] : named)
-        for (float t : {0.1f, 0.37f, 0.5f, 0.81f, 1.05f})
-            EXPECT_EQ(EasyType::MatchedLerpType(curve, t), fn(t)) << static_cast<int>(curve) << " at " << t;
+// The rules that tie the curves together, through the lookup the target uses: every curve
+// rises across the segment, each "out" curve mirrors its "in" curve, each "in-out" curve is
+// its "in" curve squeezed into the first half and mirrored in the second, and a higher power
+// starts slower.
+TEST(EasyType, CurvesRiseMirrorTheirFamilyAndSteepenWithTheirPower) {
+    struct Family {
+        const char* name;
+        LerpType in, out, inOut;
+    };
+    const Family families[] = {
+        {"Quad", LerpType::EaseInQuad, LerpType::EaseOutQuad, LerpType::EaseInOutQuad},
+        {"Cubic", LerpType::EaseInCubic, LerpType::EaseOutCubic, LerpType::EaseInOutCubic},
+        {"Quart", LerpType::EaseInQuart, LerpType::EaseOutQuart, LerpType::EaseInOutQuart},
+        {"Quint", LerpType::EaseInQuint, LerpType::EaseOutQuint, LerpType::EaseInOutQuint},
+    };
+    auto at = [](LerpType curve, float t) { return EasyType::MatchedLerpType(curve, t); };
+    for (float t = 0.05f; t < 1.0f; t += 0.05f) {
+        SCOPED_TRACE(testing::Message() << "t=" << t);
+        EXPECT_FLOAT_EQ(at(LerpType::Liner, t), t);
+        for (const Family& f : families) {
+            SCOPED_TRACE(f.name);
+            EXPECT_NEAR(at(f.out, t), 1.0f - at(f.in, 1.0f - t), 1e-5f);
+            const float squeezed = t < 0.5f ? at(f.in, 2 * t) / 2 : 1.0f - at(f.in, 2 - 2 * t) / 2;
+            EXPECT_NEAR(at(f.inOut, t), squeezed, 1e-5f);
+            for (LerpType curve : {f.in, f.out, f.inOut}) EXPECT_LT(at(curve, t - 0.05f), at(curve, t));
+        }
+        for (std::size_t i = 1; i < std::size(families); ++i)
+            EXPECT_LT(at(families[i].in, t), at(families[i - 1].in, t)) << families[i].name;
+    }
 }
 
 TEST(EasyType, UnknownIdentifiersReturnTheirInput) {

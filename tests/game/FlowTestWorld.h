@@ -3,19 +3,19 @@
 
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/core/Core.h"
 #include "engine/platform/PreferencesModule.h"
+#include "support/ScratchFolder.h"
 
 // A headless engine with a preference store in a fresh temporary folder; log lines are
 // captured so tests can check the diagnostic output.
 class FlowTestWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("flow-test-" + std::to_string(std::random_device{}()));
+        folder = ScratchFolder("flow");
         Log::SetSink([this](Log::Level, const std::string& line) { logLines.push_back(line); });
         StartEngine();
     }

@@ -7,13 +7,14 @@
 
 #include "content/SceneDataError.h"
 #include "content/SceneDataLoader.h"
+#include "support/CaseName.h"
 
 namespace {
 const char* const fixtureText = R"({
   "tuning": {"knifeUpSpeed": 30, "knifeDelayTime": 0.1, "knifeDisableColor": [0.2, 0.2, 0.2, 0.5],
              "knifeEnableColor": [1, 1, 1, 1], "testingState": 0, "targetPosition": [0, 2.2],
              "targetRadius": 1.6, "minRotatingAngle": 50, "maxRotatingAngle": 360, "brokenPieceCount": 2,
-             "pageDotCount": 5, "curtainColor": [0, 0, 0, 1], "physicsStepLength": 0.02},
+             "pageDotCount": 5, "curtainColor": [0, 0, 0, 1]},
   "normalStates": [
     {"NormalSprite": "target", "BrokenPiece_normal": ["piece_a", "piece_b"], "clockVise": true,
      "antiClockVise": false, "elementNo": 0, "MinState": 1, "MaxState": 6, "MinKnifeNumber": 5,
@@ -43,7 +44,21 @@ const char* const fixtureText = R"({
              "hitTarget": "knife_hit", "hitCoin": "apple_hit", "finishState": "stage_finish",
              "bossExplode": "boss_explosion", "gameOver": "knife_fail", "unlock": "unlock",
              "rewarded": "", "tick": "countdown_tick"},
-  "sceneClips": {"continueCountdown": "countdown_tick", "settingsClick": "button_click", "settingsMusic": "music_loop"}
+  "sceneClips": {"continueCountdown": "countdown_tick", "settingsClick": "button_click", "settingsMusic": "music_loop"},
+  "particlePresets": {
+    "hitSparks": {"picture": "spark", "burstCount": 14, "startLifetime": 0.6, "startLifetimeMultiplier": 1,
+                 "startSpeedMin": 2, "startSpeedMax": 6, "spreadAngle": 140, "gravity": 9, "startColor": [1, 0.5, 0.25, 1],
+                 "endColor": [1, 1, 1, 0], "startSize": 0.3, "endSize": 0.1, "spinSpeedMax": 360},
+    "appleBurst": {"picture": "drop", "burstCount": 16, "startLifetime": 0.6, "startLifetimeMultiplier": 1,
+                 "startSpeedMin": 2, "startSpeedMax": 6, "spreadAngle": 360, "gravity": 9, "startColor": [1, 0.5, 0.25, 1],
+                 "endColor": [1, 1, 1, 0], "startSize": 0.3, "endSize": 0.1, "spinSpeedMax": 360},
+    "bossExplosion": {"picture": "chip", "burstCount": 48, "startLifetime": 0.6, "startLifetimeMultiplier": 1,
+                 "startSpeedMin": 2, "startSpeedMax": 6, "spreadAngle": 360, "gravity": 9, "startColor": [1, 0.5, 0.25, 1],
+                 "endColor": [1, 1, 1, 0], "startSize": 0.3, "endSize": 0.1, "spinSpeedMax": 360},
+    "unlockBurst": {"picture": "star", "burstCount": 40, "startLifetime": 0.6, "startLifetimeMultiplier": 1,
+                 "startSpeedMin": 2, "startSpeedMax": 6, "spreadAngle": 360, "gravity": 9, "startColor": [1, 0.5, 0.25, 1],
+                 "endColor": [1, 1, 1, 0], "startSize": 0.3, "endSize": 0.1, "spinSpeedMax": 360}
+  }
 })";
 
 nlohmann::json Fixture() { return nlohmann::json::parse(fixtureText); }
@@ -66,6 +81,11 @@ struct BrokenVariant {
 
 const nlohmann::json removed = nlohmann::json(nlohmann::json::value_t::discarded);
 
+// What gtest shows of a failing case: the field and the value put there.
+void PrintTo(const BrokenVariant& variant, std::ostream* out) {
+    *out << variant.pointer << " = " << (variant.value.is_discarded() ? "(removed)" : variant.value.dump());
+}
+
 class SceneDataBrokenVariantTest : public ::testing::TestWithParam<BrokenVariant> {};
 }  // namespace
 
@@ -83,6 +103,11 @@ TEST(SceneDataLoaderTest, FixtureLoadsWithCurvesByNameOrNumberAndUnplayedClipLef
     EXPECT_EQ(data.sounds.rewarded, "");
     EXPECT_FLOAT_EQ(data.tuning.targetPosition[1], 2.2f);
     EXPECT_EQ(data.tuning.brokenPieceCount, 2);
+    EXPECT_EQ(data.particles.hitSparks.picture, "spark");
+    EXPECT_EQ(data.particles.hitSparks.burstCount, 14);
+    EXPECT_FLOAT_EQ(data.particles.hitSparks.spreadAngle, 140.0f);
+    EXPECT_EQ(data.particles.unlockBurst.burstCount, 40);
+    EXPECT_FLOAT_EQ(data.particles.bossExplosion.startColor[2], 0.25f);
 }
 
 TEST_P(SceneDataBrokenVariantTest, NamesFileRowAndField) {
@@ -165,8 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
             "/bossStates/1/FinishedState", 12,
             "data/levels.json: normalStates: no row serves stage 11 (every stage from 1 to 12 must be served)"},
         BrokenVariant{
-            "/bossStates/1/FinishedState", 2147483647,
-            "data/levels.json: normalStates: no row serves stage 11 (every stage from 1 to 2147483647 must be served)"},
+            "/bossStates/1/FinishedState", 999,
+            "data/levels.json: normalStates: no row serves stage 11 (every stage from 1 to 999 must be served)"},
         BrokenVariant{"/bossStates/0/KnifeNumber", 0,
                       "data/levels.json: bossStates[0].KnifeNumber: must be at least 1 (is 0)"},
         BrokenVariant{"/bossStates/0/MaxRotatingSpeed", 401,
@@ -199,19 +224,88 @@ INSTANTIATE_TEST_SUITE_P(
             "/sceneClips/continueCountdown", "",
             "data/levels.json: sceneClips.continueCountdown: must be a name of letters, digits, '_' and '-' (is \"\")"},
         // Tuning.
-        BrokenVariant{"/tuning/knifeUpSpeed", 0,
-                      "data/levels.json: tuning.knifeUpSpeed: must be greater than 0 (is 0)"},
+        // Particle presets.
+        BrokenVariant{"/particlePresets/unlockBurst", removed,
+                      "data/levels.json: particlePresets.unlockBurst: missing"},
+        BrokenVariant{"/particlePresets/sparkles", nlohmann::json::object(),
+                      "data/levels.json: particlePresets.sparkles: unknown field"},
+        BrokenVariant{"/particlePresets/hitSparks/burstCount", 100000000,
+                      "data/levels.json: particlePresets.hitSparks.burstCount: must be at most 256 (is 100000000)"},
+        BrokenVariant{"/particlePresets/appleBurst/burstCount", 0,
+                      "data/levels.json: particlePresets.appleBurst.burstCount: must be at least 1 (is 0)"},
+        BrokenVariant{
+            "/particlePresets/bossExplosion/startLifetime", 1e30,
+            "data/levels.json: particlePresets.bossExplosion.startLifetime: must be from 0.05 to 5 (is 1e+30)"},
+        BrokenVariant{"/particlePresets/unlockBurst/startSpeedMin", 7,
+                      "data/levels.json: particlePresets.unlockBurst.startSpeedMin: must not be greater than "
+                      "startSpeedMax 6 (is 7)"},
+        BrokenVariant{"/particlePresets/hitSparks/endColor/3", -0.5,
+                      "data/levels.json: particlePresets.hitSparks.endColor[3]: must be from 0 to 1 (is -0.5)"},
+        BrokenVariant{"/particlePresets/hitSparks/picture", "../spark",
+                      "data/levels.json: particlePresets.hitSparks.picture: must be a name of letters, digits, '_' "
+                      "and '-' (is \"../spark\")"},
+        BrokenVariant{"/particlePresets/appleBurst/spreadAngle", 400,
+                      "data/levels.json: particlePresets.appleBurst.spreadAngle: must be from 0 to 360 (is 400)"},
+        // Tuning: each value within what plays.
+        BrokenVariant{"/tuning/knifeUpSpeed", 1e-30,
+                      "data/levels.json: tuning.knifeUpSpeed: must be from 5 to 120 (is 1e-30)"},
+        BrokenVariant{"/tuning/knifeUpSpeed", 121,
+                      "data/levels.json: tuning.knifeUpSpeed: must be from 5 to 120 (is 121)"},
         BrokenVariant{"/tuning/knifeDelayTime", -0.1,
-                      "data/levels.json: tuning.knifeDelayTime: must be greater than 0 (is -0.1)"},
+                      "data/levels.json: tuning.knifeDelayTime: must be from 0.01 to 1 (is -0.1)"},
+        BrokenVariant{"/tuning/knifeDelayTime", 1e30,
+                      "data/levels.json: tuning.knifeDelayTime: must be from 0.01 to 1 (is 1e+30)"},
+        BrokenVariant{"/tuning/targetRadius", 1e30,
+                      "data/levels.json: tuning.targetRadius: must be from 0.5 to 4 (is 1e+30)"},
+        BrokenVariant{"/tuning/targetRadius", 0.1,
+                      "data/levels.json: tuning.targetRadius: must be from 0.5 to 4 (is 0.1)"},
+        BrokenVariant{"/tuning/targetPosition/0", 1e30,
+                      "data/levels.json: tuning.targetPosition[0]: must be from -0.8 to 0.8 (is 1e+30)"},
+        BrokenVariant{"/tuning/targetPosition/0", -0.9,
+                      "data/levels.json: tuning.targetPosition[0]: must be from -0.8 to 0.8 (is -0.9)"},
+        BrokenVariant{"/tuning/targetPosition/1", 1e30,
+                      "data/levels.json: tuning.targetPosition[1]: must be from 1.6 to 6.4 (is 1e+30)"},
+        BrokenVariant{"/tuning/targetPosition/1", 1.5,
+                      "data/levels.json: tuning.targetPosition[1]: must be from 1.6 to 6.4 (is 1.5)"},
         BrokenVariant{"/tuning/minRotatingAngle", 0,
                       "data/levels.json: tuning.minRotatingAngle: must be at least 1 (is 0)"},
+        BrokenVariant{"/tuning/maxRotatingAngle", 3601,
+                      "data/levels.json: tuning.maxRotatingAngle: must be at most 3600 (is 3601)"},
         BrokenVariant{
             "/tuning/maxRotatingAngle", 40,
             "data/levels.json: tuning.minRotatingAngle: must not be greater than maxRotatingAngle 40 (is 50)"},
         BrokenVariant{"/tuning/knifeEnableColor/3", 2,
                       "data/levels.json: tuning.knifeEnableColor[3]: must be from 0 to 1 (is 2)"},
+        BrokenVariant{"/tuning/testingState", -1, "data/levels.json: tuning.testingState: must be at least 0 (is -1)"},
+        // Counts: no more than the screens can show.
+        BrokenVariant{"/tuning/brokenPieceCount", 100000000,
+                      "data/levels.json: tuning.brokenPieceCount: must be at most 16 (is 100000000)"},
+        BrokenVariant{"/tuning/brokenPieceCount", -1,
+                      "data/levels.json: tuning.brokenPieceCount: must be at least 0 (is -1)"},
+        BrokenVariant{"/tuning/pageDotCount", 100000000,
+                      "data/levels.json: tuning.pageDotCount: must be at most 15 (is 100000000)"},
+        BrokenVariant{"/tuning/pageDotCount", 0, "data/levels.json: tuning.pageDotCount: must be at least 1 (is 0)"},
+        BrokenVariant{"/bossStates/1/KnifeNumber", 100000000,
+                      "data/levels.json: bossStates[1].KnifeNumber: must be at most 15 (is 100000000)"},
+        BrokenVariant{"/normalStates/0/MaxKnifeNumber", 16,
+                      "data/levels.json: normalStates[0].MaxKnifeNumber: must be at most 15 (is 16)"},
+        BrokenVariant{"/normalStates/1/MinKnifeNumber", 16,
+                      "data/levels.json: normalStates[1].MinKnifeNumber: must be at most 15 (is 16)"},
+        BrokenVariant{"/normalStates/0/maxStaticKnifeNumber", 11,
+                      "data/levels.json: normalStates[0].maxStaticKnifeNumber: must be at most 10 (is 11)"},
+        BrokenVariant{"/normalStates/0/maxObstacleNumber", 11,
+                      "data/levels.json: normalStates[0].maxObstacleNumber: must be at most 10 (is 11)"},
+        BrokenVariant{"/normalStates/1/maxCoinNumber", 18,
+                      "data/levels.json: normalStates[1].maxCoinNumber: must be at most 17 (is 18)"},
+        BrokenVariant{"/bossStates/1/StaticKnifeNumber", 11,
+                      "data/levels.json: bossStates[1].StaticKnifeNumber: must be at most 10 (is 11)"},
+        BrokenVariant{"/bossStates/1/FinishedState", 1000,
+                      "data/levels.json: bossStates[1].FinishedState: must be at most 999 (is 1000)"},
+        BrokenVariant{"/normalStates/1/MaxState", 1001,
+                      "data/levels.json: normalStates[1].MaxState: must be at most 1000 (is 1001)"},
         BrokenVariant{"/tuning/testingState", 11,
-                      "data/levels.json: tuning.testingState: no normal row serves stage 11"}));
+                      "data/levels.json: tuning.testingState: no normal row serves stage 11"}),
+    [](const ::testing::TestParamInfo<BrokenVariant>& info) { return CaseName(info.index, info.param.pointer); });
 
 TEST(SceneDataLoaderTest, MalformedJsonNamesTheFileAndThePlace) {
     const std::string message = LoadError("{\n  \"tuning\": {\"knifeUpSpeed\": 30,,\n", "data/scene.json");
@@ -233,48 +327,66 @@ TEST(SceneDataLoaderTest, MissingFileNamesThePath) {
     }
 }
 
-TEST(SceneDataLoaderTest, ShippedDataLoadsWithAFullCatalogueAndABossEveryFiveStages) {
-    const SceneData data = SceneDataLoader::LoadFile(KNIFE_SOURCE_DATA_DIR "/scene.json");
-
-    ASSERT_EQ(data.knives.size(), 12u);
-    EXPECT_TRUE(data.knives[0].isFree);
-    for (std::size_t i = 1; i < data.knives.size(); ++i) {
-        EXPECT_FALSE(data.knives[i].isFree) << i;
-        EXPECT_GT(data.knives[i].characterPrice, data.knives[i - 1].characterPrice) << i;
+// The shipped tables are the designers' to retune; these are the rules any retune must keep
+// (the loader itself already refuses an unreachable or unserved stage).
+class ShippedSceneData : public ::testing::Test {
+protected:
+    static const SceneData& Data() {
+        static const SceneData data = SceneDataLoader::LoadFile(KNIFE_SOURCE_DATA_DIR "/scene.json");
+        return data;
     }
+};
 
-    ASSERT_GE(data.bossStates.size(), 12u);
-    std::set<std::string> bossPictures;
-    for (std::size_t i = 0; i < data.bossStates.size(); ++i) {
-        EXPECT_EQ(data.bossStates[i].FinishedState, 5 * static_cast<int>(i + 1)) << i;
-        bossPictures.insert(data.bossStates[i].BossSprite);
+TEST_F(ShippedSceneData, TheFirstKnifeIsFreeAndEveryOtherHasItsOwnPictureAndAPrice) {
+    const std::vector<KnifeCatalogueEntry>& knives = Data().knives;
+    EXPECT_TRUE(knives.front().isFree) << "the knife selected on a fresh install must be owned";
+    std::set<std::string> pictures;
+    for (std::size_t i = 0; i < knives.size(); ++i) {
+        EXPECT_TRUE(pictures.insert(knives[i].picture).second) << knives[i].characterName;
+        if (!knives[i].isFree) {
+            EXPECT_GT(knives[i].characterPrice, 0) << knives[i].characterName;
+        }
     }
-    EXPECT_EQ(bossPictures.size(), data.bossStates.size());
-    EXPECT_EQ(data.bossStates.back().FinishedState, 60);
 }
 
-TEST(SceneDataLoaderTest, ShippedDifficultyRisesFromAGentleStart) {
-    const SceneData data = SceneDataLoader::LoadFile(KNIFE_SOURCE_DATA_DIR "/scene.json");
-    const std::vector<NormalStateConfig>& rows = data.normalStates;
-    ASSERT_GE(rows.size(), 2u);
+TEST_F(ShippedSceneData, EachBossHasItsOwnLookAndTheDotsCountTheStagesBeforeIt) {
+    const SceneData& data = Data();
+    std::set<std::string> pictures;
+    std::set<std::string> names;
+    int previousBoss = 0;
+    for (const BossStateConfig& boss : data.bossStates) {
+        SCOPED_TRACE(boss.BossName);
+        EXPECT_TRUE(pictures.insert(boss.BossSprite).second);
+        EXPECT_TRUE(names.insert(boss.BossName).second);
+        // Each normal stage on the way lights one more dot of the row.
+        EXPECT_LE(boss.FinishedState - previousBoss - 1, data.tuning.pageDotCount);
+        previousBoss = boss.FinishedState;
+    }
+}
 
-    // The first stages: few knives, a slow target, nothing blocking in the usual draw.
-    EXPECT_LE(rows[0].MaxKnifeNumber, 7);
-    EXPECT_LE(rows[0].MaxTargetRotatingSpeed, 90);
-    EXPECT_EQ(rows[0].StaticKnifeFrequency, 0.0f);
-    EXPECT_EQ(rows[0].ObstacleFrequency, 0.0f);
-
+TEST_F(ShippedSceneData, DifficultyNeverFallsFromOneRowToTheNextAndEndsAboveWhereItStarts) {
+    const std::vector<NormalStateConfig>& rows = Data().normalStates;
     bool turnsClockwise = false;
     bool turnsAnticlockwise = false;
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-        EXPECT_GE(rows[i].MinKnifeNumber, rows[i - 1].MinKnifeNumber) << i;
-        EXPECT_GE(rows[i].MinTargetRotatingSpeed, rows[i - 1].MinTargetRotatingSpeed) << i;
-        EXPECT_GE(rows[i].ObstacleFrequency, rows[i - 1].ObstacleFrequency) << i;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         turnsClockwise = turnsClockwise || rows[i].clockVise;
         turnsAnticlockwise = turnsAnticlockwise || rows[i].antiClockVise;
+        if (i == 0) continue;
+        SCOPED_TRACE(testing::Message() << "normalStates[" << i << "]");
+        EXPECT_GE(rows[i].MinKnifeNumber, rows[i - 1].MinKnifeNumber);
+        EXPECT_GE(rows[i].MinTargetRotatingSpeed, rows[i - 1].MinTargetRotatingSpeed);
+        EXPECT_GE(rows[i].StaticKnifeFrequency, rows[i - 1].StaticKnifeFrequency);
+        EXPECT_GE(rows[i].ObstacleFrequency, rows[i - 1].ObstacleFrequency);
     }
     EXPECT_TRUE(turnsClockwise);
     EXPECT_TRUE(turnsAnticlockwise);
-    EXPECT_GT(rows.back().MinKnifeNumber, rows.front().MinKnifeNumber);
-    EXPECT_GT(rows.back().ObstacleFrequency, 0.0f);
+    EXPECT_GT(rows.back().MinKnifeNumber + rows.back().MinTargetRotatingSpeed,
+              rows.front().MinKnifeNumber + rows.front().MinTargetRotatingSpeed);
+
+    const std::vector<BossStateConfig>& bosses = Data().bossStates;
+    for (std::size_t i = 1; i < bosses.size(); ++i) {
+        SCOPED_TRACE(bosses[i].BossName);
+        EXPECT_GE(bosses[i].KnifeNumber, bosses[i - 1].KnifeNumber);
+        EXPECT_GE(bosses[i].MinRotatingSpeed, bosses[i - 1].MinRotatingSpeed);
+    }
 }

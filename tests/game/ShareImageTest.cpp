@@ -15,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "game/screens/ShareImage.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -67,13 +68,11 @@ protected:
     static constexpr const char* kIdentifier = "org.fernhollow.knife.test";
 
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("share_image_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
+        folder = ScratchFolder("share-image");
         engine = std::make_unique<Engine>(EngineOptions{});
         DeviceSettings settings;
         settings.applicationIdentifier = kIdentifier;
-        settings.dataDir = folder.string();
+        settings.folders = {folder, folder / "cache"};
         device = engine->AddModule(std::make_unique<DeviceModule>(settings));
         engine->AddModule(std::make_unique<RenderModule>(RenderSettings{}));
         ShareSheet::SetCurrent(std::make_unique<RecordingShareSheet>(&shares));

@@ -10,6 +10,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/PreferencesModule.h"
 #include "game/audio/SoundManager.h"
+#include "support/ScratchFolder.h"
 
 using knifeByFernhollow::SoundManager;
 
@@ -23,10 +24,7 @@ std::shared_ptr<AudioClip> OneSecondClip(const std::string& name) {
 class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("sound_manager_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
+        folder = ScratchFolder("sound-manager");
         engine = std::make_unique<Engine>(EngineOptions{});
         engine->AddModule(std::make_unique<PreferencesModule>(folder));
         audio = engine->AddModule(std::make_unique<AudioModule>(AudioOutput::Silent));

@@ -38,6 +38,7 @@
 #include "game/economy/DailyRewardManager.h"
 #include "game/flow/GameManagerKnife.h"
 #include "game/flow/StateManager.h"
+#include "support/ScratchFolder.h"
 
 using knifeByFernhollow::CoinManager;
 using knifeByFernhollow::DailyRewardManager;
@@ -55,9 +56,7 @@ constexpr const char* playScene = "knifegame";
 class UIManagerKnifeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 (std::string("ui_manager_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
+        folder = ScratchFolder("ui-manager");
         BuildWorld(1.0f / 60.0f);
     }
 

@@ -3,12 +3,12 @@
 
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "content/HeadlessGame.h"
 #include "content/SceneContext.h"
 #include "content/SceneDataLoader.h"
+#include "support/ScratchFolder.h"
 
 // Whole runs of the game on the real scene data, headless, in a fresh data folder that each
 // test throws away. NewRun starts the application again on the same folder.
@@ -20,7 +20,7 @@ protected:
     }
 
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("knife-scenario-" + std::to_string(std::random_device{}()));
+        folder = ScratchFolder("scenario");
         NewRun();
     }
     void TearDown() override {

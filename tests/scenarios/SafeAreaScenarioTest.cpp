@@ -19,7 +19,6 @@ struct Notch {
     Vector2 screen;
     Rect safe;  // pixels, origin bottom-left
 };
-
 std::ostream& operator<<(std::ostream& out, const Notch& notch) { return out << notch.name; }
 
 const Notch notches[] = {

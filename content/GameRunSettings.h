@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/platform/ApplicationIdentity.h"
+#include "engine/platform/InputScript.h"
+#include "engine/platform/ShareSheet.h"
+
+// How one run of the game is set up: what the program's command line decided, or what a test
+// or benchmark asks for. The defaults are a headless, silent, deterministic run.
+struct GameRunSettings {
+    // The headless frame, and the first window of a run that remembers none.
+    static constexpr int defaultWidth = 540;
+    static constexpr int defaultHeight = 960;
+
+    ApplicationIdentity identity{"knifegame", "Knife by Fernhollow", "com.fernhollow.knifegame"};
+    // The folder for preferences and the cache (--data-dir); else the XDG folders of the identity.
+    std::optional<std::filesystem::path> dataFolder;
+
+    // Fixed-step clock and an in-memory software frame; otherwise a window and the real clock.
+    bool headless = true;
+    bool fullscreen = false;
+    // Headless: draw every frame, not only those something reads.
+    bool renderAll = false;
+    // Silent audio device (headless runs are always silent).
+    bool mute = true;
+    // OpenURL hands addresses to the desktop (windowed runs).
+    bool openUrls = false;
+    // Random numbers and ticks replay from this seed.
+    std::optional<uint32_t> seed;
+    // Headless frame / first window size in pixels. Unset: 540 x 960 headless, the remembered
+    // size in a window.
+    std::optional<Vector2> size;
+    // The safe area the device reports, in play-area pixels from the bottom left (else the screen).
+    std::optional<Rect> safeArea;
+
+    // The built-in player taps through the input module (see GameRun::autoplay).
+    bool withAutoPlayer = false;
+    InputScript script;
+    // The scene data's file name, for messages.
+    std::string sceneDataSource;
+    // The platform's share sheet, installed for the run; none: sharing logs a warning.
+    std::function<std::unique_ptr<ShareSheet>()> shareSheet;
+};

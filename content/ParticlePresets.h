@@ -1,0 +1,27 @@
+#pragma once
+#include <array>
+
+#include "content/ParticlePreset.h"
+
+// The named burst effects of the two scenes.
+struct ParticlePresets {
+    ParticlePreset hitSparks;      // where a knife strikes
+    ParticlePreset appleBurst;     // an apple hit
+    ParticlePreset bossExplosion;  // a beaten boss breaking up
+    ParticlePreset unlockBurst;    // a knife bought in the shop
+
+    struct Entry {
+        const char* name;
+        ParticlePreset ParticlePresets::*preset;
+    };
+
+    // The presets by name, for reading and checking them uniformly.
+    static constexpr std::array<Entry, 4> Entries() {
+        return {{
+            {"hitSparks", &ParticlePresets::hitSparks},
+            {"appleBurst", &ParticlePresets::appleBurst},
+            {"bossExplosion", &ParticlePresets::bossExplosion},
+            {"unlockBurst", &ParticlePresets::unlockBurst},
+        }};
+    }
+};

@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Sprite.h"
+
+class SpriteRenderer;
+
+// A soft halo around another picture, so a dark picture reads against a dark background: the
+// SpriteRenderer on its own object (drawn just behind `source`, at its pose) shows `source`'s
+// current picture grown by `margin` pixels as a silhouette, tinted by the renderer's colour. It
+// follows picture changes of the source.
+class SpriteHalo : public Behaviour {
+public:
+    Ref<SpriteRenderer> source;
+    int margin = 6;
+
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    void Follow();
+
+    std::shared_ptr<Sprite> followed;
+};

@@ -1,0 +1,136 @@
+#include "engine/fx/SpriteSilhouette.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/StaticState.h"
+
+namespace {
+struct Made {
+    std::weak_ptr<Sprite> source;
+    std::shared_ptr<Sprite> silhouette;
+};
+
+std::map<std::pair<const Sprite*, int>, Made>& Cache() {
+    static std::map<std::pair<const Sprite*, int>, Made> cache;
+    return cache;
+}
+std::map<const Sprite*, std::pair<std::weak_ptr<Sprite>, Color>>& Averages() {
+    static std::map<const Sprite*, std::pair<std::weak_ptr<Sprite>, Color>> averages;
+    return averages;
+}
+const bool cacheReset = StaticState::Register([] {
+    Cache().clear();
+    Averages().clear();
+});
+
+Color MeanOfVisiblePixels(const Sprite& sprite) {
+    // A coarse grid is plenty for a mean colour and keeps large pictures quick.
+    constexpr int samples = 48;
+    float r = 0, g = 0, b = 0;
+    int counted = 0;
+    for (int j = 0; j < samples; ++j) {
+        for (int i = 0; i < samples; ++i) {
+            const Color c =
+                sprite.texture->GetPixel(static_cast<int>(sprite.rect.x + (i + 0.5f) * sprite.rect.width / samples),
+                                         static_cast<int>(sprite.rect.y + (j + 0.5f) * sprite.rect.height / samples));
+            if (c.a < 0.9f) continue;
+            r += c.r;
+            g += c.g;
+            b += c.b;
+            ++counted;
+        }
+    }
+    if (counted == 0) return Color::white();
+    return {r / counted, g / counted, b / counted, 1};
+}
+
+// Alpha of the source region, row by row from its top-left.
+std::vector<float> AlphaOf(const Sprite& sprite, int width, int height) {
+    std::vector<float> alpha(static_cast<size_t>(width) * height);
+    const int left = static_cast<int>(sprite.rect.x), top = static_cast<int>(sprite.rect.y);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            alpha[static_cast<size_t>(y) * width + x] = sprite.texture->GetPixel(left + x, top + y).a;
+    return alpha;
+}
+
+// Each pixel takes the strongest alpha within `margin` pixels, weakened with the distance.
+std::vector<float> Grown(const std::vector<float>& alpha, int width, int height, int margin) {
+    const int grownWidth = width + 2 * margin, grownHeight = height + 2 * margin;
+    std::vector<float> grown(static_cast<size_t>(grownWidth) * grownHeight, 0.0f);
+    for (int y = 0; y < grownHeight; ++y) {
+        for (int x = 0; x < grownWidth; ++x) {
+            float best = 0;
+            for (int dy = -margin; dy <= margin; ++dy) {
+                const int sy = y - margin + dy;
+                if (sy < 0 || sy >= height) continue;
+                for (int dx = -margin; dx <= margin; ++dx) {
+                    const int sx = x - margin + dx;
+                    if (sx < 0 || sx >= width) continue;
+                    const float distance = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+                    if (distance > margin) continue;
+                    best = std::max(best, alpha[static_cast<size_t>(sy) * width + sx] * (1 - distance / (margin + 1)));
+                }
+            }
+            grown[static_cast<size_t>(y) * grownWidth + x] = best;
+        }
+    }
+    return grown;
+}
+
+// The original alpha taken out of the grown one, leaving the rim.
+void Hollow(std::vector<float>& grown, const std::vector<float>& alpha, int width, int height, int margin) {
+    const int grownWidth = width + 2 * margin;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float& rim = grown[static_cast<size_t>(y + margin) * grownWidth + x + margin];
+            rim = std::max(0.0f, rim - alpha[static_cast<size_t>(y) * width + x]);
+        }
+}
+
+std::shared_ptr<Sprite> Make(const Sprite& source, int margin, bool hollow) {
+    const int width = std::max(1, static_cast<int>(source.rect.width));
+    const int height = std::max(1, static_cast<int>(source.rect.height));
+    const std::vector<float> original = AlphaOf(source, width, height);
+    std::vector<float> alpha = margin > 0 ? Grown(original, width, height, margin) : original;
+    if (hollow) Hollow(alpha, original, width, height, margin);
+    const int outWidth = width + 2 * margin, outHeight = height + 2 * margin;
+    std::vector<uint8_t> rgba(static_cast<size_t>(outWidth) * outHeight * 4, 255);
+    for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4 + 3] = Color::ToByte(alpha[i]);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = Texture::FromRGBA(outWidth, outHeight, rgba.data());
+    sprite->rect = {0, 0, static_cast<float>(outWidth), static_cast<float>(outHeight)};
+    sprite->pivot = {(source.pivot.x * width + margin) / outWidth, (source.pivot.y * height + margin) / outHeight};
+    sprite->pixelsPerUnit = source.pixelsPerUnit;
+    sprite->name = source.name + "_silhouette";
+    return sprite;
+}
+std::shared_ptr<Sprite> Cached(const std::shared_ptr<Sprite>& sprite, int margin, bool hollow) {
+    if (!sprite || !sprite->texture) return nullptr;
+    margin = std::max(0, margin);
+    Made& made = Cache()[{sprite.get(), hollow ? -1 - margin : margin}];
+    if (made.silhouette && made.source.lock() == sprite) return made.silhouette;
+    made = {sprite, Make(*sprite, margin, hollow)};
+    return made.silhouette;
+}
+}  // namespace
+
+std::shared_ptr<Sprite> SpriteSilhouette::Of(const std::shared_ptr<Sprite>& sprite, int margin) {
+    return Cached(sprite, margin, false);
+}
+
+std::shared_ptr<Sprite> SpriteSilhouette::Outline(const std::shared_ptr<Sprite>& sprite, int margin) {
+    return Cached(sprite, margin, true);
+}
+
+Color SpriteSilhouette::AverageColor(const std::shared_ptr<Sprite>& sprite) {
+    if (!sprite || !sprite->texture) return Color::white();
+    // Reading a picture's pixels may decode its file again: once per picture is enough.
+    auto& known = Averages()[sprite.get()];
+    if (known.first.lock() != sprite) known = {sprite, MeanOfVisiblePixels(*sprite)};
+    return known.second;
+}

@@ -1,0 +1,94 @@
+#include "engine/platform/FolderLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/platform/FolderInUseError.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+using FileId = std::pair<dev_t, ino_t>;
+
+// The locks this process holds, by lock file: a flock taken twice by one process through
+// two descriptors would refuse the second.
+std::map<FileId, std::weak_ptr<FolderLock>>& HeldLocks() {
+    static std::map<FileId, std::weak_ptr<FolderLock>> held;
+    return held;
+}
+
+// Read-only when the folder is: a lock file that already exists can still be locked.
+int OpenLockFile(const fs::path& file, bool& writable) {
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    writable = fd >= 0;
+    if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    return fd;
+}
+
+// The holder writes its process id into the file, so the one refused can name it. Best effort:
+// the lock holds without it.
+void RecordHolder(int fd) {
+    const std::string id = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, id.data(), id.size(), 0);
+}
+
+std::string HolderOf(int fd) {
+    char text[24] = {};
+    const ssize_t got = ::pread(fd, text, sizeof text - 1, 0);
+    if (got <= 0) return "";
+    const std::string digits(text, std::strspn(text, "0123456789"));
+    return digits.empty() ? "" : " (process " + digits + ")";
+}
+
+}  // namespace
+
+std::shared_ptr<FolderLock> FolderLock::Unlocked(const fs::path& folder, int error) {
+    Log::Warning("cannot lock the folder " + folder.string() + " (" + std::strerror(error) +
+                 "); another instance could use it at the same time");
+    return std::shared_ptr<FolderLock>(new FolderLock(-1));
+}
+
+std::shared_ptr<FolderLock> FolderLock::Take(const fs::path& folder) {
+    bool writable = false;
+    const int fd = OpenLockFile(folder / fileName, writable);
+    if (fd < 0) return Unlocked(folder, errno);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return Unlocked(folder, error);
+    }
+    auto& held = HeldLocks();
+    std::erase_if(held, [](const auto& entry) { return entry.second.expired(); });
+    const FileId id{status.st_dev, status.st_ino};
+    if (auto shared = held[id].lock()) {
+        ::close(fd);
+        return shared;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        const std::string holder = HolderOf(fd);
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            throw FolderInUseError("another instance" + holder + " is already using the folder " + folder.string() +
+                                   "; only one instance at a time may use it");
+        return Unlocked(folder, error);
+    }
+    if (writable) RecordHolder(fd);
+    std::shared_ptr<FolderLock> lock(new FolderLock(fd));
+    held[id] = lock;
+    return lock;
+}
+
+FolderLock::~FolderLock() {
+    if (fd >= 0) ::close(fd);  // closing the last descriptor drops the flock
+}

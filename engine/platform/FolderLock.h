@@ -1,0 +1,34 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+
+// One running process per folder: an advisory lock (flock) on the file "instance.lock" in it.
+// The kernel drops the lock when the process ends, however it ends, so a killed run never
+// blocks the next one. Every holder in one process shares the same lock, so a process may
+// open the folder more than once; a forked child shares its parent's lock.
+//
+// Not thread-safe.
+class FolderLock {
+public:
+    // The lock of `folder`, which must exist. Throws FolderInUseError when another process
+    // holds it. Where no lock can be had at all (a read-only folder without a lock file, a file
+    // system without locks) one warning says so and the folder is used unlocked: nothing can
+    // be lost by two instances that cannot write there.
+    static std::shared_ptr<FolderLock> Take(const std::filesystem::path& folder);
+
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    // False when the folder is used unlocked.
+    bool Held() const { return fd >= 0; }
+
+    static constexpr const char* fileName = "instance.lock";
+
+private:
+    explicit FolderLock(int lockedFd) : fd(lockedFd) {}
+    // Warns that `folder` is used without a lock, for the reason in `error` (an errno value).
+    static std::shared_ptr<FolderLock> Unlocked(const std::filesystem::path& folder, int error);
+
+    int fd;
+};

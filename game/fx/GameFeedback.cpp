@@ -1,0 +1,123 @@
+#include "game/fx/GameFeedback.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/fx/CameraShake.h"
+#include "engine/fx/FloatingLabels.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/ScreenFlash.h"
+#include "engine/fx/SpriteFlash.h"
+#include "engine/fx/SpriteSilhouette.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/TweenEvents.h"
+#include "game/flow/GameManagerKnife.h"
+#include "game/fx/GameMoments.h"
+
+void GameFeedback::OnEnable() {
+    GameMoments::KnifeStuck.Subscribe(this, &GameFeedback::OnKnifeStuck);
+    GameMoments::KnifeBounced.Subscribe(this, &GameFeedback::OnKnifeBounced);
+    GameMoments::ApplePaid.Subscribe(this, &GameFeedback::OnApplePaid);
+    GameMoments::GiftPaid.Subscribe(this, &GameFeedback::OnGiftPaid);
+    GameManagerKnife::GameStateChanged.Subscribe(this, &GameFeedback::OnGameStateChanged);
+}
+
+void GameFeedback::OnDisable() {
+    GameMoments::KnifeStuck.Unsubscribe(this, &GameFeedback::OnKnifeStuck);
+    GameMoments::KnifeBounced.Unsubscribe(this, &GameFeedback::OnKnifeBounced);
+    GameMoments::ApplePaid.Unsubscribe(this, &GameFeedback::OnApplePaid);
+    GameMoments::GiftPaid.Unsubscribe(this, &GameFeedback::OnGiftPaid);
+    GameManagerKnife::GameStateChanged.Unsubscribe(this, &GameFeedback::OnGameStateChanged);
+}
+
+void GameFeedback::OnKnifeStuck(Vector2) {
+    Feel(stick);
+    if (targetFlash) targetFlash->Flash(stickFlash, stickFlashTime);
+}
+
+void GameFeedback::OnKnifeBounced(Vector2 at) {
+    Feel(bounce);
+    Burst(sparks, at);
+}
+
+void GameFeedback::OnApplePaid(Vector2 at, Vector2 up) {
+    Burst(appleJuice, at + up * appleCentreLift);
+    if (coinLabels) coinLabels->ShowAtWorld("+1", Vector3{at.x, at.y + coinLabelLift, 0}, coinLabelColor);
+    if (coinPulse) coinPulse->Play(showEvent);
+}
+
+void GameFeedback::OnGiftPaid(int coins) {
+    if (giftLabel) giftLabel->ShowAt("+" + std::to_string(coins), {0, 0}, coinLabelColor);
+}
+
+void GameFeedback::OnGameStateChanged(GameState state) {
+    if (state != GameState::FinishState) return;
+    const bool boss = GameManagerKnife::Instance()->IsBossState();
+    Feel(boss ? bossDefeated : stageClear);
+    if (targetPicture) ScatterCrumbs(targetPicture->transform()->position());
+    if (boss) StartAfterimage();
+    ShowBanner(boss ? bossDefeatedBanner : stageClearBanner);
+}
+
+void GameFeedback::Feel(const Hit& hit) {
+    if (cameraShake) cameraShake->Shake(hit.shake, hit.shakeTime);
+    if (screenFlash) screenFlash->Flash(hit.flash, hit.flashTime);
+}
+
+void GameFeedback::Burst(const Ref<ParticleSystem>& effect, Vector2 at) {
+    if (!effect) return;
+    effect->transform()->SetPosition({at.x, at.y, 0});
+    effect->Play();
+}
+
+// Crumbs of whatever broke: a light and a dark shade of the target picture's own colour.
+void GameFeedback::ScatterCrumbs(Vector2 at) {
+    if (!crumbs || !targetPicture) return;
+    const Color average = SpriteSilhouette::AverageColor(targetPicture->sprite);
+    crumbs->startColor = Color::Lerp(average, Color::white(), 0.2f);
+    crumbs->endColor = Color::Lerp(average, Color::black(), 0.35f);
+    crumbs->endColor.a = 0;
+    Burst(crumbs, at);
+}
+
+// The boss picture swells and fades where it was, instead of vanishing between two frames.
+void GameFeedback::StartAfterimage() {
+    if (!bossAfterimage || !targetPicture || !targetPicture->sprite) return;
+    Transform* from = targetPicture->transform();
+    Transform* ghost = bossAfterimage->transform();
+    bossAfterimage->sprite = targetPicture->sprite;
+    ghost->SetPosition(from->position());
+    ghost->SetRotation(from->rotation());
+    afterimageScale = from->lossyScale();
+    afterimageAge = 0;
+    bossAfterimage->gameObject()->SetActive(true);
+    PlaceAfterimage();
+}
+
+void GameFeedback::Update() {
+    if (afterimageAge < 0) return;
+    afterimageAge += Time::deltaTime();
+    PlaceAfterimage();
+}
+
+void GameFeedback::PlaceAfterimage() {
+    if (!bossAfterimage) {
+        afterimageAge = -1;
+        return;
+    }
+    const float t = Mathf::Clamp01(afterimageAge / afterimageTime);
+    const float grow = 1 + afterimageGrowth * (1 - (1 - t) * (1 - t));
+    bossAfterimage->transform()->SetLocalScale(afterimageScale * grow);
+    bossAfterimage->color.a = 1 - t;
+    if (t < 1) return;
+    afterimageAge = -1;
+    bossAfterimage->gameObject()->SetActive(false);
+}
+
+void GameFeedback::ShowBanner(const Ref<TweenEvents>& banner) {
+    if (!banner) return;
+    banner->gameObject()->SetActive(true);
+    banner->Play(showEvent);
+}

@@ -1,0 +1,128 @@
+// The program's doors that need a run going on: the signals that end it, a second instance on
+// its data folder, and a preference file that is no regular file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "tests/app/ProgramProcess.h"
+#include "tests/engine/FileTrouble.h"
+
+namespace {
+using namespace fileTrouble;
+using namespace std::chrono_literals;
+
+// A run started in the background, killed if the test leaves before it ended.
+class BackgroundRun {
+public:
+    BackgroundRun(const ProgramProcess& program, const std::vector<std::string>& arguments)
+        : program(program), pid(program.Start(arguments)) {}
+    ~BackgroundRun() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGKILL);
+        program.Finish(pid);
+    }
+    BackgroundRun(const BackgroundRun&) = delete;
+    BackgroundRun& operator=(const BackgroundRun&) = delete;
+
+    pid_t Pid() const { return pid; }
+    ProgramProcess::Result Finish() {
+        ProgramProcess::Result result = program.Finish(pid);
+        pid = -1;
+        return result;
+    }
+
+private:
+    const ProgramProcess& program;
+    pid_t pid;
+};
+
+class ProgramSafetyTest : public ::testing::Test {
+protected:
+    OwnedScratchFolder scratch{"app-safety"};
+    const fs::path data = scratch / "data";
+    const ProgramProcess program{scratch / "first"};
+    const ProgramProcess other{scratch / "second"};
+};
+
+// The run holds its data folder (its stop handlers are in place), has won coins and saved them
+// once, so more progress follows that only a final save keeps. False when that never came.
+bool HasStartedPlaying(const fs::path& data, pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    for (; std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(10ms)) {
+        if (ReadBytes(data / "instance.lock") != std::to_string(pid) + "\n") continue;
+        const nlohmann::json saved = nlohmann::json::parse(ReadBytes(data / "prefs.json"), nullptr, false);
+        if (saved.is_object() && saved.contains("knife_COINS")) return true;
+    }
+    return false;
+}
+
+long long SummaryValue(const std::string& out, const std::string& key) {
+    std::smatch found;
+    if (!std::regex_search(out, found, std::regex("(^| )" + key + "=([0-9]+)"))) return -1;
+    return std::stoll(found[2]);
+}
+
+TEST_F(ProgramSafetyTest, EverySignalThatEndsARunSavesItsProgressAndPrintsTheSummary) {
+    const std::pair<int, const char*> signals[] = {
+        {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGQUIT, "SIGQUIT"}};
+    for (const auto& [number, name] : signals) {
+        SCOPED_TRACE(name);
+        fs::remove_all(data);
+        BackgroundRun run(program, {"--headless", "--autoplay", "--data-dir", data.string()});
+        ASSERT_TRUE(HasStartedPlaying(data, run.Pid()));
+        ::kill(run.Pid(), number);
+        const ProgramProcess::Result result = run.Finish();
+        EXPECT_EQ(result.status, 0) << result.err;
+        ASSERT_GE(SummaryValue(result.out, "stages"), 0) << "no summary: " << result.out;
+        const nlohmann::json saved = nlohmann::json::parse(ReadBytes(data / "prefs.json"));
+        EXPECT_EQ(saved.value("knife_COINS", -1), SummaryValue(result.out, "coins")) << "coins won were not saved";
+    }
+}
+
+TEST_F(ProgramSafetyTest, ASecondInstanceOnTheSameDataFolderIsRefusedUntilTheFirstIsGone) {
+    BackgroundRun first(program, {"--headless", "--autoplay", "--data-dir", data.string()});
+    ASSERT_TRUE(HasStartedPlaying(data, first.Pid()));
+
+    const ProgramProcess::Result second = other.Run({"--headless", "--frames", "5", "--data-dir", data.string()});
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.err.find("knifegame: another instance (process " + std::to_string(first.Pid()) +
+                              ") is already using the folder " + data.string()),
+              std::string::npos)
+        << second.err;
+    EXPECT_EQ(second.out, "") << "the refused run played";
+
+    ::kill(first.Pid(), SIGKILL);  // a killed run leaves no lock behind
+    first.Finish();
+    const ProgramProcess::Result third = other.Run({"--headless", "--frames", "5", "--data-dir", data.string()});
+    EXPECT_EQ(third.status, 0) << third.err;
+}
+
+TEST_F(ProgramSafetyTest, APreferenceFileThatIsAFifoOrALinkToADeviceIsSetAsideWithoutWaiting) {
+    const std::pair<const char*, void (*)(const fs::path&)> cases[] = {
+        {"FIFO", [](const fs::path& file) { ::mkfifo(file.c_str(), 0644); }},
+        {"link to /dev/zero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        make(data / "prefs.json");
+        const ProgramProcess::Result result = program.Run({"--headless", "--frames", "5", "--data-dir", data.string()});
+        EXPECT_EQ(result.status, 0) << result.err;  // a run stuck on the file is ended by the runner's alarm
+        EXPECT_NE(result.err.find((data / "prefs.json").string() + " is damaged (it is not a regular file)"),
+                  std::string::npos)
+            << result.err;
+        bool setAside = false;
+        for (const auto& entry : fs::directory_iterator(data))
+            setAside = setAside || entry.path().filename().string().rfind("prefs.json.damaged-", 0) == 0;
+        EXPECT_TRUE(setAside) << "not set aside";
+    }
+}
+}  // namespace

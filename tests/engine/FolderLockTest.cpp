@@ -1,0 +1,116 @@
+#include "engine/platform/FolderLock.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FileTrouble.h"
+#include "engine/core/Log.h"
+#include "engine/platform/FolderInUseError.h"
+#include "engine/platform/PreferenceStore.h"
+
+namespace {
+using namespace fileTrouble;
+
+// True when a new descriptor cannot lock the file: someone, this process included, holds it.
+bool IsLocked(const fs::path& lockFile) {
+    const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return locked;
+}
+
+class FolderLockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetSink([this](Log::Level level, const std::string& message) {
+            if (level == Log::Level::Warning) warnings.push_back(message);
+        });
+    }
+    void TearDown() override { Log::SetSink({}); }
+
+    fs::path LockFile() const { return folder / FolderLock::fileName; }
+
+    // A child process that opens a store of the folder and waits until it is killed.
+    pid_t StartHolder() {
+        int ready[2];
+        if (::pipe(ready) != 0) return -1;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a crashed test run
+            ::close(ready[0]);
+            PreferenceStore store(folder.Path());
+            const char opened = 1;
+            if (::write(ready[1], &opened, 1) != 1) ::_exit(1);
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char opened = 0;
+        const bool started = ::read(ready[0], &opened, 1) == 1;
+        ::close(ready[0]);
+        return started ? child : -1;
+    }
+
+    // The refusal's message when opening the folder is refused.
+    std::optional<std::string> RefusalOfAStore() const {
+        try {
+            PreferenceStore store(folder.Path());
+            return std::nullopt;
+        } catch (const FolderInUseError& refused) {
+            return std::string(refused.what());
+        }
+    }
+
+    OwnedScratchFolder folder{"lock"};
+    std::vector<std::string> warnings;
+};
+
+TEST_F(FolderLockTest, AnotherProcessIsRefusedUntilTheHolderIsKilled) {
+    WriteBytes(folder / "prefs.json", "{\"knife_COINS\": 412}\n");
+    const pid_t holder = StartHolder();
+    ASSERT_GT(holder, 0);
+
+    const std::optional<std::string> refusal = RefusalOfAStore();
+    ASSERT_TRUE(refusal) << "a second process opened the folder";
+    EXPECT_NE(refusal->find("already using the folder " + folder.Path().string()), std::string::npos) << *refusal;
+    EXPECT_NE(refusal->find("(process " + std::to_string(holder) + ")"), std::string::npos) << *refusal;
+    EXPECT_EQ(ReadBytes(folder / "prefs.json"), "{\"knife_COINS\": 412}\n") << "the refused store touched the file";
+
+    ::kill(holder, SIGKILL);  // no chance to unlock: the kernel drops the lock
+    int status = 0;
+    ::waitpid(holder, &status, 0);
+    EXPECT_FALSE(RefusalOfAStore()) << "a killed holder still blocks the folder";
+    EXPECT_EQ(PreferenceStore(folder.Path()).GetInt("knife_COINS"), 412);
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(FolderLockTest, StoresOfOneFolderInOneProcessShareTheLockUntilTheLastCloses) {
+    std::optional<PreferenceStore> first(std::in_place, folder.Path());
+    std::optional<PreferenceStore> second(std::in_place, folder.Path());
+    EXPECT_TRUE(IsLocked(LockFile()));
+    first.reset();
+    EXPECT_TRUE(IsLocked(LockFile())) << "the other store of this process still holds it";
+    second.reset();
+    EXPECT_FALSE(IsLocked(LockFile()));
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(FolderLockTest, AFolderWithoutAnyPossibleLockIsUsedUnlockedWithAWarning) {
+    fs::create_symlink("missing-folder/lock", LockFile());  // cannot be created, cannot be opened
+    PreferenceStore store(folder.Path());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("cannot lock the folder " + folder.Path().string()), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("another instance could use it"), std::string::npos) << warnings[0];
+    store.SetInt("coins", 3);
+    EXPECT_TRUE(store.Save());
+}
+}  // namespace

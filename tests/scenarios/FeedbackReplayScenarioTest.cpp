@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "content/RunTally.h"
+#include "engine/fx/CameraShake.h"
+#include "game/board/TargetController.h"
+#include "game/fx/GameFeedback.h"
+#include "tests/scenarios/GameScenario.h"
+
+namespace {
+struct Outcome {
+    int stages, bosses, throws, fails, coins;
+    float targetTurn;
+};
+
+// The feedback of every scene switched off as soon as the scene is there.
+void SilenceFeedback() {
+    for (GameFeedback* feedback : Engine::Current().FindObjectsOfType<GameFeedback>())
+        feedback->gameObject()->SetActive(false);
+    for (CameraShake* shake : Engine::Current().FindObjectsOfType<CameraShake>()) shake->SetEnabled(false);
+}
+}  // namespace
+
+// Shakes, flashes, crumbs and labels only watch: a run plays out the same to the frame with
+// them as without them (they draw no number from the game's random generator).
+class FeedbackReplayScenario : public GameScenario {
+protected:
+    // Each run on a fresh data folder of its own, as a first start.
+    Outcome Play(bool withFeedback) {
+        game.reset();
+        std::filesystem::remove_all(folder);
+        NewRun();
+        for (int frame = 0; frame < 2400; ++frame) {
+            if (!withFeedback) SilenceFeedback();
+            game->RunFrames(1);
+        }
+        const RunTally& tally = game->tally();
+        auto targets = Engine::Current().FindObjectsOfType<TargetController>();
+        const float turn = targets.empty() ? -1 : targets.front()->transform()->eulerAngles().z;
+        return {tally.stages(), tally.bosses(), tally.throws(), tally.fails(), tally.coinsWon(), turn};
+    }
+};
+
+TEST_F(FeedbackReplayScenario, ARunPlaysTheSameWithAndWithoutFeedback) {
+    const Outcome with = Play(true);
+    const Outcome without = Play(false);
+    ASSERT_GT(with.stages, 3) << "the run reaches past a few stage breaks";
+    EXPECT_EQ(with.stages, without.stages);
+    EXPECT_EQ(with.bosses, without.bosses);
+    EXPECT_EQ(with.throws, without.throws);
+    EXPECT_EQ(with.fails, without.fails);
+    EXPECT_EQ(with.coins, without.coins);
+    EXPECT_EQ(with.targetTurn, without.targetTurn);
+}
