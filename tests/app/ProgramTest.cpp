@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 // The README's example: a change to the program's wiring (the order of its modules among
 // others) changes this line.
-const char* const kReadmeSummary = "stages=12 bosses=2 throws=74 fails=0 coins=5 frames=3138 seconds=52.30\n";
+const char* const kReadmeSummary = "stages=12 bosses=2 throws=74 fails=0 coins=5 frames=3004 seconds=50.07\n";
 
 class ProgramTest : public ::testing::Test {
 protected:
