@@ -120,6 +120,7 @@ const std::map<std::string, Valued>& ValuedOptions() {
          [](ProgramOptions& o, const std::string& n, const std::string& v) { o.assetsDir = NonEmpty(n, v); }},
         {"--input",
          [](ProgramOptions& o, const std::string& n, const std::string& v) { o.inputFile = NonEmpty(n, v); }},
+        {"--record", [](ProgramOptions& o, const std::string& n, const std::string& v) { o.record = NonEmpty(n, v); }},
         {"--scene-data",
          [](ProgramOptions& o, const std::string& n, const std::string& v) { o.sceneData = NonEmpty(n, v); }},
         {"--size", [](ProgramOptions& o, const std::string& n, const std::string& v) { o.size = ParseSize(n, v); }},
@@ -195,6 +196,7 @@ std::string CommandLine::Usage() {
            "  --seed S              seed the random numbers and clocks, so a run replays exactly\n"
            "  --autoplay            let the built-in player throw\n"
            "  --input FILE          play a script of presses (a frame or a time, then 'tap X Y' or 'key NAME')\n"
+           "  --record FILE         write the run's presses, frame times and seed to FILE, for --input to replay\n"
            "  --screenshot FILE     write the last drawn frame as PNG\n"
            "  --capture FRAME=FILE  write the frame drawn at that frame number as PNG (repeatable)\n"
            "  --render-all          headless: draw every frame, not only those written out\n"

@@ -25,7 +25,7 @@
 namespace {
 // An input file the game cannot run with stops the program like a bad option does.
 constexpr int kBadInputStatus = 2;
-constexpr int kPictureNotWrittenStatus = 1;
+constexpr int kFileNotWrittenStatus = 1;
 constexpr int kHiddenPollMs = 100;
 
 int RefuseInput(const std::exception& bad) {
@@ -65,7 +65,10 @@ GameRunSettings SettingsFor(const ProgramOptions& options) {
 
 Program::Program(ProgramOptions o) : options(std::move(o)) {}
 
-Program::~Program() = default;
+Program::~Program() {
+    recording.StopWatching();
+    run.reset();
+}
 
 int Program::Run() {
     if (std::optional<int> refused = Start()) return *refused;
@@ -84,7 +87,12 @@ std::optional<int> Program::Start() {
     // The scene data's default file sits among the assets: their lookup is set by now.
     SceneData data;
     if (std::optional<int> refused = LoadInputs(settings, data)) return refused;
+    if (std::optional<std::string> refused = recording.Prepare(options, settings)) {
+        std::fprintf(stderr, "knifegame: %s\n", refused->c_str());
+        return kBadInputStatus;
+    }
     run = std::make_unique<GameRun>(std::move(settings), std::move(data));
+    recording.Begin(*run);
     return std::nullopt;
 }
 
@@ -106,7 +114,9 @@ std::optional<int> Program::LoadInputs(GameRunSettings& settings, SceneData& dat
 bool Program::ShouldStop() const {
     if (quit || run->engine().QuitRequested() || StopSignal::Requested()) return true;
     if (options.stages && run->tally().stages() >= *options.stages) return true;
-    return options.frames && run->engine().time.frameCount >= *options.frames;
+    // A replayed recording ends where it ended, unless the command line bounds it.
+    std::optional<uint64_t> lastFrame = options.frames ? options.frames : recording.lastFrame();
+    return lastFrame && run->engine().time.frameCount >= *lastFrame;
 }
 
 bool Program::Step() {
@@ -116,10 +126,12 @@ bool Program::Step() {
         paused = true;
         return true;
     }
+    const bool resumed = paused;
     if (paused) {
         run->engine().ResyncClock();
         paused = false;
     }
+    recording.BeforeFrame(*run, resumed);
     uint64_t frame = run->engine().time.frameCount + 1;
     RequestCapturesFor(frame);
     if (screenshotKeyPressed) run->render().RequestCapture();
@@ -165,14 +177,22 @@ void Program::FeedInput(const WindowEvent& event) {
     }
 }
 
+namespace {
+// Alt+Enter belongs to the window: it must not also reach the game, where Enter throws.
+bool IsAltEnter(const WindowEvent& event) {
+    return event.type == WindowEvent::Type::KeyDown && event.alt && (event.key == "return" || event.key == "enter");
+}
+}  // namespace
+
 void Program::HandleWindowEvent(const WindowEvent& event) {
-    FeedInput(event);
     using Type = WindowEvent::Type;
+    // A replay is the recording's input alone.
+    if (!IsAltEnter(event) && !recording.replaying()) FeedInput(event);
     switch (event.type) {
         case Type::Quit: quit = true; break;
         case Type::KeyDown:
             if (event.repeat) break;
-            if (event.key == "f11" || (event.key == "return" && event.alt)) run->render().window()->ToggleFullscreen();
+            if (event.key == "f11" || IsAltEnter(event)) run->render().window()->ToggleFullscreen();
             if (event.key == "f12") screenshotKeyPressed = true;
             break;
         case Type::Resized: run->RememberWindowSize(); break;
@@ -221,6 +241,7 @@ void Program::WriteFinalScreenshot() {
 
 int Program::Finish() {
     WriteFinalScreenshot();
+    recordFailed = !recording.Write(*run);
     run->RememberWindowSize();
     const RunTally& tally = run->tally();
     runSummary.Set("stages", tally.stages());
@@ -233,5 +254,5 @@ int Program::Finish() {
     run->engine().Shutdown();  // the preferences module saves what is dirty
     std::printf("%s\n", runSummary.ToString().c_str());
     std::fflush(stdout);
-    return pictureFailed ? kPictureNotWrittenStatus : 0;
+    return pictureFailed || recordFailed ? kFileNotWrittenStatus : 0;
 }

@@ -5,6 +5,7 @@
 
 #include "FramePacer.h"
 #include "ProgramOptions.h"
+#include "RunRecording.h"
 #include "RunSummary.h"
 #include "content/GameRunSettings.h"
 
@@ -32,8 +33,8 @@ public:
     std::optional<int> Start();
     // One frame (none while the window is hidden); never waits. False once the run should end.
     bool Step();
-    // Writes the last screenshot, saves, prints the summary. The exit status: 1 when a picture
-    // asked for could not be written, else 0.
+    // Writes the last screenshot and the recording, saves, prints the summary. The exit status: 1
+    // when a picture or the recording asked for could not be written, else 0.
     int Finish();
 
     // The game adds its own pairs before the run ends.
@@ -55,10 +56,12 @@ private:
 
     ProgramOptions options;
     RunSummary runSummary;
+    RunRecording recording;  // outlives the game: a replay's scratch folder goes after it
     std::unique_ptr<GameRun> run;
     FramePacer pacer;
     bool quit = false;
     bool paused = false;
     bool screenshotKeyPressed = false;
     bool pictureFailed = false;
+    bool recordFailed = false;
 };

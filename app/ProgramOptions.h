@@ -23,6 +23,7 @@ struct ProgramOptions {
     std::optional<Size> size;                  // headless frame / initial window size
     std::optional<Area> safeArea;              // play-area pixels, origin bottom-left
     std::optional<std::string> inputFile;      // scripted presses
+    std::optional<std::string> record;         // the run's presses, written as a script that replays it
     std::map<uint64_t, std::string> captures;  // frame number -> PNG file
     bool renderAll = false;
     bool fullscreen = false;

@@ -1,17 +1,28 @@
-// One physics step under the game's typical load, through the engine and through a bare Box2D
-// world holding the same bodies. Both run here; the ratio is printed at the end.
+// One physics step with the game's real bodies: a seeded autoplay run is stopped in play
+// (range(0) frames in: knives stuck in the turning target, rim items, flying pieces), then its
+// physics steps again and again with the target turning, through the engine (pushing poses,
+// stepping, writing dynamic bodies back, finding trigger begins) and through a bare Box2D world
+// holding the same active bodies and shapes, turning the target's carried bodies with
+// SetTransform. Leaves out the game's behaviours and the trigger handlers' reactions (the
+// frozen run's triggers have begun already). Prints the ratio at the end.
+// Run: taskset -c 3 build/release/bench/bench_physics
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
-#include "MeanTimeReporter.h"
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "engine/core/Core.h"
+#include "MeanTimeReporter.h"
+#include "content/HeadlessGame.h"
+#include "content/SceneContext.h"
+#include "content/SceneDataLoader.h"
+#include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
@@ -20,207 +31,158 @@
 
 namespace {
 constexpr float kStep = 0.02f;
-constexpr float kTargetRadius = 1.6f;
-constexpr Vector2 kTargetCentre{0, 3};
 constexpr float kTurnPerStep = 3.0f;  // degrees
-constexpr int kRimItems = 16;
-constexpr int kStuckKnives = 10;
-constexpr int kFlyingKnives = 5;  // 15 knives in all
-constexpr int kDebris = 40;
-constexpr int kStepsPerRound = 250;  // then the debris is thrown up again, so it never all sleeps
-constexpr Vector2 kKnifeSize{0.3f, 1.5f};
-constexpr float kPi = 3.14159265f;
 
-Vector2 OnRim(int index, int count, float extra) {
-    float a = 2 * kPi * static_cast<float>(index) / static_cast<float>(count);
-    float r = kTargetRadius + extra;
-    return {kTargetCentre.x + r * std::cos(a), kTargetCentre.y + r * std::sin(a)};
+const SceneData& Data() {
+    static const SceneData data = SceneDataLoader::LoadFile(SceneContext::DefaultSceneDataFile().string());
+    return data;
 }
-Vector2 DebrisStart(int i) { return {-3.0f + 0.15f * static_cast<float>(i), 6.0f + 0.3f * static_cast<float>(i % 7)}; }
-float FlyingKnifeY(int step, int knife) { return -6.0f + 0.1f * static_cast<float>((step + 20 * knife) % 80); }
-float FlyingKnifeX(int knife) { return -2.0f + static_cast<float>(knife); }
 
-// ------------------------------------------------------------------ through the engine
-
-struct EngineScene {
-    Engine engine;
-    PhysicsModule* physics = engine.AddModule(std::make_unique<PhysicsModule>());
-    Transform* target = nullptr;
-    std::vector<Transform*> flying;
-    std::vector<Rigidbody2D*> debris;
-    int step = 0;
-
-    static Rigidbody2D* Body(GameObject* go, RigidbodyType2D type) {
-        auto* rb = go->AddComponent<Rigidbody2D>();
-        rb->SetBodyType(type);
-        return rb;
+// The game stopped `frames` into a seeded autoplay run.
+struct FrozenGame {
+    explicit FrozenGame(int frames) : game(Folder(), Data(), true) {
+        game.RunFrames(frames);
+        physics = game.engine().GetModule<PhysicsModule>();
+        for (GameObject* root : game.engine().ActiveScene().GetRootGameObjects())
+            if (root->name == "Target") target = root->transform();
     }
-    static GameObject* At(const std::string& name, Vector2 p, Transform* parent = nullptr) {
-        GameObject* go = GameObject::Create(name, parent);
-        go->transform()->SetPosition({p.x, p.y, 0});
-        return go;
+    static std::filesystem::path Folder() {
+        auto folder = std::filesystem::temp_directory_path() / ("bench-physics-" + std::to_string(getpid()));
+        std::filesystem::remove_all(folder);
+        return folder;
     }
-    static void Knife(GameObject* go) {
-        auto* box = go->AddComponent<BoxCollider2D>();
-        box->SetSize(kKnifeSize);
-        box->SetIsTrigger(true);
-        Body(go, RigidbodyType2D::Kinematic);
-    }
-
-    EngineScene() {
-        GameObject* t = At("target", kTargetCentre);
-        t->AddComponent<CircleCollider2D>()->SetRadius(kTargetRadius);
-        Body(t, RigidbodyType2D::Kinematic);
-        target = t->transform();
-        for (int i = 0; i < kRimItems; ++i) {
-            GameObject* item = At("item", OnRim(i, kRimItems, 0.1f), target);
-            if (i % 2) item->AddComponent<BoxCollider2D>()->SetSize({0.4f, 0.4f});
-            else item->AddComponent<CircleCollider2D>()->SetRadius(0.25f);
-            item->GetComponent<Collider2D>()->SetIsTrigger(true);
-            Body(item, RigidbodyType2D::Static);
-        }
-        for (int i = 0; i < kStuckKnives; ++i) Knife(At("stuck", OnRim(i, kStuckKnives, 0.5f), target));
-        for (int i = 0; i < kFlyingKnives; ++i) {
-            GameObject* knife = At("flying", {FlyingKnifeX(i), FlyingKnifeY(0, i)});
-            Knife(knife);
-            flying.push_back(knife->transform());
-        }
-        At("ground", {0, -8})->AddComponent<EdgeCollider2D>()->SetPoints({{-5, 0}, {5, 0}});
-        for (int i = 0; i < kDebris; ++i) {
-            GameObject* piece = At("debris", DebrisStart(i));
-            piece->AddComponent<BoxCollider2D>()->SetSize({0.3f, 0.2f});
-            debris.push_back(Body(piece, RigidbodyType2D::Dynamic));
-        }
-    }
-
     void Step() {
-        if (++step % kStepsPerRound == 0)
-            for (int i = 0; i < kDebris; ++i) {
-                Vector2 p = DebrisStart(i);
-                debris[i]->transform()->SetPosition({p.x, p.y, 0});
-                debris[i]->SetVelocity({0, 0});
-            }
         target->Rotate({0, 0, 1}, kTurnPerStep);
-        for (int i = 0; i < kFlyingKnives; ++i) flying[i]->SetPosition({FlyingKnifeX(i), FlyingKnifeY(step, i), 0});
         physics->FixedStep(kStep);
     }
+    HeadlessGame game;
+    PhysicsModule* physics = nullptr;
+    Transform* target = nullptr;
+};
+
+bool Carried(const Transform* t, const Transform* target) {
+    for (; t; t = t->parent())
+        if (t == target) return true;
+    return false;
+}
+
+// The same active bodies and shapes in a bare Box2D world.
+struct BareWorld {
+    explicit BareWorld(FrozenGame& game) {
+        target = game.target;
+        for (Rigidbody2D* rb : game.game.engine().FindObjectsOfType<Rigidbody2D>())
+            bodies[rb->transform()] = MakeBody(rb->transform(), rb);
+        for (Collider2D* c : game.game.engine().FindObjectsOfType<Collider2D>()) {
+            if (!c->enabled()) continue;
+            Rigidbody2D* rb = c->attachedRigidbody();
+            Transform* owner = rb ? rb->transform() : c->transform();
+            b2Body*& body = bodies[owner];
+            if (!body) body = MakeBody(owner, rb);
+            AddShape(body, owner, *c);
+        }
+        targetBody = bodies.count(target) ? bodies[target] : nullptr;
+    }
+    b2Body* MakeBody(Transform* t, Rigidbody2D* rb) {
+        b2BodyDef def;
+        def.type = !rb                                            ? b2_staticBody
+                   : rb->bodyType() == RigidbodyType2D::Dynamic   ? b2_dynamicBody
+                   : rb->bodyType() == RigidbodyType2D::Kinematic ? b2_kinematicBody
+                                                                  : b2_staticBody;
+        def.position.Set(t->position().x, t->position().y);
+        def.angle = t->eulerAngles().z * Mathf::Deg2Rad;
+        if (rb && def.type == b2_dynamicBody) {
+            def.linearVelocity.Set(rb->velocity().x, rb->velocity().y);
+            def.gravityScale = rb->gravityScale();
+        }
+        b2Body* body = world.CreateBody(&def);
+        if (def.type != b2_dynamicBody && t != target && Carried(t, target)) {
+            b2Vec2 local = b2MulT(b2Rot(target->eulerAngles().z * Mathf::Deg2Rad),
+                                  def.position - b2Vec2(target->position().x, target->position().y));
+            carried.push_back({body, local, def.angle - target->eulerAngles().z * Mathf::Deg2Rad});
+        }
+        if (def.type == b2_dynamicBody) dynamic.push_back(body);
+        return body;
+    }
+    void AddShape(b2Body* body, Transform* owner, Collider2D& c) {
+        Vector3 scale = c.transform()->lossyScale();
+        Vector3 at = c.transform()->position();
+        b2Vec2 offset =
+            body->GetLocalPoint(b2Vec2(at.x, at.y)) + b2Vec2(c.offset().x * scale.x, c.offset().y * scale.y);
+        b2FixtureDef def;
+        def.isSensor = c.isTrigger();
+        def.density = 1;
+        b2PolygonShape box;
+        b2CircleShape circle;
+        b2ChainShape chain;
+        if (auto* b = dynamic_cast<BoxCollider2D*>(&c)) {
+            box.SetAsBox(std::fabs(b->size().x * scale.x) / 2, std::fabs(b->size().y * scale.y) / 2, offset, 0);
+            def.shape = &box;
+        } else if (auto* r = dynamic_cast<CircleCollider2D*>(&c)) {
+            circle.m_radius = r->WorldRadius();
+            circle.m_p = offset;
+            def.shape = &circle;
+        } else if (auto* e = dynamic_cast<EdgeCollider2D*>(&c)) {
+            std::vector<b2Vec2> points;
+            for (Vector2 p : e->points()) points.push_back(offset + b2Vec2(p.x * scale.x, p.y * scale.y));
+            if (points.size() < 2) return;
+            chain.CreateChain(points.data(), int(points.size()), points.front(), points.back());
+            def.shape = &chain;
+        }
+        (void)owner;
+        if (def.shape) body->CreateFixture(&def);
+    }
+    void Step() {
+        angle += kTurnPerStep * Mathf::Deg2Rad;
+        if (targetBody) {
+            targetBody->SetTransform(targetBody->GetPosition(), angle);
+            b2Rot turn(angle);
+            for (const Carry& c : carried)
+                c.body->SetTransform(targetBody->GetPosition() + b2Mul(turn, c.local), angle + c.angle);
+        }
+        world.Step(kStep, 8, 3);
+        for (b2Body* body : dynamic) benchmark::DoNotOptimize(body->GetPosition());
+    }
+    struct Carry {
+        b2Body* body;
+        b2Vec2 local;
+        float angle;
+    };
+    b2World world{b2Vec2(0, -9.81f)};
+    Transform* target = nullptr;
+    b2Body* targetBody = nullptr;
+    std::map<Transform*, b2Body*> bodies;
+    std::vector<Carry> carried;
+    std::vector<b2Body*> dynamic;
+    float angle = 0;
 };
 
 void BM_EngineStep(benchmark::State& state) {
-    EngineScene scene;
-    for (auto _ : state) scene.Step();
-    benchmark::DoNotOptimize(scene.debris[0]->transform()->position());
+    FrozenGame game(int(state.range(0)));
+    for (auto _ : state) game.Step();
 }
-
-// ------------------------------------------------------------------ bare Box2D
-
-struct BareScene {
-    b2World world{b2Vec2(0, -9.81f)};
-    b2Body* target = nullptr;
-    std::vector<std::pair<b2Body*, b2Vec2>> carried;  // bodies turning with the target, at their local offsets
-    std::vector<b2Body*> flying;
-    std::vector<b2Body*> debris;
-    std::vector<b2Vec2> debrisPositions;
-    float angle = 0;
-    int step = 0;
-
-    b2Body* Make(b2BodyType type, Vector2 p) {
-        b2BodyDef def;
-        def.type = type;
-        def.position.Set(p.x, p.y);
-        return world.CreateBody(&def);
-    }
-    static void Attach(b2Body* body, const b2Shape& shape, bool sensor) {
-        b2FixtureDef def;
-        def.shape = &shape;
-        def.density = 1;
-        def.friction = 0.4f;
-        def.isSensor = sensor;
-        body->CreateFixture(&def);
-    }
-    static b2PolygonShape Box(Vector2 size) {
-        b2PolygonShape s;
-        s.SetAsBox(size.x / 2, size.y / 2);
-        return s;
-    }
-    static b2CircleShape Circle(float r) {
-        b2CircleShape s;
-        s.m_radius = r;
-        return s;
-    }
-    void Carry(b2Body* body, Vector2 p) {
-        carried.push_back({body, b2Vec2(p.x - kTargetCentre.x, p.y - kTargetCentre.y)});
-    }
-
-    BareScene() {
-        target = Make(b2_kinematicBody, kTargetCentre);
-        Attach(target, Circle(kTargetRadius), false);
-        for (int i = 0; i < kRimItems; ++i) {
-            Vector2 p = OnRim(i, kRimItems, 0.1f);
-            b2Body* item = Make(b2_staticBody, p);
-            if (i % 2) Attach(item, Box({0.4f, 0.4f}), true);
-            else Attach(item, Circle(0.25f), true);
-            Carry(item, p);
-        }
-        for (int i = 0; i < kStuckKnives; ++i) {
-            Vector2 p = OnRim(i, kStuckKnives, 0.5f);
-            b2Body* knife = Make(b2_kinematicBody, p);
-            Attach(knife, Box(kKnifeSize), true);
-            Carry(knife, p);
-        }
-        for (int i = 0; i < kFlyingKnives; ++i) {
-            b2Body* knife = Make(b2_kinematicBody, {FlyingKnifeX(i), FlyingKnifeY(0, i)});
-            Attach(knife, Box(kKnifeSize), true);
-            flying.push_back(knife);
-        }
-        b2EdgeShape ground;
-        ground.SetTwoSided(b2Vec2(-5, 0), b2Vec2(5, 0));
-        Attach(Make(b2_staticBody, {0, -8}), ground, false);
-        for (int i = 0; i < kDebris; ++i) {
-            b2Body* piece = Make(b2_dynamicBody, DebrisStart(i));
-            Attach(piece, Box({0.3f, 0.2f}), false);
-            debris.push_back(piece);
-        }
-        debrisPositions.resize(debris.size());
-    }
-
-    void Step() {
-        if (++step % kStepsPerRound == 0)
-            for (int i = 0; i < kDebris; ++i) {
-                Vector2 p = DebrisStart(i);
-                debris[i]->SetTransform(b2Vec2(p.x, p.y), 0);
-                debris[i]->SetLinearVelocity(b2Vec2(0, 0));
-                debris[i]->SetAngularVelocity(0);
-                debris[i]->SetAwake(true);
-            }
-        angle += kTurnPerStep * kPi / 180;
-        b2Rot turn(angle);
-        target->SetTransform(target->GetPosition(), angle);
-        for (auto& [body, local] : carried) body->SetTransform(target->GetPosition() + b2Mul(turn, local), angle);
-        for (int i = 0; i < kFlyingKnives; ++i)
-            flying[i]->SetTransform(b2Vec2(FlyingKnifeX(i), FlyingKnifeY(step, i)), 0);
-        world.Step(kStep, 8, 3);
-        for (size_t i = 0; i < debris.size(); ++i) debrisPositions[i] = debris[i]->GetPosition();
-    }
-};
 
 void BM_BareBox2DStep(benchmark::State& state) {
-    BareScene scene;
-    for (auto _ : state) scene.Step();
-    benchmark::DoNotOptimize(scene.debrisPositions[0]);
+    FrozenGame game(int(state.range(0)));
+    BareWorld bare(game);
+    state.counters["bodies"] = double(bare.bodies.size());
+    state.counters["carried"] = double(bare.carried.size());
+    for (auto _ : state) bare.Step();
 }
 
-BENCHMARK(BM_EngineStep);
-BENCHMARK(BM_BareBox2DStep);
-
+// 600: knives stuck in a turning target; 900: a target just broken, pieces flying.
+BENCHMARK(BM_EngineStep)->Arg(600)->Arg(900);
+BENCHMARK(BM_BareBox2DStep)->Arg(600)->Arg(900);
 }  // namespace
 
 int main(int argc, char** argv) {
+    Log::SetVerbose(false);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::MeanTimeReporter reporter(bench::MeanTimeReporter::Clock::Cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("physics step", "BM_EngineStep", "BM_BareBox2DStep", 1.3);
+    for (const char* frame : {"600", "900"})
+        reporter.PrintRatio(std::string("physics step at frame ") + frame, std::string("BM_EngineStep/") + frame,
+                            std::string("BM_BareBox2DStep/") + frame, 1.3);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,55 +1,218 @@
-// Start-up to the first presented frame, headless, with every art asset loaded and the
-// game-like scene drawn, and the peak memory of that process; against a bare SDL program that
-// opens the software renderer on a surface, decodes and uploads the same pictures and draws the
-// same frame. Each measurement runs in a fresh child process so that its time and peak memory
-// are its own. Run: build/release/bench/bench_startup (the ratio is printed at the end).
+// Start-up as whole processes, from launch to exit after the first drawn frame: the game
+// (`knifegame --headless --render-all --frames 1`: scene data read and validated, the sounds
+// decoded, the font opened, the first frame's pictures decoded and drawn) against a bare SDL
+// program doing the same work (this program run again with --bare): it parses the same scene
+// data, decodes the same sounds with stb_vorbis (the music, which the game streams, is only
+// opened), finds the font through fontconfig and renders
+// the same labels with SDL_ttf, decodes and draws the pictures the game's first frame drew.
+// What the bare side leaves out: validating the data, the scene objects, the UI layout and the
+// preference file. Each run is a fresh process (fork and exec); time is wall time to its exit,
+// memory its peak resident size. Run: taskset -c 3 build/release/bench/bench_startup
 #include <benchmark/benchmark.h>
+#include <fontconfig/fontconfig.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "GameLikeScene.h"
 #include "MeanTimeReporter.h"
+#include "content/HeadlessGame.h"
+#include "content/SceneContext.h"
+#include "content/SceneDataLoader.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/StbVorbisOptions.h"
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Assets.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/Text.h"
+
+namespace fs = std::filesystem;
 
 namespace {
+constexpr int kWidth = 540, kHeight = 960;
+
 struct Measurement {
-    double seconds;
-    long peakKilobytes;
+    double seconds = 0;
+    long peakKilobytes = 0;
 };
 
-Measurement InChild(const std::function<void()>& work) {
-    int fds[2];
-    if (pipe(fds) != 0) return {0, 0};
+Measurement RunProcess(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    auto start = std::chrono::steady_clock::now();
     pid_t child = fork();
     if (child == 0) {
-        auto start = std::chrono::steady_clock::now();
-        work();
-        Measurement m{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0};
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        m.peakKilobytes = usage.ru_maxrss;
-        if (write(fds[1], &m, sizeof m) != sizeof m) _exit(1);
-        _exit(0);
+        if (!freopen("/dev/null", "w", stdout)) _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
     }
-    close(fds[1]);
-    Measurement m{0, 0};
-    if (read(fds[0], &m, sizeof m) != sizeof m) m = {0, 0};
-    close(fds[0]);
-    waitpid(child, nullptr, 0);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    Measurement m{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), usage.ru_maxrss};
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "%s failed\n", args[0].c_str());
     return m;
 }
 
-void LoadEveryArtAsset(std::vector<std::shared_ptr<Texture>>& into) {
-    for (const auto& entry : std::filesystem::directory_iterator(Assets::Path("art")))
-        if (entry.path().extension() == ".png") into.push_back(Texture::Load(entry.path().string()));
+fs::path Scratch(const std::string& name) {
+    fs::path folder = fs::temp_directory_path() / ("bench-startup-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    return folder / name;
 }
+
+// What the game's first frame needed, found once by running it here (not timed): one line per
+// picture drawn ("picture x y w h PATH"), label ("text PIXELS STRING"), sound ("sound PATH") and
+// the scene data ("data PATH").
+fs::path WriteManifest() {
+    fs::path manifest = Scratch("manifest.txt");
+    std::ofstream out(manifest);
+    {
+        fs::path folder = Scratch("prepare");
+        fs::remove_all(folder);
+        const SceneData data = SceneDataLoader::LoadFile(SceneContext::DefaultSceneDataFile().string());
+        HeadlessGame game(folder, data, false, 7, HeadlessGame::Screen{{float(kWidth), float(kHeight)}, {}});
+        std::vector<DrawCall> calls;
+        Graphics::Record(&calls);
+        game.engine().GetModule<RenderModule>()->RequestDraw();
+        game.engine().RunFrame();
+        Graphics::Record(nullptr);
+        for (const DrawCall& c : calls)
+            if (c.texture && !c.texture->path().empty()) {
+                const Rect& d = c.draw.destPx;
+                out << "picture " << d.x << ' ' << d.y << ' ' << d.width << ' ' << d.height << ' ' << c.texture->path()
+                    << '\n';
+            }
+        for (Text* text : game.engine().FindObjectsOfType<Text>())
+            if (!text->text.empty())
+                out << "text " << std::lround(text->fontSize * kHeight / 1920.0f) << ' ' << text->text << '\n';
+    }
+    for (const auto& entry : fs::directory_iterator(Assets::Path("sounds")))
+        if (entry.path().extension() == ".ogg")
+            out << (AudioClip::Load(entry.path().string())->streamed() ? "stream " : "sound ") << entry.path().string()
+                << '\n';
+    out << "data " << SceneContext::DefaultSceneDataFile().string() << '\n';
+    return manifest;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string FontFile() {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>("Comfortaa:bold"));
+    FcConfigSubstitute(config, query, FcMatchPattern);
+    FcDefaultSubstitute(query);
+    FcResult result;
+    FcPattern* match = FcFontMatch(config, query, &result);
+    std::string path;
+    FcChar8* file = nullptr;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) path = reinterpret_cast<char*>(file);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(query);
+    FcConfigDestroy(config);
+    return path;
+}
+
+// The bare program: the same work with SDL, SDL_image, SDL_ttf, stb_vorbis and nlohmann-json.
+int BareStartup(const char* manifestPath) {
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame);
+    TTF_Init();
+    std::vector<SDL_Texture*> textures;
+    std::vector<short*> sounds;
+    std::vector<std::string> streamed;  // kept, as a player would to decode them while playing
+    std::map<int, TTF_Font*> fonts;
+    std::string fontFile = FontFile();
+    SDL_RenderClear(renderer);
+    std::ifstream manifest(manifestPath);
+    std::string kind;
+    while (manifest >> kind) {
+        std::string rest;
+        std::getline(manifest, rest);
+        std::istringstream line(rest);
+        if (kind == "data") {
+            std::string path;
+            line >> path;
+            nlohmann::json data = nlohmann::json::parse(ReadAll(path));
+            if (data.empty()) return 1;
+        } else if (kind == "sound") {
+            std::string path, bytes;
+            line >> path;
+            bytes = ReadAll(path);
+            int channels = 0, rate = 0;
+            short* samples = nullptr;
+            stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()), &channels,
+                                     &rate, &samples);
+            sounds.push_back(samples);
+        } else if (kind == "stream") {
+            std::string path;
+            line >> path;
+            streamed.push_back(ReadAll(path));
+            int error = 0;
+            stb_vorbis* music = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(streamed.back().data()),
+                                                       int(streamed.back().size()), &error, nullptr);
+            if (!music || stb_vorbis_stream_length_in_samples(music) == 0) return 1;
+            stb_vorbis_close(music);
+        } else if (kind == "text") {
+            int pixels = 0;
+            line >> pixels;
+            std::string label;
+            std::getline(line >> std::ws, label);
+            TTF_Font*& font = fonts[pixels];
+            if (!font) font = TTF_OpenFont(fontFile.c_str(), pixels);
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, label.c_str(), SDL_Color{255, 255, 255, 255});
+            if (!glyphs) continue;
+            SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, glyphs);
+            SDL_Rect at{0, 0, glyphs->w, glyphs->h};
+            SDL_FreeSurface(glyphs);
+            SDL_RenderCopy(renderer, texture, nullptr, &at);
+            textures.push_back(texture);
+        } else if (kind == "picture") {
+            SDL_FRect at;
+            std::string path;
+            line >> at.x >> at.y >> at.w >> at.h >> path;
+            SDL_Surface* loaded = IMG_Load(path.c_str());
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(loaded);
+            SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, argb);
+            SDL_FreeSurface(argb);
+            SDL_RenderCopyF(renderer, texture, nullptr, &at);
+            textures.push_back(texture);
+        }
+    }
+    SDL_RenderFlush(renderer);
+    for (short* s : sounds) free(s);
+    for (auto& [size, font] : fonts) TTF_CloseFont(font);
+    TTF_Quit();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(frame);
+    return 0;
+}
+
+std::string self, manifestFile;
 
 void Report(benchmark::State& state, const Measurement& m) {
     state.SetIterationTime(m.seconds);
@@ -57,34 +220,33 @@ void Report(benchmark::State& state, const Measurement& m) {
 }
 
 void EngineStartup(benchmark::State& state) {
-    for (auto _ : state)
-        Report(state, InChild([] {
-                   std::vector<std::shared_ptr<Texture>> art;
-                   LoadEveryArtAsset(art);
-                   bench::EngineScene scene(540, 960);
-                   scene.Frame();
-               }));
+    for (auto _ : state) {
+        fs::path data = Scratch("data");
+        fs::remove_all(data);
+        Report(state, RunProcess({KNIFE_PROGRAM, "--headless", "--render-all", "--frames", "1", "--data-dir",
+                                  data.string(), "--assets", Assets::Path("")}));
+    }
 }
 
 void BareSdlStartup(benchmark::State& state) {
-    for (auto _ : state)
-        Report(state, InChild([] {
-                   bench::BareScene scene(540, 960);
-                   scene.Frame();
-               }));
+    for (auto _ : state) Report(state, RunProcess({self, "--bare", manifestFile}));
 }
-
-}  // namespace
 
 BENCHMARK(EngineStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BareSdlStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+}  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--bare") return BareStartup(argv[2]);
+    Log::SetVerbose(false);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    self = fs::read_symlink("/proc/self/exe").string();
+    manifestFile = WriteManifest().string();
     bench::MeanTimeReporter reporter(bench::MeanTimeReporter::Clock::Real);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("start-up", "EngineStartup", "BareSdlStartup", 3.0);
+    reporter.PrintRatio("start-up", "EngineStartup", "BareSdlStartup", 1.5);
+    fs::remove_all(fs::path(manifestFile).parent_path());
     benchmark::Shutdown();
     return 0;
 }

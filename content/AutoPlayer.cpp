@@ -1,6 +1,8 @@
 #include "content/AutoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Core.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -103,11 +105,29 @@ void AutoPlayer::ThrowWhenClear(GameManagerKnife& manager) {
     const float distance = std::fabs(landingY - knife.transform()->position().y);
     // The flight advances one physics step per frame, then sticks on the frame after.
     const float flightFrames = std::ceil(distance / manager.knifeUpSpeed / Time::fixedDeltaTime()) + 1;
-    if (LandingClear(manager, flightFrames * Time::deltaTime())) Tap(kThrowTap);
+    const float margin = LandingMargin(manager, flightFrames * Time::deltaTime());
+    if (WorthThrowing(knife.GetInstanceID(), margin)) Tap(kThrowTap);
+}
+
+bool AutoPlayer::WorthThrowing(uint64_t knifeId, float margin) {
+    const double now = Time::timeAsDouble();
+    const uint64_t frame = Time::frameCount();
+    // The wait counts from the first frame this knife could be thrown, without a break.
+    if (knifeId != waitingKnife || frame != lastWaitingFrame + 1) {
+        waitingKnife = knifeId;
+        waitingSince = now;
+        bestMargin = -std::numeric_limits<float>::infinity();
+    }
+    lastWaitingFrame = frame;
+    const double waited = now - waitingSince;
+    if (margin >= 0 || waited >= 2 * patienceSeconds) return true;
+    if (waited >= patienceSeconds) return margin >= bestMargin;
+    bestMargin = std::max(bestMargin, margin);
+    return false;
 }
 
 // The rays see the board now, the knife's body meets it in the last frames of the flight.
-bool AutoPlayer::LandingClear(const GameManagerKnife& manager, float flightSeconds) const {
+float AutoPlayer::LandingMargin(const GameManagerKnife& manager, float flightSeconds) const {
     const TargetController& target = *manager.targetControl;
     const Vector3 centre = target.transform()->position();
     const float frame = Time::deltaTime();
@@ -118,6 +138,7 @@ bool AutoPlayer::LandingClear(const GameManagerKnife& manager, float flightSecon
                              flightSeconds,
                              flightSeconds + frame};
     const Transform* board = target.transform();
+    float margin = std::numeric_limits<float>::infinity();
     for (int i = 0; i < board->childCount(); ++i) {
         const GameObject* item = board->GetChild(i)->gameObject();
         if (!item->activeInHierarchy() || !item->CompareTag("Finish")) continue;
@@ -128,8 +149,8 @@ bool AutoPlayer::LandingClear(const GameManagerKnife& manager, float flightSecon
         for (float moment : moments) {
             const float fromLanding = WrapDegrees(angleNow + PredictedTurn(moment) + 90.0f);
             // The estimate grows less sure the further ahead it looks.
-            if (std::fabs(fromLanding) < clearance + 20.0f * moment) return false;
+            margin = std::min(margin, std::fabs(fromLanding) - (clearance + 20.0f * moment));
         }
     }
-    return true;
+    return margin;
 }

@@ -23,7 +23,8 @@ const char* const kWindowHeightKey = "window.height";
 
 EngineOptions EngineOptionsFor(const GameRunSettings& settings) {
     EngineOptions options;
-    options.fixedClock = settings.headless;
+    options.fixedClock = settings.fixedClock.value_or(settings.headless);
+    options.clock = settings.clock;
     if (settings.seed) {
         options.randomSeed = *settings.seed;
         options.tickSeed = *settings.seed;
@@ -67,6 +68,7 @@ void GameRun::AddServices(const GameRunSettings& settings) {
     if (settings.withAutoPlayer) runEngine->AddModule(std::make_unique<SwitchedPlayer>(*input, autoplay));
     inputModule = runEngine->AddModule(std::move(input));
     inputModule->SetScript(settings.script);
+    inputModule->SetPointerKeys(settings.throwKeys);
     DeviceSettings device;
     device.applicationIdentifier = settings.identity.identifier;
     device.folders = applicationFolders;

@@ -5,7 +5,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/core/ClockSource.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/platform/ApplicationIdentity.h"
@@ -25,6 +27,10 @@ struct GameRunSettings {
 
     // Fixed-step clock and an in-memory software frame; otherwise a window and the real clock.
     bool headless = true;
+    // The clock when not the mode's own: fixed steps (true) or real time (false, read from
+    // `clock` when set: a recorded run's frame times).
+    std::optional<bool> fixedClock;
+    std::shared_ptr<const ClockSource> clock;
     bool fullscreen = false;
     // Headless: draw every frame, not only those something reads.
     bool renderAll = false;
@@ -39,6 +45,9 @@ struct GameRunSettings {
     std::optional<Vector2> size;
     // The safe area the device reports, in play-area pixels from the bottom left (else the screen).
     std::optional<Rect> safeArea;
+
+    // Keys and pad buttons that throw as a tap does (and never click a button).
+    std::vector<std::string> throwKeys{"space", "return", "enter", "pad a"};
 
     // The built-in player taps through the input module (see GameRun::autoplay).
     bool withAutoPlayer = false;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "content/ElementDock.h"
 #include "content/KeyShortcut.h"
 #include "content/KnifeCounterLayout.h"
 #include "content/SceneContext.h"
+#include "content/TouchLockHold.h"
 #include "content/UiBuilder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/fx/FloatingLabels.h"
@@ -33,6 +35,7 @@ constexpr Vector2 bottom{0.5f, 0.0f};
 constexpr Vector2 topLeft{0, 1};
 constexpr Vector2 topRight{1, 1};
 constexpr const char* gameTitle = "Knife by Fernhollow";
+constexpr Vector2 homeGiftPlace{300, 220};
 // The stage banner holds this long and then fades: gone 2.15 s after the break, while the next
 // stage loads 2.5 s after it.
 constexpr float bannerHoldTime = 1.85f;
@@ -249,15 +252,12 @@ struct PlaySceneLayout {
             180);
         Button* shop = ui.RoundButton(
             "Shop", page, "icon_shop", bottom, {0, 220}, UiBuilder::gold, [] { Screens()->CharacterBtn(); }, 180);
-        Button* gift = GiftButton(page, {300, 220});
+        Button* gift = ui.RoundButton(
+            "Gift", page, "icon_gift", bottom, homeGiftPlace, UiBuilder::coral, [] { Screens()->DailyRewardBtn(); },
+            180);
         manager->dailyRewardBtn = gift;
         manager->dailyRewardText = GiftCaption(gift);
         for (Button* b : {settings, shop, gift}) manager->bottomBtns.emplace_back(b->transform());
-    }
-
-    Button* GiftButton(RectTransform* parent, Vector2 position) {
-        return ui.RoundButton(
-            "Gift", parent, "icon_gift", bottom, position, UiBuilder::coral, [] { Screens()->DailyRewardBtn(); }, 180);
     }
 
     Text* GiftCaption(Button* gift) {
@@ -337,13 +337,14 @@ struct PlaySceneLayout {
         manager->reviveCoverImg = ring;
         manager->txtTimer = ui.Label("Countdown", revive, "5", 130, centre, {240, 200}, {0, 120});
 
-        ui.WideButton("Continue", revive, "CONTINUE", centre, {0, -160}, UiBuilder::green,
-                      [] { Screens()->ReviveSuccessful_And_Level_NotFailed(); });
+        Button* takeOffer = ui.WideButton("Continue", revive, "CONTINUE", centre, {0, -160}, UiBuilder::green,
+                                          [] { Screens()->ReviveSuccessful_And_Level_NotFailed(); });
+        manager->reviveOfferButtons = {takeOffer};
         ui.WideButton("No thanks", revive, "No thanks", centre, {0, -340}, UiBuilder::lilac,
-                      [] { Screens()->NoThanksBtn_Clicked(); }, {360, 110});
+                      [] { Screens()->NoThanksBtn_Clicked(); }, {360, 130});
         // Top left: the HUD's coin counter stays in the top right under the dimmer.
-        ui.WideButton("Skip", revive, "SKIP", topLeft, {150, -90}, UiBuilder::coral, [] { Screens()->SkipBtn(); },
-                      {220, 100});
+        ui.WideButton("Skip", revive, "SKIP", topLeft, {150, -105}, UiBuilder::coral, [] { Screens()->SkipBtn(); },
+                      {220, 130});
 
         // Outside the offer and the HUD: declining hides them, and the ticking plays on.
         auto* countdown = GameObject::Create("Countdown sound", canvas)->AddComponent<AudioSource>();
@@ -375,7 +376,7 @@ struct PlaySceneLayout {
                                   [] {
                                       if (ShareImage::instance) ShareImage::instance->ShareScreenshotBtn();
                                   },
-                                  110)
+                                  130)
                                 ->gameObject();
 
         manager->restartBtn = ui.RoundButton(
@@ -391,14 +392,17 @@ struct PlaySceneLayout {
                 if (ShareImage::instance) ShareImage::instance->RateAppBtn();
             },
             170);
-        // The gift here pays only while the home screen's gift button (the one refreshed
-        // every frame) is interactable.
-        ui.RoundButton(
-            "Gift", over, "icon_gift", bottom, {280, 380}, UiBuilder::coral,
-            [] {
-                if (Screens()->dailyRewardBtn && Screens()->dailyRewardBtn->interactable) Screens()->DailyRewardBtn();
-            },
-            170);
+        GiftButtonOnBothScreens(over);
+    }
+
+    // The one daily gift button, with its caption and its rule, on the home page and at the
+    // end of the game-over screen's row.
+    void GiftButtonOnBothScreens(RectTransform* over) {
+        auto* dock = canvas->gameObject()->AddComponent<ElementDock>();
+        dock->element = manager->dailyRewardBtn->GetComponent<RectTransform>();
+        auto* homePage = static_cast<RectTransform*>(manager->homepage->transform());
+        dock->docks = {{Ref<RectTransform>(homePage), bottom, homeGiftPlace},
+                       {Ref<RectTransform>(over), bottom, {280, 380}}};
     }
 
     // The title art with the game's name on its ribbon, as the shared picture shows it.
@@ -421,7 +425,7 @@ struct PlaySceneLayout {
         RectTransform* card = UiBuilder::CardOf(popup);
         ui.Label("Heading", card, heading, 64, top, {700, 100}, {0, -90}, UiBuilder::gold);
         ui.Label("Line", card, line, 44, centre, {700, 140}, {0, 0});
-        ui.WideButton("OK", card, "OK", bottom, {0, 100}, UiBuilder::green, close, {300, 120});
+        ui.WideButton("OK", card, "OK", bottom, {0, 100}, UiBuilder::green, close, {300, 130});
         return popup;
     }
 
@@ -431,17 +435,25 @@ struct PlaySceneLayout {
         RectTransform* card = UiBuilder::CardOf(popup);
         ui.Label("Heading", card, "Leave the game?", 64, centre, {700, 100}, {0, 70}, UiBuilder::gold);
         ui.WideButton("Yes", card, "YES", bottom, {-180, 110}, UiBuilder::coral, [] { Screens()->Exit_Yes(); },
-                      {300, 120});
-        ui.WideButton("No", card, "NO", bottom, {180, 110}, UiBuilder::green, [] { Screens()->Exit_No(); }, {300, 120});
+                      {300, 130});
+        // Answered with No, the hold ends before the dialog's own unlock.
+        Ref<TouchLockHold> hold = popup->gameObject()->AddComponent<TouchLockHold>();
+        ui.WideButton("No", card, "NO", bottom, {180, 110}, UiBuilder::green,
+                      [hold] {
+                          if (hold) hold->holding = false;
+                          Screens()->Exit_No();
+                      },
+                      {300, 130});
         manager->exitPopUp = popup->gameObject();
 
         // The desktop's back key opens the dialog and holds throwing until it is answered.
         auto* escape = canvas->gameObject()->AddComponent<KeyShortcut>();
         Ref<GameObject> dialog = popup->gameObject();
-        escape->onKeyDown.push_back([dialog] {
+        escape->onKeyDown.push_back([dialog, hold] {
             if (!dialog || dialog->activeSelf()) return;
             dialog->SetActive(true);
             dialog->GetComponent<TweenEvents>()->Play("ExitPanelOpen");
+            if (hold) hold->holding = true;
             if (GameManagerKnife* game = GameManagerKnife::Instance()) game->disableTouch = true;
         });
     }

@@ -112,6 +112,8 @@ Vector2 SceneContext::CoverageCentre(const std::string& name) {
             sumX += a * (x + 0.5);
             sumY += a * (texture.height() - y - 0.5);
         }
+    // The picture is drawn only once its target breaks: no need to hold its pixels till then.
+    texture.ReleaseDecodedPixels();
     Vector2 centre{0.5f, 0.5f};
     if (weight > 0)
         centre = {static_cast<float>(sumX / weight / texture.width()),
@@ -124,7 +126,7 @@ std::shared_ptr<AudioClip> SceneContext::Clip(const std::string& name) {
     if (name.empty()) return nullptr;
     auto found = clips.find(name);
     if (found != clips.end()) return found->second;
-    auto clip = AudioClip::Load(Assets::Path("sounds/" + name + ".wav"));
+    auto clip = AudioClip::Load(Assets::Path("sounds/" + name + ".ogg"));
     clips.emplace(name, clip);
     return clip;
 }

@@ -38,7 +38,7 @@ public:
     std::shared_ptr<Sprite> PiecePicture(const std::string& name);
     // The centre of coverage of a piece picture relative to the picture's centre, world units.
     Vector2 PieceOffset(const std::string& name);
-    // sounds/<name>.wav; null for an empty name.
+    // sounds/<name>.ogg; null for an empty name.
     std::shared_ptr<AudioClip> Clip(const std::string& name);
 
     // The sprites the level tables name (targets, bosses, pieces), for the game manager.

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "content/SceneDataError.h"
+#include "game/collection/CharacterInfo.h"
 
 namespace {
 // The target's rim has this many points; every item of a stage takes one.
@@ -48,13 +49,6 @@ std::string Row(const char* table, std::size_t index) { return std::string(table
 
 // The largest value an integer draw from [low, high) can give (low itself when equal).
 std::int32_t LargestDraw(std::int32_t low, std::int32_t high) { return high > low ? high - 1 : low; }
-
-std::string UpperCased(const std::string& name) {
-    std::string upper = name;
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return upper;
-}
 
 bool IsServed(const std::vector<NormalStateConfig>& rows, std::int32_t stage) {
     return std::any_of(rows.begin(), rows.end(),
@@ -231,7 +225,7 @@ void SceneDataValidator::ValidateKnives(const std::vector<KnifeCatalogueEntry>& 
     std::set<std::string> unlockKeys;
     for (std::size_t i = 0; i < knives.size(); ++i) {
         const std::string where = Row("knives", i);
-        const std::string key = UpperCased(knives[i].characterName);
+        const std::string key = CharacterInfo::UnlockKey(knives[i].characterName);
         if (key.empty()) {
             Fail(where + ".characterName", "must not be empty");
         }

@@ -146,7 +146,7 @@ struct ShopLayout {
 
         Button* unlock =
             ui.WideButton("Unlock", screen, "BUY", bottom, {260, barY + 50}, UiBuilder::green,
-                          UiBuilder::Press::Quiet([] { CharacterHandler::Instance()->UnlockBtn(); }), {360, 120});
+                          UiBuilder::Press::Quiet([] { CharacterHandler::Instance()->UnlockBtn(); }), {360, 130});
         shop->unlockBtn = unlock->gameObject();
         shop->buyText = UiBuilder::CaptionOf(unlock);
         unlock->gameObject()->SetActive(false);
@@ -215,7 +215,7 @@ struct ShopLayout {
         RectTransform* card = UiBuilder::CardOf(popup);
         ui.Label("Heading", card, heading, 64, top, {700, 100}, {0, -90}, UiBuilder::gold);
         ui.Label("Line", card, line, 44, centre, {700, 140}, {0, 10});
-        ui.RoundButton("Close", card, "icon_close", {1, 1}, {-40, -40}, UiBuilder::coral, close, 110);
+        ui.RoundButton("Close", card, "icon_close", {1, 1}, {-40, -40}, UiBuilder::coral, close, 130);
         return popup;
     }
 
@@ -224,7 +224,7 @@ struct ShopLayout {
             Message("Not enough coins", "Not enough coins", "Hit apples in play\nto earn more.", "NotEnoughAppleOpen",
                     "NotEnoughAppleClose", [] { CharacterHandler::Instance()->CloseNotEnoughApple(); });
         ui.WideButton("OK", UiBuilder::CardOf(notEnough), "OK", bottom, {0, 100}, UiBuilder::green,
-                      [] { CharacterHandler::Instance()->CloseNotEnoughApple(); }, {300, 120});
+                      [] { CharacterHandler::Instance()->CloseNotEnoughApple(); }, {300, 130});
         shop->notEnoghCoinPopUp = notEnough->gameObject();
 
         RectTransform* reward =
@@ -237,7 +237,7 @@ struct ShopLayout {
             Message("No internet", "No internet", "Connect to the internet\nand try again.", "NoInternetPanelOpen",
                     "NoInternetPanelClose", [] { CharacterHandler::Instance()->CloseNoInternetPopUp(); });
         ui.WideButton("OK", UiBuilder::CardOf(offline), "OK", bottom, {0, 100}, UiBuilder::green,
-                      [] { CharacterHandler::Instance()->CloseNoInternetPopUp(); }, {300, 120});
+                      [] { CharacterHandler::Instance()->CloseNoInternetPopUp(); }, {300, 130});
         shop->NoInternetPanel = offline->gameObject();
     }
 };

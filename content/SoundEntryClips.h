@@ -2,7 +2,7 @@
 #include <array>
 #include <string>
 
-// Clip names (sound recipes, rendered to <name>.wav) of the sound service's entries.
+// Clip names (sound recipes, rendered to <name>.ogg) of the sound service's entries.
 // An empty name leaves the entry without a clip; only the entries the game never plays,
 // and the background music (which plays only when set), may stay empty.
 struct SoundEntryClips {

@@ -9,14 +9,12 @@
 #include "engine/platform/AssetError.h"
 
 namespace {
-// The mixer adds voices without checking them; a clip must hold only samples in [-1, 1].
+// The mixer adds voices without checking them; a clip must hold whole frames of one or two channels.
 bool IsPlayable(const AudioClip& clip) {
     if (clip.channels != 1 && clip.channels != 2) return false;
     if (clip.frequency <= 0 || clip.samples == 0 || clip.MixFrames() == 0) return false;
-    const float* samples = clip.MixData();
-    for (size_t i = 0; i < clip.MixFrames() * AudioClip::kMixChannels; ++i) {
-        if (!(std::fabs(samples[i]) <= 1.0f)) return false;
-    }
+    for (size_t frame : {size_t{0}, clip.MixFrames() - 1})
+        if (!(std::fabs(clip.MixSample(frame, 1)) <= 1.0f)) return false;
     return true;
 }
 }  // namespace

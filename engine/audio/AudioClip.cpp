@@ -5,12 +5,17 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
+
+#include "engine/audio/StbVorbisOptions.h"
+#include "engine/audio/VorbisStream.h"
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
 
 #include "engine/platform/AssetError.h"
+#include "engine/platform/RegularFile.h"
 
 namespace {
 
@@ -33,12 +38,30 @@ struct WavFormat {
 uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t ReadU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 
-std::vector<uint8_t> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw AssetError(path, "cannot open the sound file (missing or unreadable)");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw AssetError(path, "reading the sound file failed");
-    return bytes;
+std::string ReadWholeFile(const std::string& path) {
+    std::string problem;
+    std::optional<std::string> bytes = RegularFile::Read(path, problem);
+    if (!bytes) {
+        std::error_code error;
+        if (!std::filesystem::exists(path, error)) problem = "cannot open the sound file (missing or unreadable)";
+        throw AssetError(path, problem);
+    }
+    return std::move(*bytes);
+}
+
+void CheckLayout(const std::string& path, const char* kind, unsigned channels, unsigned frequency) {
+    if (channels != 1 && channels != 2)
+        throw AssetError(path, std::string("unsupported ") + kind + ": " + std::to_string(channels) +
+                                   " channels (mono or stereo only)");
+    if (frequency < kMinFrequency || frequency > kMaxFrequency)
+        throw AssetError(path, std::string("damaged ") + kind + ": sample rate " + std::to_string(frequency) + " Hz (" +
+                                   std::to_string(kMinFrequency) + " to " + std::to_string(kMaxFrequency) +
+                                   " Hz are taken)");
+}
+
+void CheckLength(const std::string& path, size_t frames, unsigned frequency) {
+    if (frames > AudioClip::kMaxSeconds * frequency)
+        throw AssetError(path, "the sound is longer than " + std::to_string(int(AudioClip::kMaxSeconds)) + " s");
 }
 
 WavFormat ParseFormat(const std::string& path, const uint8_t* p, uint32_t size) {
@@ -59,12 +82,7 @@ WavFormat ParseFormat(const std::string& path, const uint8_t* p, uint32_t size) 
     if (!pcm && !floating)
         throw AssetError(path, "unsupported WAV encoding (format " + std::to_string(f.encoding) + ", " +
                                    std::to_string(f.bits) + " bits); use 8, 16 or 24-bit PCM or 32-bit float");
-    if (f.channels != 1 && f.channels != 2)
-        throw AssetError(path, "unsupported WAV: " + std::to_string(f.channels) + " channels (mono or stereo only)");
-    if (f.frequency < kMinFrequency || f.frequency > kMaxFrequency)
-        throw AssetError(path, "damaged WAV: sample rate " + std::to_string(f.frequency) + " Hz (" +
-                                   std::to_string(kMinFrequency) + " to " + std::to_string(kMaxFrequency) +
-                                   " Hz are taken)");
+    CheckLayout(path, "WAV", f.channels, f.frequency);
     if (f.blockAlign != f.channels * f.bits / 8)
         throw AssetError(path, "damaged WAV: block size does not match the format");
     return f;
@@ -87,21 +105,24 @@ float DecodeSample(const uint8_t* p, const WavFormat& f) {
     }
 }
 
-std::shared_ptr<AudioClip> DecodeWav(const std::string& path, const std::vector<uint8_t>& bytes) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+std::shared_ptr<AudioClip> DecodeWav(const std::string& path, const std::string& file) {
+    const auto* data = reinterpret_cast<const uint8_t*>(file.data());
+    const size_t size = file.size();
+    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
         throw AssetError(path, "not a WAV file (no RIFF/WAVE header)");
     std::optional<WavFormat> format;
     size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-        const uint8_t* chunk = bytes.data() + at;
-        uint32_t size = ReadU32(chunk + 4);
-        if (size > bytes.size() - at - 8) throw AssetError(path, "damaged WAV: a chunk runs past the end of the file");
+    while (at + 8 <= size) {
+        const uint8_t* chunk = data + at;
+        uint32_t chunkSize = ReadU32(chunk + 4);
+        if (chunkSize > size - at - 8) throw AssetError(path, "damaged WAV: a chunk runs past the end of the file");
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            format = ParseFormat(path, chunk + 8, size);
+            format = ParseFormat(path, chunk + 8, chunkSize);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (!format) throw AssetError(path, "damaged WAV: sample data before the format chunk");
-            size_t frames = size / format->blockAlign;  // a partial last frame is ignored
+            size_t frames = chunkSize / format->blockAlign;  // a partial last frame is ignored
             if (frames == 0) throw AssetError(path, "the WAV file holds no samples");
+            CheckLength(path, frames, format->frequency);
             std::vector<float> samples(frames * format->channels);
             const uint8_t* p = chunk + 8;
             for (float& s : samples) {
@@ -111,47 +132,133 @@ std::shared_ptr<AudioClip> DecodeWav(const std::string& path, const std::vector<
             return AudioClip::FromSamples(std::filesystem::path(path).stem().string(), samples.data(), frames,
                                           format->channels, static_cast<int>(format->frequency));
         }
-        at += 8 + size + (size & 1u);  // chunks are padded to an even size
+        at += 8 + chunkSize + (chunkSize & 1u);  // chunks are padded to an even size
     }
     throw AssetError(path, format ? "damaged WAV: no sample data" : "damaged WAV: no format chunk");
 }
 
-// Stereo at the mixer's rate, by linear interpolation between neighbouring source frames.
-std::vector<float> ToMixFormat(const float* in, size_t frames, int channels, int frequency) {
+int16_t ToPcm16(float v) { return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); }
+float FromPcm16(int16_t v) { return v / 32767.0f; }
+
+// 16-bit at the mixer's rate, by linear interpolation between neighbouring source frames.
+template <class Sample>
+std::vector<int16_t> ToMixFormat(const Sample* in, size_t frames, int channels, int frequency) {
+    auto read = [&](size_t at) {
+        if constexpr (std::is_same_v<Sample, int16_t>) return FromPcm16(in[at]);
+        else return in[at];
+    };
     double step = static_cast<double>(frequency) / AudioClip::kMixFrequency;
     auto outFrames = static_cast<size_t>(std::llround(frames / step));
     outFrames = std::max<size_t>(outFrames, 1);
-    std::vector<float> out(outFrames * AudioClip::kMixChannels);
+    std::vector<int16_t> out(outFrames * channels);
     for (size_t i = 0; i < outFrames; ++i) {
         double position = i * step;
         auto first = std::min(static_cast<size_t>(position), frames - 1);
         size_t second = std::min(first + 1, frames - 1);
         auto weight = static_cast<float>(position - first);
-        for (int c = 0; c < AudioClip::kMixChannels; ++c) {
-            int from = channels == 1 ? 0 : c;
-            float a = in[first * channels + from];
-            float b = in[second * channels + from];
-            out[i * AudioClip::kMixChannels + c] = a + (b - a) * weight;
+        for (int c = 0; c < channels; ++c) {
+            float a = read(first * channels + c), b = read(second * channels + c);
+            out[i * channels + c] = ToPcm16(a + (b - a) * weight);
         }
     }
     return out;
 }
 
+bool IsOgg(const std::string& file) { return file.size() >= 4 && std::memcmp(file.data(), "OggS", 4) == 0; }
+
+struct DecodedVorbis {
+    std::vector<int16_t> pcm;  // interleaved, at the file's rate; empty when left to stream
+    size_t frames = 0;
+    int channels = 0;
+    int frequency = 0;
+};
+
+bool Streams(size_t frames, unsigned frequency) {
+    return frequency == AudioClip::kMixFrequency && frames > AudioClip::kStreamSeconds * frequency;
+}
+
+// Decodes straight into 16-bit samples (no float copy of the whole sound on the way), unless
+// the sound is long enough to stream.
+DecodedVorbis DecodeVorbis(const std::string& path, const std::string& file) {
+    int error = 0;
+    stb_vorbis* vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(file.data()),
+                                                static_cast<int>(file.size()), &error, nullptr);
+    if (!vorbis) throw AssetError(path, "damaged Ogg Vorbis file (stb_vorbis error " + std::to_string(error) + ")");
+    std::unique_ptr<stb_vorbis, void (*)(stb_vorbis*)> closing(vorbis, stb_vorbis_close);
+    stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    CheckLayout(path, "Ogg Vorbis", static_cast<unsigned>(info.channels), info.sample_rate);
+    size_t claimed = stb_vorbis_stream_length_in_samples(vorbis);
+    if (claimed == 0) throw AssetError(path, "the Ogg Vorbis file holds no samples");
+    CheckLength(path, claimed, info.sample_rate);
+    DecodedVorbis decoded;
+    decoded.channels = info.channels;
+    decoded.frequency = static_cast<int>(info.sample_rate);
+    if (Streams(claimed, info.sample_rate)) {
+        decoded.frames = claimed;
+        return decoded;
+    }
+    decoded.pcm.resize(claimed * info.channels);
+    int got = stb_vorbis_get_samples_short_interleaved(vorbis, info.channels, decoded.pcm.data(),
+                                                       static_cast<int>(decoded.pcm.size()));
+    if (got <= 0) throw AssetError(path, "damaged Ogg Vorbis file (no sound could be decoded)");
+    decoded.frames = static_cast<size_t>(got);
+    decoded.pcm.resize(decoded.frames * info.channels);
+    return decoded;
+}
+
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) { return DecodeWav(path, ReadWholeFile(path)); }
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+    std::string file = ReadWholeFile(path);
+    if (!IsOgg(file)) return DecodeWav(path, file);
+    DecodedVorbis sound = DecodeVorbis(path, file);
+    std::string name = std::filesystem::path(path).stem().string();
+    if (Streams(sound.frames, static_cast<unsigned>(sound.frequency))) {
+        auto clip = Make(name, sound.frames, sound.channels, sound.frequency, {});
+        clip->compressed = std::make_shared<const std::string>(std::move(file));
+        return clip;
+    }
+    std::string().swap(file);
+    if (sound.frequency == kMixFrequency)
+        return Make(name, sound.frames, sound.channels, sound.frequency, std::move(sound.pcm));
+    return Make(name, sound.frames, sound.channels, sound.frequency,
+                ToMixFormat(sound.pcm.data(), sound.frames, sound.channels, sound.frequency));
+}
 
-std::shared_ptr<AudioClip> AudioClip::FromSamples(const std::string& name, const float* interleaved, size_t frames,
-                                                  int channels, int frequency) {
-    if (!interleaved || frames == 0) throw std::invalid_argument("audio clip '" + name + "' has no samples");
-    if (channels != 1 && channels != 2) throw std::invalid_argument("audio clip '" + name + "' must be mono or stereo");
-    if (frequency <= 0) throw std::invalid_argument("audio clip '" + name + "' needs a positive sample rate");
+size_t AudioClip::MixFrames() const {
+    if (streamed()) return samples;
+    return channels > 0 ? mixSamples.size() / channels : 0;
+}
+
+float AudioClip::MixSample(size_t frame, int side) const {
+    const int channel = channels == 2 ? side : 0;
+    if (!streamed()) return FromPcm16(mixSamples[frame * channels + channel]);
+    int16_t read[2] = {};
+    if (auto stream = OpenStream()) stream->Read(frame, read, 1, channels);
+    return FromPcm16(read[channel]);
+}
+
+std::shared_ptr<VorbisStream> AudioClip::OpenStream() const {
+    if (!compressed) return nullptr;
+    return VorbisStream::Open(compressed);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Make(const std::string& name, size_t frames, int channels, int frequency,
+                                           std::vector<int16_t> mix) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
     clip->samples = frames;
     clip->channels = channels;
     clip->frequency = frequency;
     clip->length = static_cast<float>(static_cast<double>(frames) / frequency);
-    clip->mixSamples = ToMixFormat(interleaved, frames, channels, frequency);
+    clip->mixSamples = std::move(mix);
     return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(const std::string& name, const float* interleaved, size_t frames,
+                                                  int channels, int frequency) {
+    if (!interleaved || frames == 0) throw std::invalid_argument("audio clip '" + name + "' has no samples");
+    if (channels != 1 && channels != 2) throw std::invalid_argument("audio clip '" + name + "' must be mono or stereo");
+    if (frequency <= 0) throw std::invalid_argument("audio clip '" + name + "' needs a positive sample rate");
+    return Make(name, frames, channels, frequency, ToMixFormat(interleaved, frames, channels, frequency));
 }

@@ -1,21 +1,29 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 // A sound held in memory, ready for the mixer: the samples are converted once, at load, to the
-// mixer's format (interleaved stereo float at AudioClip::kMixFrequency). `samples`, `channels`
-// and `frequency` describe the source file; `length` is its duration in seconds. Clips are
-// immutable after creation and shared (shared_ptr) between sources and the mixer's voices.
+// mixer's format (16-bit at AudioClip::kMixFrequency, interleaved, keeping the file's one or two
+// channels: the mixer plays a mono clip on both sides). `samples`, `channels` and `frequency`
+// describe the source file; `length` is its duration in seconds. An Ogg Vorbis sound longer than
+// kStreamSeconds at the mixer's rate (the music) stays compressed and is decoded as it plays.
+// Clips are immutable after creation and shared (shared_ptr) between sources and the mixer's voices.
+class VorbisStream;
+
 class AudioClip {
 public:
     static constexpr int kMixFrequency = 44100;
-    static constexpr int kMixChannels = 2;
+    static constexpr int kMixChannels = 2;  // what the mixer puts out
+    static constexpr double kMaxSeconds = 600;
+    static constexpr double kStreamSeconds = 8;
 
-    // Loads a WAV file: PCM 8, 16 or 24 bit, or 32-bit float; mono or stereo; 1000 to 384000 Hz.
-    // Throws AssetError (engine/platform/AssetError.h) naming the file when it is missing,
-    // damaged or in a format not listed above.
+    // Loads an Ogg Vorbis file (decoded at once, in full), or a WAV file: PCM 8, 16 or 24 bit, or
+    // 32-bit float. Mono or stereo; 1000 to 384000 Hz; at most kMaxSeconds long. Throws
+    // AssetError (engine/platform/AssetError.h) naming the file when it is missing, damaged or in
+    // a format not listed above.
     static std::shared_ptr<AudioClip> Load(const std::string& path);
     // A clip from samples in [-1, 1], interleaved when `channels` is 2 (mono or stereo only).
     // `frames` counts samples per channel. Throws std::invalid_argument on a bad layout.
@@ -28,10 +36,21 @@ public:
     int channels = 0;
     int frequency = 0;
 
-    // Stereo frames at kMixFrequency (what the mixer plays).
-    size_t MixFrames() const { return mixSamples.size() / kMixChannels; }
-    const float* MixData() const { return mixSamples.data(); }
+    // Frames at kMixFrequency (what the mixer plays), `channels` samples each.
+    size_t MixFrames() const;
+    // The decoded frames; null for a streamed clip (see OpenStream).
+    const int16_t* MixData() const { return streamed() ? nullptr : mixSamples.data(); }
+    // One mixed sample in [-1, 1]: side 0 left, 1 right (a mono clip gives the same on both);
+    // for a streamed clip it opens a decoder per call (fine for checks, not for mixing).
+    float MixSample(size_t frame, int side) const;
+    bool streamed() const { return compressed != nullptr; }
+    // Engine-internal: a new decoding position in a streamed clip (null if it cannot be read).
+    std::shared_ptr<VorbisStream> OpenStream() const;
 
 private:
-    std::vector<float> mixSamples;
+    static std::shared_ptr<AudioClip> Make(const std::string& name, size_t frames, int channels, int frequency,
+                                           std::vector<int16_t> mix);
+
+    std::vector<int16_t> mixSamples;
+    std::shared_ptr<const std::string> compressed;  // the Ogg Vorbis file of a streamed clip
 };

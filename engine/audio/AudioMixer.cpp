@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/VorbisStream.h"
+
 namespace {
 float SafeScale(float volumeScale) { return std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f; }
 }  // namespace
@@ -133,16 +135,29 @@ void AudioMixer::MixVoice(Voice& voice, const SourceState& state, float* out, si
     float gain = state.gain * voice.volumeScale;
     if (gain == 0) return;
     bool loops = state.loop && !voice.oneShot;
-    const float* data = voice.clip->MixData();
-    size_t length = voice.clip->MixFrames();
+    const AudioClip& clip = *voice.clip;
+    if (clip.streamed() && !voice.stream && !(voice.stream = clip.OpenStream())) return;
+    const size_t length = clip.MixFrames();
+    const int channels = clip.channels;
+    const int right = channels - 1;  // a mono clip plays its one channel on both sides
+    const float scale = gain / 32767.0f;
+    constexpr size_t kPiece = 1024;
+    int16_t piece[kPiece * 2];
     size_t at = voice.frame;
-    for (size_t i = 0; i < frames; ++i, ++at) {
+    for (size_t i = 0; i < frames;) {
         if (at == length) {
             if (!loops) break;
             at = 0;
         }
-        out[i * 2] += data[at * 2] * gain;
-        out[i * 2 + 1] += data[at * 2 + 1] * gain;
+        const size_t count = std::min({frames - i, length - at, kPiece});
+        if (voice.stream) voice.stream->Read(at, piece, count, channels);
+        const int16_t* data = voice.stream ? piece : clip.MixData() + at * channels;
+        for (size_t k = 0; k < count; ++k) {
+            out[(i + k) * 2] += data[k * channels] * scale;
+            out[(i + k) * 2 + 1] += data[k * channels + right] * scale;
+        }
+        i += count;
+        at += count;
     }
 }
 

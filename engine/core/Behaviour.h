@@ -40,5 +40,6 @@ private:
     Behaviour* AsBehaviour() override { return this; }
     bool enabledFlag = true;
     bool started = false;
-    bool listed = false;  // in the engine's update list
+    bool listed = false;           // in the engine's update list
+    bool waitingForStart = false;  // left the start queue while switched off; rejoins at OnEnable
 };

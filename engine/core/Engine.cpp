@@ -9,6 +9,8 @@
 
 namespace {
 Engine* currentEngine = nullptr;
+
+bool EarlierCreated(const Behaviour* a, const Behaviour* b) { return a->GetInstanceID() < b->GetInstanceID(); }
 constexpr float kMaxFrameStep = 1.0f / 3.0f;
 }  // namespace
 
@@ -71,7 +73,9 @@ void Engine::PerformSceneLoad() {
     for (auto roots = activeScene->GetRootGameObjects(); !roots.empty(); roots = activeScene->GetRootGameObjects())
         for (GameObject* root : roots) DestroyNow(root);
     BuryTemplates(*activeScene);
-    // The old scene's objects now all sit in the graveyard; the shell can go.
+    // The old scene's objects are all dead now; the graveyard keeps them to the frame's end.
+    SweepDead(activeScene->objects);
+    SweepDead(activeScene->templates);
     activeScene = std::make_unique<Scene>(name);
 
     buildingScene = activeScene.get();
@@ -107,12 +111,33 @@ void Engine::AdvanceClock() {
 
 void Engine::ResyncClock() { lastFrame = clock->Now(); }
 
-template <class Call>
-void Engine::ForEachRunning(Call call) {
-    // Index loop: behaviours created during the pass are appended and are not started yet.
+// The started, live, active and enabled behaviours, as positions in `behaviours`: the passes
+// walk only these, not the objects switched off or never started.
+void Engine::ListRunning() {
+    running.clear();
     for (size_t i = 0; i < behaviours.size(); ++i) {
         Behaviour* b = behaviours[i];
+        if (b->started && b->IsAlive() && b->isActiveAndEnabled()) running.push_back(i);
+    }
+    runningStale = false;
+}
+
+template <class Call>
+void Engine::ForEachRunning(Call call) {
+    if (runningStale) ListRunning();
+    // Behaviours created during the pass are appended and are not started yet; one switched on
+    // by a call is still reached if it comes later in creation order, as in a walk of them all.
+    size_t i = 0;
+    while (i < running.size()) {
+        size_t at = running[i];
+        Behaviour* b = behaviours[at];
         if (b->started && b->IsAlive() && b->isActiveAndEnabled()) call(*b);
+        if (runningStale) {
+            ListRunning();
+            i = static_cast<size_t>(std::upper_bound(running.begin(), running.end(), at) - running.begin());
+        } else {
+            ++i;
+        }
     }
 }
 
@@ -133,17 +158,24 @@ void Engine::RunFrame() {
 }
 
 void Engine::RunStarts() {
-    std::vector<Behaviour*> batch;
-    batch.swap(pendingStart);
-    for (Behaviour* b : batch) {
+    if (pendingStart.empty()) return;
+    startBatch.clear();
+    startBatch.swap(pendingStart);
+    // Requeued behaviours join in creation order.
+    std::stable_sort(startBatch.begin(), startBatch.end(), EarlierCreated);
+    for (startAt = 0; startAt < startBatch.size(); ++startAt) {
+        Behaviour* b = startBatch[startAt];
         if (!b->IsAlive()) continue;
         if (!b->isActiveAndEnabled()) {
-            pendingStart.push_back(b);
+            // Not rescanned every frame: it rejoins the queue when it is switched on.
+            b->waitingForStart = true;
             continue;
         }
         b->started = true;
+        runningStale = true;
         b->Start();
     }
+    startBatch.clear();
 }
 
 void Engine::RunFixedSteps() {
@@ -210,6 +242,10 @@ void Engine::RefreshActive(GameObject& go, std::vector<GameObject*>& changed) {
     bool active = !go.templateFlag && go.IsAlive() && go.activeFlag && parentActive;
     if (active != go.activeInHierarchyFlag) {
         go.activeInHierarchyFlag = active;
+        runningStale = true;
+        if (active)
+            for (auto& c : go.components)
+                if (auto* b = c->AsBehaviour()) RequeueStart(*b);
         changed.push_back(&go);
     }
     for (int i = 0; i < go.transform()->childCount(); ++i)
@@ -229,8 +265,25 @@ void Engine::OnHierarchyChanged(GameObject* root) {
 }
 
 void Engine::OnEnabledChanged(Behaviour* b) {
+    runningStale = true;
+    RequeueStart(*b);
     if (b->gameObject()->templateFlag || buildingScene) return;
     DeliverComponent(*b, b->gameObject()->activeInHierarchy() && b->IsEnabledSelf());
+}
+
+// A behaviour set aside while switched off goes back to the start queue once it may run.
+// Switched on by a Start of this frame's batch, it starts in this batch when it comes later in
+// creation order (as if it had waited in the queue), else in the next frame.
+void Engine::RequeueStart(Behaviour& b) {
+    if (!b.waitingForStart || !b.isActiveAndEnabled()) return;
+    b.waitingForStart = false;
+    if (startAt < startBatch.size() && EarlierCreated(startBatch[startAt], &b)) {
+        auto later = std::upper_bound(startBatch.begin() + static_cast<std::ptrdiff_t>(startAt) + 1, startBatch.end(),
+                                      &b, EarlierCreated);
+        startBatch.insert(later, &b);
+        return;
+    }
+    pendingStart.push_back(&b);
 }
 
 void Engine::ListBehaviour(Behaviour& b) {
@@ -360,7 +413,7 @@ void Engine::DestroyComponent(Component& c) {
     if (auto* b = c.AsBehaviour()) routines.StopOwnedBy(b);
     if (c.awoken) c.OnDestroy();
     c.MarkDestroyed();
-    componentsToCompact = true;
+    componentsToCompact = somethingDied = runningStale = true;
 }
 
 void Engine::DestroyGameObject(GameObject& root) {
@@ -380,17 +433,25 @@ void Engine::DestroyGameObject(GameObject& root) {
         }
     root.transform()->Attach(nullptr);
     for (GameObject* go : tree) Bury(*go);
+    runningStale = true;
 }
 
+// Marks the object dead; it leaves its scene's list at the frame's end, in one sweep of the
+// list for everything buried in the frame, so destroying n objects costs O(n) in all.
 void Engine::Bury(GameObject& go) {
     for (auto& c : go.components) c->MarkDestroyed();
     go.MarkDestroyed();
-    auto* list = ListHolding(go);
-    if (!list) return;
-    auto it = std::find_if(list->begin(), list->end(), [&](const auto& p) { return p.get() == &go; });
-    if (it == list->end()) return;
-    graveyard.push_back(std::move(*it));
-    list->erase(it);
+    somethingDied = true;
+}
+
+// Moves the dead objects of `list` to the graveyard, keeping the live ones in their order.
+void Engine::SweepDead(std::vector<std::unique_ptr<GameObject>>& list) {
+    size_t kept = 0;
+    for (auto& go : list) {
+        if (go->IsAlive()) list[kept++] = std::move(go);
+        else graveyard.push_back(std::move(go));
+    }
+    list.resize(kept);
 }
 
 void Engine::BuryTemplates(Scene& scene) {
@@ -406,6 +467,13 @@ std::vector<std::unique_ptr<GameObject>>* Engine::ListHolding(GameObject& go) {
 }
 
 void Engine::ReleaseGraveyard() {
+    if (!somethingDied) return;
+    somethingDied = false;
+    runningStale = true;
+    for (Scene* scene : {activeScene.get(), persistentScene.get()}) {
+        SweepDead(scene->objects);
+        SweepDead(scene->templates);
+    }
     auto dead = [](Behaviour* b) { return !b->IsAlive(); };
     behaviours.erase(std::remove_if(behaviours.begin(), behaviours.end(), dead), behaviours.end());
     pendingStart.erase(std::remove_if(pendingStart.begin(), pendingStart.end(), dead), pendingStart.end());

@@ -96,6 +96,8 @@ private:
     void ForEachRunning(Call call);
     void RunDeferredDestroys();
     void ReleaseGraveyard();
+    void SweepDead(std::vector<std::unique_ptr<GameObject>>& list);
+    void ListRunning();
 
     void Deliver(GameObject& object);
     void DeliverComponent(Component& component, bool active, bool mayWake = true);
@@ -110,6 +112,7 @@ private:
     std::vector<std::unique_ptr<GameObject>>* ListHolding(GameObject& object);
     void MoveTree(GameObject& root, Scene& to);
     void ListBehaviour(Behaviour& b);
+    void RequeueStart(Behaviour& b);
     GameObject* CloneNode(const GameObject& source, Transform* parent, Scene* scene, bool asTemplate,
                           RefRemapper& copies, std::vector<GameObject*>& created);
 
@@ -123,6 +126,11 @@ private:
 
     std::vector<Behaviour*> behaviours;    // creation order
     std::vector<Behaviour*> pendingStart;  // creation order
+    std::vector<Behaviour*> startBatch;    // the starts being run (RunStarts)
+    size_t startAt = 0;                    // the one starting now; past the end outside RunStarts
+    std::vector<size_t> running;           // see ListRunning; rebuilt when runningStale
+    bool runningStale = true;
+    bool somethingDied = false;  // the graveyard and the lists need a sweep at the frame's end
     std::vector<PendingDestroy> pendingDestroys;
     std::vector<std::unique_ptr<GameObject>> graveyard;
     bool componentsToCompact = false;

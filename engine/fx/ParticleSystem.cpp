@@ -68,7 +68,9 @@ void ParticleSystem::DrawWorld(const WorldView& view) {
         if (tint.a <= 0 || sizePx <= 0) continue;
         float w = sprite->rect.width / longest * sizePx, h = sprite->rect.height / longest * sizePx;
         Vector2 centre = view.ToFrame(p.position);
-        Graphics::DrawTexture(*sprite->texture, sprite->rect, {centre.x - w / 2, centre.y - h / 2, w, h}, p.angle,
-                              {-1, -1}, false, false, tint);
+        Graphics::DrawTexture(*sprite->texture, {.sourcePx = sprite->rect,
+                                                 .destPx = {centre.x - w / 2, centre.y - h / 2, w, h},
+                                                 .angleDegreesClockwise = p.angle,
+                                                 .tint = tint});
     }
 }

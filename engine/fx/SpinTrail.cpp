@@ -45,7 +45,10 @@ void SpinTrail::DrawWorld(const WorldView& view) {
         const float back = static_cast<float>(i) / (copies + 1);
         Color tint = source->color;
         tint.a *= strength * (1 - back);
-        Graphics::DrawTexture(*sprite->texture, sprite->rect, {screen.x - pivot.x, screen.y - pivot.y, w, h},
-                              -(lastAngle - sweep * back), pivot, false, false, tint);
+        Graphics::DrawTexture(*sprite->texture, {.sourcePx = sprite->rect,
+                                                 .destPx = {screen.x - pivot.x, screen.y - pivot.y, w, h},
+                                                 .angleDegreesClockwise = -(lastAngle - sweep * back),
+                                                 .pivotInDestPx = pivot,
+                                                 .tint = tint});
     }
 }

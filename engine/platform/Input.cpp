@@ -10,17 +10,27 @@ const InputModule* PrimaryPointer(int button) { return button == 0 ? RunningInpu
 
 bool Input::GetMouseButtonDown(int button) {
     const InputModule* input = PrimaryPointer(button);
-    return input && input->PointerWentDown();
+    return input && input->PrimaryWentDown();
 }
 
 bool Input::GetMouseButton(int button) {
     const InputModule* input = PrimaryPointer(button);
-    return input && input->PointerHeld();
+    return input && input->PrimaryHeld();
 }
 
 bool Input::GetMouseButtonUp(int button) {
     const InputModule* input = PrimaryPointer(button);
-    return input && input->PointerWentUp();
+    return input && input->PrimaryWentUp();
+}
+
+bool Input::GetPointerDown() {
+    const InputModule* input = RunningInput();
+    return input && input->PointerWentDown();
+}
+
+bool Input::GetPointer() {
+    const InputModule* input = RunningInput();
+    return input && input->PointerHeld();
 }
 
 Vector2 Input::mousePosition() {

@@ -7,8 +7,8 @@
 // an input module nothing is pressed and the pointer rests at the origin.
 class Input {
 public:
-    // Button 0 is the primary pointer: the left mouse button or the first finger on a touch
-    // screen. Other buttons are never pressed.
+    // Button 0 is the primary button: the left mouse button, the first finger on a touch screen,
+    // or a key standing in for them (InputModule::SetPointerKeys). Other buttons are never pressed.
     // Went down in this frame: true for exactly one frame per press, however many presses
     // arrived since the previous frame.
     static bool GetMouseButtonDown(int button);
@@ -16,6 +16,9 @@ public:
     static bool GetMouseButton(int button);
     // Went up in this frame; a press released in the frame it began reports this one frame later.
     static bool GetMouseButtonUp(int button);
+    // The pointer alone, without the keys standing in for it: what has a position to hit-test.
+    static bool GetPointerDown();
+    static bool GetPointer();
     // Play-area pixels, origin bottom-left.
     static Vector2 mousePosition();
     // 0..1 of the play area, origin bottom-left (outside 0..1 over the letterbox bars).

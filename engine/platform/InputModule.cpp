@@ -54,6 +54,11 @@ void InputModule::KeyUp(const std::string& key) {
     if (!key.empty()) queue.push_back({RawEvent::Kind::KeyUp, {}, 0, LowerCase(key)});
 }
 
+void InputModule::SetPointerKeys(std::vector<std::string> keyNames) {
+    pointerKeys.clear();
+    for (auto& key : keyNames) pointerKeys.push_back(LowerCase(std::move(key)));
+}
+
 void InputModule::SetScript(InputScript script) {
     framePresses.clear();
     timePresses.clear();
@@ -74,7 +79,10 @@ void InputModule::SampleInput() {
     scrollDelta = 0;
 
     QueueScriptedPresses();
-    for (const auto& event : queue) Apply(event);
+    for (const auto& event : queue) {
+        if (observe) observe(event);
+        Apply(event);
+    }
     queue.clear();
     ForgetIdleKeys();
 }
@@ -87,15 +95,26 @@ void InputModule::QueueScriptedPresses() {
         QueuePress(timePresses[nextTimePress++]);
 }
 
-// Down and up queued together: the up is held back to the next frame, so a scripted tap is
-// seen by whatever acts on the release (buttons) as well as on the press.
+// A tap's down and up are queued together: the up is held back to the next frame, so a scripted
+// tap is seen by whatever acts on the release (buttons) as well as on the press. A recording's
+// events go in as they came.
 void InputModule::QueuePress(const InputScript::Press& press) {
-    if (press.kind == InputScript::Press::Kind::Tap) {
-        PointerDown(press.viewport);
-        PointerUp(press.viewport);
-    } else {
-        KeyDown(press.key);
-        KeyUp(press.key);
+    using Kind = InputScript::Press::Kind;
+    switch (press.kind) {
+        case Kind::Tap:
+            PointerDown(press.viewport);
+            PointerUp(press.viewport);
+            break;
+        case Kind::Key:
+            KeyDown(press.key);
+            KeyUp(press.key);
+            break;
+        case Kind::Down: PointerDown(press.viewport); break;
+        case Kind::Up: PointerUp(press.viewport); break;
+        case Kind::Move: PointerMove(press.viewport); break;
+        case Kind::Wheel: Wheel(press.wheel); break;
+        case Kind::KeyDown: KeyDown(press.key); break;
+        case Kind::KeyUp: KeyUp(press.key); break;
     }
 }
 
@@ -131,6 +150,34 @@ Vector2 InputModule::PointerPixels() const { return {pointerViewport.x * playAre
 const PressState* InputModule::FindKey(const std::string& key) const {
     auto it = keys.find(LowerCase(key));
     return it == keys.end() ? nullptr : &it->second;
+}
+
+bool InputModule::AnyPointerKey(bool (PressState::*flag)() const) const {
+    return std::any_of(pointerKeys.begin(), pointerKeys.end(), [&](const std::string& key) {
+        const PressState* state = FindKey(key);
+        return state && (state->*flag)();
+    });
+}
+
+bool InputModule::PrimaryWentDown() const { return PointerWentDown() || AnyPointerKey(&PressState::wentDown); }
+
+bool InputModule::PrimaryHeld() const { return PointerHeld() || AnyPointerKey(&PressState::held); }
+
+// A source let go while another still holds the button (a key while the mouse stays down) is
+// no release; a source let go and pressed again keeps the pointer's own report.
+bool InputModule::PrimaryWentUp() const {
+    auto heldBesides = [this](const PressState* source) {
+        if (source != &pointer && pointer.held()) return true;
+        return std::any_of(pointerKeys.begin(), pointerKeys.end(), [&](const std::string& key) {
+            const PressState* state = FindKey(key);
+            return state && state != source && state->held();
+        });
+    };
+    if (pointer.wentUp() && !heldBesides(&pointer)) return true;
+    return std::any_of(pointerKeys.begin(), pointerKeys.end(), [&](const std::string& key) {
+        const PressState* state = FindKey(key);
+        return state && state->wentUp() && !heldBesides(state);
+    });
 }
 
 bool InputModule::KeyWentDown(const std::string& key) const {

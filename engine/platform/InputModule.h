@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +19,15 @@
 // flags the emulated mouse events, which are dropped, so a touch never counts twice.
 class InputModule : public EngineModule {
 public:
+    // A raw event as the frame takes it in, in arrival order (touches already made pointer events).
+    struct RawEvent {
+        enum class Kind { PointerDown, PointerUp, PointerMove, Wheel, KeyDown, KeyUp };
+        Kind kind{};
+        Vector2 viewport{};
+        float wheel = 0;
+        std::string key{};
+    };
+
     explicit InputModule(Vector2 playAreaPixels);
 
     void SetPlayAreaPixels(Vector2 size);
@@ -37,15 +47,27 @@ public:
     void KeyDown(const std::string& key);
     void KeyUp(const std::string& key);
 
+    // Keys that press the primary button as the pointer does (a desktop's or a gamepad's stand-in
+    // for a tap): Input's mouse-button queries see them, the pointer's position and the UI's
+    // presses (PointerWentDown) do not, so a key never clicks a button under a resting mouse.
+    void SetPointerKeys(std::vector<std::string> keys);
+
     // Replaces the scripted presses; their frame numbers and times refer to the running engine.
     void SetScript(InputScript script);
 
+    // Sees every raw event SampleInput takes in, in its frame (a recorder); empty: none.
+    void SetObserver(std::function<void(const RawEvent&)> observer) { observe = std::move(observer); }
+
     void SampleInput() override;
 
-    // This frame's state (what Input reports).
+    // This frame's state of the pointer itself (what the UI hit-tests).
     bool PointerWentDown() const { return pointer.wentDown(); }
     bool PointerHeld() const { return pointer.held(); }
     bool PointerWentUp() const { return pointer.wentUp(); }
+    // The primary button: the pointer or a pointer key (what Input's mouse-button queries report).
+    bool PrimaryWentDown() const;
+    bool PrimaryHeld() const;
+    bool PrimaryWentUp() const;
     Vector2 PointerViewport() const { return pointerViewport; }
     Vector2 PointerPixels() const;
     float ScrollDelta() const { return scrollDelta; }
@@ -54,19 +76,12 @@ public:
     bool KeyWentUp(const std::string& key) const;
 
 private:
-    struct RawEvent {
-        enum class Kind { PointerDown, PointerUp, PointerMove, Wheel, KeyDown, KeyUp };
-        Kind kind{};
-        Vector2 viewport{};
-        float wheel = 0;
-        std::string key{};
-    };
-
     void QueueScriptedPresses();
     void QueuePress(const InputScript::Press& press);
     void Apply(const RawEvent& event);
     void ForgetIdleKeys();
     const PressState* FindKey(const std::string& key) const;
+    bool AnyPointerKey(bool (PressState::*flag)() const) const;
 
     Vector2 playArea;
     std::vector<RawEvent> queue;
@@ -76,6 +91,8 @@ private:
     std::optional<int64_t> primaryFinger;
     float scrollDelta = 0;
     std::map<std::string, PressState> keys;
+    std::vector<std::string> pointerKeys;
+    std::function<void(const RawEvent&)> observe;
 
     std::vector<InputScript::Press> framePresses;  // by frame
     std::vector<InputScript::Press> timePresses;   // by time

@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdio>
+#include <optional>
 #include <sstream>
 
 #include "engine/platform/InputScriptError.h"
 #include "engine/platform/KeyNames.h"
 #include "engine/platform/RegularFile.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 using Press = InputScript::Press;
@@ -58,12 +63,92 @@ float ParseCoordinate(const std::string& word, const char* axis) {
     return static_cast<float>(value);
 }
 
+// Recorded positions and wheel turns are floats written to round-trip exactly.
+float ParseFloat(const std::string& word, const std::string& what) {
+    float value = 0;
+    const char* end = word.data() + word.size();
+    auto [stop, error] = std::from_chars(word.data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value))
+        throw LineError{what + " must be a number, got '" + word + "'"};
+    return value;
+}
+
+template <class Whole>
+Whole ParseWhole(const std::string& word, const std::string& what, Whole minimum, Whole maximum) {
+    Whole value{};
+    const char* end = word.data() + word.size();
+    auto [stop, error] = std::from_chars(word.data(), end, value);
+    if (error != std::errc() || stop != end || value < minimum || value > maximum)
+        throw LineError{what + " must be a whole number from " + std::to_string(minimum) + " to " +
+                        std::to_string(maximum) + ", got '" + word + "'"};
+    return value;
+}
+
+bool AllDigits(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// "0.016683421": seconds to the nanosecond, read without going through a binary fraction.
+int64_t ParseNanoseconds(const std::string& word, const std::string& what) {
+    const size_t point = word.find('.');
+    const std::string whole = word.substr(0, point);
+    const std::string fraction = point == std::string::npos ? "" : word.substr(point + 1);
+    if (whole.empty() || whole.size() > 9 || fraction.size() > 9 || !AllDigits(whole) || !AllDigits(fraction) ||
+        (point != std::string::npos && fraction.empty()))
+        throw LineError{what + " must be seconds with at most 9 decimals, got '" + word + "'"};
+    const int64_t nanoseconds = fraction.empty() ? 0 : std::stoll(fraction + std::string(9 - fraction.size(), '0'));
+    return std::stoll(whole) * 1'000'000'000LL + nanoseconds;
+}
+
+std::string FormatNanoseconds(int64_t nanoseconds) {
+    const std::string fraction = std::to_string(nanoseconds % 1'000'000'000LL);
+    return std::to_string(nanoseconds / 1'000'000'000LL) + "." + std::string(9 - fraction.size(), '0') + fraction;
+}
+
+std::string FormatFloat(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
 std::string KeyName(const std::vector<std::string>& words) {
     std::string name;
     for (size_t i = 2; i < words.size(); ++i) name += (i > 2 ? " " : "") + words[i];
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     if (!KeyNames::IsKnown(name)) throw LineError{"unknown key name '" + name + "'"};
     return name;
+}
+
+const std::pair<Press::Kind, const char*> actionNames[] = {
+    {Press::Kind::Tap, "tap"},         {Press::Kind::Key, "key"},     {Press::Kind::Down, "down"},
+    {Press::Kind::Up, "up"},           {Press::Kind::Move, "move"},   {Press::Kind::Wheel, "wheel"},
+    {Press::Kind::KeyDown, "keydown"}, {Press::Kind::KeyUp, "keyup"},
+};
+
+const char* NameOf(Press::Kind kind) {
+    for (const auto& [k, name] : actionNames)
+        if (k == kind) return name;
+    return "";
+}
+
+// The input events of a recording: any position (the letterbox lies outside 0..1).
+bool ParseRecordedEvent(const std::vector<std::string>& words, Press& press) {
+    const std::string action = words.size() > 1 ? words[1] : "";
+    auto kind = std::find_if(std::begin(actionNames) + 2, std::end(actionNames),
+                             [&](const auto& entry) { return action == entry.second; });
+    if (kind == std::end(actionNames)) return false;
+    press.kind = kind->first;
+    if (press.kind == Press::Kind::KeyDown || press.kind == Press::Kind::KeyUp) {
+        if (words.size() < 3) throw LineError{"expected '" + action + " NAME'"};
+        press.key = KeyName(words);
+    } else if (press.kind == Press::Kind::Wheel) {
+        if (words.size() != 3) throw LineError{"expected 'wheel D'"};
+        press.wheel = ParseFloat(words[2], "the wheel turn");
+    } else {
+        if (words.size() != 4) throw LineError{"expected '" + action + " X Y'"};
+        press.viewport = {ParseFloat(words[2], action + " X"), ParseFloat(words[3], action + " Y")};
+    }
+    return true;
 }
 
 void ParseAction(const std::vector<std::string>& words, Press& press) {
@@ -74,9 +159,120 @@ void ParseAction(const std::vector<std::string>& words, Press& press) {
     } else if (action == "key" && words.size() >= 3) {
         press.kind = Press::Kind::Key;
         press.key = KeyName(words);
-    } else {
+    } else if (!ParseRecordedEvent(words, press)) {
         throw LineError{"expected 'tap X Y' or 'key NAME' after the frame or time"};
     }
+}
+
+// "17 dt 0.016683421", "17 pause 2.5": true when the line is one of these.
+bool ParseFrameTime(const std::vector<std::string>& words, const Press& when, InputScript& script) {
+    const std::string action = words.size() > 1 ? words[1] : "";
+    if (action != "dt" && action != "pause") return false;
+    if (when.trigger != Press::Trigger::Frame) throw LineError{"'" + action + "' needs a frame number"};
+    if (words.size() != 3) throw LineError{"expected '" + action + " SECONDS'"};
+    auto& times = action == "dt" ? script.frameSteps : script.pauses;
+    if (!times.emplace(when.frame, ParseNanoseconds(words[2], action)).second)
+        throw LineError{"frame " + std::to_string(when.frame) + " has a second '" + action + "'"};
+    return true;
+}
+
+const std::pair<NetworkReachability, const char*> networkNames[] = {
+    {NetworkReachability::NotReachable, "none"},
+    {NetworkReachability::ReachableViaCarrierDataNetwork, "carrier"},
+    {NetworkReachability::ReachableViaLocalAreaNetwork, "lan"},
+};
+
+template <class Value>
+void SetOnce(std::optional<Value>& setting, Value value, const std::string& name) {
+    if (setting) throw LineError{"'" + name + "' is set twice"};
+    setting = std::move(value);
+}
+
+void ParsePreferences(const std::string& line, InputScript::Settings& settings) {
+    std::string json = line.substr(line.find("prefs") + 5);
+    json.erase(0, json.find_first_not_of(" \t"));
+    json.erase(json.find_last_not_of(" \t\r") + 1);
+    const nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) throw LineError{"prefs must be a JSON object on one line"};
+    SetOnce(settings.preferences, json, "prefs");
+}
+
+bool IsSetting(const std::string& word) {
+    for (const char* name : {"seed", "clock", "utc", "utc-offset", "network", "end"})
+        if (word == name) return true;
+    return false;
+}
+
+void ParseNetwork(const std::string& value, InputScript::Settings& settings) {
+    auto it = std::find_if(std::begin(networkNames), std::end(networkNames),
+                           [&](const auto& entry) { return value == entry.second; });
+    if (it == std::end(networkNames)) throw LineError{"network is none, carrier or lan, got '" + value + "'"};
+    SetOnce(settings.network, it->first, "network");
+}
+
+void ParseSetting(const std::vector<std::string>& words, InputScript::Settings& settings) {
+    const std::string& name = words[0];
+    if (words.size() != 2) throw LineError{"expected '" + name + " VALUE'"};
+    const std::string& value = words[1];
+    if (name == "seed") {
+        SetOnce(settings.seed, ParseWhole<uint32_t>(value, name, 0, UINT32_MAX), name);
+    } else if (name == "clock") {
+        if (value != "fixed" && value != "recorded")
+            throw LineError{"clock is 'fixed' or 'recorded', got '" + value + "'"};
+        SetOnce(settings.clock, value == "fixed" ? InputScript::Clock::Fixed : InputScript::Clock::Recorded, name);
+    } else if (name == "utc") {
+        SetOnce(settings.utcNanoseconds, ParseWhole<int64_t>(value, name, INT64_MIN, INT64_MAX), name);
+    } else if (name == "utc-offset") {
+        SetOnce(settings.utcOffsetSeconds, ParseWhole<int32_t>(value, name, -86400, 86400), name);
+    } else if (name == "network") {
+        ParseNetwork(value, settings);
+    } else {
+        SetOnce(settings.lastFrame, ParseWhole<uint64_t>(value, name, 1, UINT64_MAX), name);
+    }
+}
+
+void ParseLine(const std::string& line, int lineNumber, InputScript& script) {
+    std::string first;
+    std::istringstream(line) >> first;
+    if (first == "prefs") return ParsePreferences(line, script.settings);  // its JSON may hold a '#'
+    std::vector<std::string> words = Words(line);
+    if (words.empty()) return;
+    if (IsSetting(words[0])) return ParseSetting(words, script.settings);
+    Press press;
+    press.line = lineNumber;
+    ParseWhen(words[0], press);
+    if (ParseFrameTime(words, press, script)) return;
+    ParseAction(words, press);
+    script.Add(std::move(press));
+}
+
+std::string LineOf(const Press& press) {
+    char when[48];
+    if (press.trigger == Press::Trigger::Frame)
+        std::snprintf(when, sizeof when, "%llu", static_cast<unsigned long long>(press.frame));
+    else std::snprintf(when, sizeof when, "%.17gs", press.seconds);
+    std::string line = std::string(when) + " " + NameOf(press.kind);
+    switch (press.kind) {
+        case Press::Kind::Key:
+        case Press::Kind::KeyDown:
+        case Press::Kind::KeyUp: return line + " " + press.key;
+        case Press::Kind::Wheel: return line + " " + FormatFloat(press.wheel);
+        default: return line + " " + FormatFloat(press.viewport.x) + " " + FormatFloat(press.viewport.y);
+    }
+}
+
+std::string SettingsText(const InputScript::Settings& s) {
+    std::string text;
+    auto add = [&text](const std::string& line) { text += line + "\n"; };
+    if (s.seed) add("seed " + std::to_string(*s.seed));
+    if (s.clock) add(std::string("clock ") + (*s.clock == InputScript::Clock::Fixed ? "fixed" : "recorded"));
+    if (s.utcNanoseconds) add("utc " + std::to_string(*s.utcNanoseconds));
+    if (s.utcOffsetSeconds) add("utc-offset " + std::to_string(*s.utcOffsetSeconds));
+    for (const auto& [value, name] : networkNames)
+        if (s.network == value) add(std::string("network ") + name);
+    if (s.preferences) add("prefs " + *s.preferences);
+    if (s.lastFrame) add("end " + std::to_string(*s.lastFrame));
+    return text;
 }
 }  // namespace
 
@@ -86,19 +282,34 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
         ++lineNumber;
-        std::vector<std::string> words = Words(line);
-        if (words.empty()) continue;
-        Press press;
-        press.line = lineNumber;
         try {
-            ParseWhen(words[0], press);
-            ParseAction(words, press);
+            ParseLine(line, lineNumber, script);
         } catch (const LineError& e) {
             throw InputScriptError(sourceName + ":" + std::to_string(lineNumber) + ": " + e.message);
         }
-        script.presses.push_back(std::move(press));
     }
     return script;
+}
+
+// Frame by frame: time hidden, the step, then the frame's input in its order; timed presses last.
+std::string InputScript::ToText() const {
+    std::string text = SettingsText(settings);
+    std::map<uint64_t, std::vector<const Press*>> byFrame;
+    for (const auto& entry : frameSteps) byFrame[entry.first];
+    for (const auto& entry : pauses) byFrame[entry.first];
+    for (const Press& press : presses)
+        if (press.trigger == Press::Trigger::Frame) byFrame[press.frame].push_back(&press);
+    for (const auto& [frame, frameInput] : byFrame) {
+        const std::string number = std::to_string(frame);
+        if (auto pause = pauses.find(frame); pause != pauses.end())
+            text += number + " pause " + FormatNanoseconds(pause->second) + "\n";
+        if (auto step = frameSteps.find(frame); step != frameSteps.end())
+            text += number + " dt " + FormatNanoseconds(step->second) + "\n";
+        for (const Press* press : frameInput) text += LineOf(*press) + "\n";
+    }
+    for (const Press& press : presses)
+        if (press.trigger == Press::Trigger::Time) text += LineOf(press) + "\n";
+    return text;
 }
 
 InputScript InputScript::Load(const std::filesystem::path& file) {

@@ -1,5 +1,6 @@
 #include "engine/platform/KeyNames.h"
 
+#include <SDL_gamecontroller.h>
 #include <SDL_keycode.h>
 
 #include <algorithm>
@@ -47,6 +48,24 @@ const std::pair<SDL_Keycode, const char*> namedKeys[] = {
     {SDLK_F12, "f12"},
 };
 
+const std::pair<int, const char*> padButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, "pad a"},       {SDL_CONTROLLER_BUTTON_B, "escape"},
+    {SDL_CONTROLLER_BUTTON_X, "pad x"},       {SDL_CONTROLLER_BUTTON_Y, "pad y"},
+    {SDL_CONTROLLER_BUTTON_BACK, "pad back"}, {SDL_CONTROLLER_BUTTON_START, "pad start"},
+};
+
+template <class Table, class Code>
+std::string NameIn(const Table& table, Code code) {
+    auto it =
+        std::find_if(std::begin(table), std::end(table), [code](const auto& entry) { return entry.first == code; });
+    return it == std::end(table) ? std::string() : it->second;
+}
+
+template <class Table>
+bool Names(const Table& table, const std::string& name) {
+    return std::any_of(std::begin(table), std::end(table), [&name](const auto& entry) { return name == entry.second; });
+}
+
 // Printable keys are named by their character.
 constexpr const char* printableKeys = "abcdefghijklmnopqrstuvwxyz0123456789-=,./;'[]\\`";
 
@@ -57,13 +76,12 @@ bool IsPrintableKey(int keycode) {
 
 std::string KeyNames::FromSdl(int keycode) {
     if (IsPrintableKey(keycode)) return std::string(1, static_cast<char>(keycode));
-    auto it = std::find_if(std::begin(namedKeys), std::end(namedKeys),
-                           [keycode](const auto& entry) { return entry.first == keycode; });
-    return it == std::end(namedKeys) ? std::string() : it->second;
+    return NameIn(namedKeys, keycode);
 }
+
+std::string KeyNames::FromPadButton(int button) { return NameIn(padButtons, button); }
 
 bool KeyNames::IsKnown(const std::string& name) {
     if (name.size() == 1) return IsPrintableKey(static_cast<unsigned char>(name[0]));
-    return std::any_of(std::begin(namedKeys), std::end(namedKeys),
-                       [&name](const auto& entry) { return name == entry.second; });
+    return Names(namedKeys, name) || Names(padButtons, name);
 }

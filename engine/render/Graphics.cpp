@@ -6,6 +6,8 @@
 #include "engine/render/RenderModuleNative.h"
 
 namespace {
+std::vector<DrawCall>* recording = nullptr;
+
 RenderModule::Native* Target() {
     RenderModule* module = RenderModule::Current();
     return module ? &module->native() : nullptr;
@@ -38,28 +40,35 @@ bool Graphics::FrameWillBeRead() {
     return module && module->FrameWillBeRead();
 }
 
-void Graphics::DrawTexture(const Texture& t, Rect sourcePx, Rect destPx, float angleDegreesClockwise,
-                           Vector2 pivotInDestPx, bool flipX, bool flipY, Color tint) {
+void Graphics::Record(std::vector<DrawCall>* calls) { recording = calls; }
+
+void Graphics::DrawTexture(const Texture& t, const TextureDraw& draw) {
+    if (recording) recording->push_back({.kind = DrawCall::Kind::Texture, .texture = &t, .draw = draw});
     RenderModule::Native* target = Target();
-    if (!target || tint.a <= 0 || destPx.width == 0 || destPx.height == 0) return;
+    const Rect& destPx = draw.destPx;
+    if (!target || draw.tint.a <= 0 || destPx.width == 0 || destPx.height == 0) return;
     auto* texture = static_cast<SDL_Texture*>(t.NativeHandle());
     if (!texture) return;
-    Tint(texture, tint);
-    SDL_Rect source = ToPixels(sourcePx);
+    Tint(texture, draw.tint);
+    SDL_Rect source = ToPixels(draw.sourcePx);
     SDL_FRect dest{destPx.x, destPx.y, destPx.width, destPx.height};
-    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    // The plain copy is the cheap path: no turn, no mirror.
-    if (angleDegreesClockwise == 0 && flip == 0) {
+    int flip = (draw.flipX ? SDL_FLIP_HORIZONTAL : 0) | (draw.flipY ? SDL_FLIP_VERTICAL : 0);
+    // The plain copy is the cheap path: no turn, no mirror; an opaque one needs no blending.
+    if (draw.angleDegreesClockwise == 0 && flip == 0) {
+        bool solid = t.opaque() && Color::ToByte(draw.tint.a) == 255;
+        SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderCopyF(target->renderer, texture, &source, &dest);
         return;
     }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_FPoint centre{destPx.width / 2, destPx.height / 2};
-    if (pivotInDestPx.x >= 0 || pivotInDestPx.y >= 0) centre = {pivotInDestPx.x, pivotInDestPx.y};
-    SDL_RenderCopyExF(target->renderer, texture, &source, &dest, angleDegreesClockwise, &centre,
+    if (draw.pivotInDestPx.x >= 0 || draw.pivotInDestPx.y >= 0) centre = {draw.pivotInDestPx.x, draw.pivotInDestPx.y};
+    SDL_RenderCopyExF(target->renderer, texture, &source, &dest, draw.angleDegreesClockwise, &centre,
                       static_cast<SDL_RendererFlip>(flip));
 }
 
 void Graphics::DrawTriangles(const Texture* t, const std::vector<UIVertex>& vertices) {
+    if (recording) recording->push_back({.kind = DrawCall::Kind::Triangles, .texture = t, .vertices = vertices});
     RenderModule::Native* target = Target();
     if (!target || vertices.size() < 3) return;
     SDL_Texture* texture = t ? static_cast<SDL_Texture*>(t->NativeHandle()) : nullptr;
@@ -76,14 +85,19 @@ void Graphics::DrawTriangles(const Texture* t, const std::vector<UIVertex>& vert
 }
 
 void Graphics::FillRect(Rect destPx, Color color) {
+    if (recording) recording->push_back({.kind = DrawCall::Kind::Fill, .rect = destPx, .color = color});
     RenderModule::Native* target = Target();
     if (!target || color.a <= 0) return;
-    Tint(target->white, color);
+    uint8_t alpha = Color::ToByte(color.a);
+    SDL_SetRenderDrawBlendMode(target->renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(target->renderer, Color::ToByte(color.r), Color::ToByte(color.g), Color::ToByte(color.b),
+                           alpha);
     SDL_FRect dest{destPx.x, destPx.y, destPx.width, destPx.height};
-    SDL_RenderCopyF(target->renderer, target->white, nullptr, &dest);
+    SDL_RenderFillRectF(target->renderer, &dest);
 }
 
 void Graphics::PushClip(Rect destPx) {
+    if (recording) recording->push_back({.kind = DrawCall::Kind::PushClip, .rect = destPx});
     RenderModule::Native* target = Target();
     if (!target) return;
     SDL_Rect clip = ToPixels(destPx);
@@ -99,6 +113,7 @@ void Graphics::PushClip(Rect destPx) {
 }
 
 void Graphics::PopClip() {
+    if (recording) recording->push_back({.kind = DrawCall::Kind::PopClip});
     RenderModule::Native* target = Target();
     if (!target || target->clips.empty()) return;
     target->clips.pop_back();

@@ -4,7 +4,9 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/DrawCall.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureDraw.h"
 #include "engine/render/UIVertex.h"
 
 // Immediate drawing into the current frame. Valid during the Render step only (and only when
@@ -17,16 +19,18 @@ public:
     static Vector2 FrameSize();
     // False when nothing will look at this frame (headless, no capture asked): skip drawing.
     static bool FrameWillBeRead();
-    // Draws `sourcePx` of the texture into `destPx`, turned clockwise about the pivot (given in
-    // destination pixels from destPx's top-left; -1,-1 = its centre), mirrored before turning.
-    static void DrawTexture(const Texture& t, Rect sourcePx, Rect destPx, float angleDegreesClockwise = 0,
-                            Vector2 pivotInDestPx = {-1, -1}, bool flipX = false, bool flipY = false,
-                            Color tint = Color::white());
+    // Draws part of a texture as `draw` places it. An opaque texture drawn straight at full
+    // alpha is copied without blending (the same pixels, cheaper).
+    static void DrawTexture(const Texture& t, const TextureDraw& draw);
     // A list of triangles (three vertices each); `t` null draws untextured colour.
     static void DrawTriangles(const Texture* t, const std::vector<UIVertex>& vertices);
-    // A tinted rectangle drawn as a stretched white texture (cheap even when translucent).
+    // A rectangle of plain colour, blended by its alpha (a rectangle fill: in the software
+    // renderer a blended fill costs a quarter of a stretched translucent texture).
     static void FillRect(Rect destPx, Color color);
     // Limits drawing to destPx intersected with the enclosing clip; pops restore it.
     static void PushClip(Rect destPx);
     static void PopClip();
+    // Appends every later call (drawn or not) to `calls` until Record(nullptr); the caller owns
+    // the list and its textures must outlive it.
+    static void Record(std::vector<DrawCall>* calls);
 };

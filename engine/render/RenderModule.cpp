@@ -18,22 +18,14 @@ namespace {
 RenderModule* currentModule = nullptr;
 uint64_t lastGeneration = 0;
 
-SDL_Texture* MakeWhiteTexture(SDL_Renderer* renderer) {
-    const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 2, 2);
-    if (!texture) throw std::runtime_error(std::string("cannot make a texture: ") + SDL_GetError());
-    SDL_UpdateTexture(texture, nullptr, white, 2 * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return texture;
-}
 }  // namespace
 
 RenderModule* RenderModule::Current() { return currentModule; }
 
 RenderModule::RenderModule(RenderSettings s) : settings(std::move(s)), impl(std::make_unique<Native>()) {
+    if (currentModule) throw std::logic_error("only one RenderModule may exist at a time");
     if (!settings.headless) windowPtr = std::make_unique<Window>(settings);
     CreateRenderer();
-    impl->white = MakeWhiteTexture(impl->renderer);
     impl->generation = ++lastGeneration;
     currentModule = this;
 }
@@ -82,6 +74,7 @@ void RenderModule::FitPlayArea() {
         h = outH;
         w = std::min(outW, static_cast<int>(std::lround(outH * 9.0 / 16.0)));
     }
+    impl->letterboxed = w != outW || h != outH;
     if (w == impl->frameWidth && h == impl->frameHeight) return;
     impl->frameWidth = w;
     impl->frameHeight = h;
@@ -117,28 +110,48 @@ void RenderModule::Render() {
     if (!FrameWillBeRead()) return;
     impl->clips.clear();
     SDL_RenderSetClipRect(impl->renderer, nullptr);
-    SDL_SetRenderDrawColor(impl->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(impl->renderer);
-    Camera* camera = Camera::main();
-    Color background = camera ? camera->backgroundColor : Color::black();
-    background.a = 1;
-    if (!(background == Color::black())) Graphics::FillRect({0, 0, FrameSize().x, FrameSize().y}, background);
-    DrawWorld();
+    WorldView view = CameraView();
+    SortDrawables();
+    // Whatever an opaque full-frame picture hides is not drawn at all, the clear included.
+    size_t first = drawOrder.size();
+    while (first > 0 && !drawOrder[first - 1]->HidesFrame(view)) --first;
+    bool worldHidesFrame = first > 0;
+    if (worldHidesFrame) --first;
+    Clear(worldHidesFrame);
+    for (size_t i = first; i < drawOrder.size(); ++i) drawOrder[i]->DrawWorld(view);
     drewThisFrame = true;
 }
 
-void RenderModule::DrawWorld() {
+// The letterbox bars black, the play area in the main camera's background colour.
+void RenderModule::Clear(bool worldHidesFrame) {
+    if (worldHidesFrame && !impl->letterboxed) return;
+    Camera* camera = Camera::main();
+    Color background = camera && !impl->letterboxed ? camera->backgroundColor : Color::black();
+    SDL_SetRenderDrawColor(impl->renderer, Color::ToByte(background.r), Color::ToByte(background.g),
+                           Color::ToByte(background.b), 255);
+    SDL_RenderClear(impl->renderer);
+    if (impl->letterboxed && camera && !worldHidesFrame) {
+        Color play = camera->backgroundColor;
+        play.a = 1;
+        Graphics::FillRect({0, 0, FrameSize().x, FrameSize().y}, play);
+    }
+}
+
+WorldView RenderModule::CameraView() const {
     Camera* camera = Camera::main();
     WorldView view;
     view.frameSize = FrameSize();
     view.cameraCentre = camera ? Vector2(camera->transform()->position()) + camera->renderOffset : Vector2{};
     view.pixelsPerUnit = view.frameSize.y / (2.0f * (camera ? camera->orthographicSize : 8.0f));
+    return view;
+}
+
+void RenderModule::SortDrawables() {
     drawOrder = drawables;
     std::stable_sort(drawOrder.begin(), drawOrder.end(), [](WorldDrawable* a, WorldDrawable* b) {
         if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
         return a->CreationOrder() < b->CreationOrder();
     });
-    for (WorldDrawable* d : drawOrder) d->DrawWorld(view);
 }
 
 CapturedFrame RenderModule::ReadFrame() const {

@@ -10,7 +10,8 @@
 
 class Window;
 
-// Draws the frame: clears to the main camera's background, draws the world drawables (sprite
+// Draws the frame: clears to the main camera's background (unless an opaque world picture
+// covers the whole frame, which also hides what sorts before it), draws the world drawables (sprite
 // renderers, particle systems) by sorting order then creation order; the UI module, added
 // after this one, draws on top in its own Render hook; Present shows the frame.
 //
@@ -20,7 +21,8 @@ class Window;
 // without initialising SDL video; a frame is drawn only when something will read it
 // (RequestCapture, FrameCapture::RequestFrame, renderAll), otherwise Render does nothing.
 //
-// One RenderModule at a time. Throws DisplayError when a window cannot be opened.
+// One RenderModule at a time: a second one throws std::logic_error. Throws DisplayError when a
+// window cannot be opened.
 class RenderModule : public EngineModule {
 public:
     explicit RenderModule(RenderSettings settings = {});
@@ -58,7 +60,9 @@ public:
     Native& native() const { return *impl; }
 
 private:
-    void DrawWorld();
+    void Clear(bool worldHidesFrame);
+    WorldView CameraView() const;
+    void SortDrawables();
     void FitPlayArea();
     void CreateRenderer();
 

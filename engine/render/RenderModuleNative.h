@@ -10,9 +10,9 @@
 struct RenderModule::Native {
     SDL_Surface* frame = nullptr;  // headless: the surface drawn into
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* white = nullptr;  // stretched for filled rectangles
-    uint64_t generation = 0;       // tells textures made for an earlier renderer apart
+    uint64_t generation = 0;  // tells textures made for an earlier renderer apart
     int frameWidth = 0;
     int frameHeight = 0;
+    bool letterboxed = false;  // the play area leaves bars of the window's pixels
     std::vector<SDL_Rect> clips;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureDraw.h"
 #include "engine/render/WorldDrawable.h"
 
 // Draws a sprite at its object's world pose: position at the sprite's pivot, z turn, world
@@ -22,4 +23,8 @@ public:
     int SortingOrder() const override { return sortingOrder; }
     uint64_t CreationOrder() const override { return GetInstanceID(); }
     void DrawWorld(const WorldView& view) override;
+    bool HidesFrame(const WorldView& view) const override;
+
+private:
+    bool Place(const WorldView& view, TextureDraw& draw) const;
 };

@@ -16,7 +16,8 @@
 struct Texture::Native {
     SDL_Texture* texture = nullptr;
     bool decodeFailed = false;  // reported once
-    uint64_t generation = 0;    // renderer the texture belongs to
+    bool opaque = false;
+    uint64_t generation = 0;  // renderer the texture belongs to
 };
 
 namespace {
@@ -28,6 +29,47 @@ std::vector<uint32_t> ToArgb(const std::vector<uint8_t>& rgba) {
         argb[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
     }
     return argb;
+}
+
+bool AllOpaque(const uint32_t* argb, int width, int height, int pitchPixels) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((argb[static_cast<size_t>(y) * pitchPixels + x] >> 24) != 0xFF) return false;
+    return true;
+}
+
+// The file decoded (in whatever format the PNG gives), or null after logging the one error and
+// marking the texture failed, so it is never decoded again.
+SDL_Surface* DecodeFile(const std::string& path, int width, int height, bool& failed) {
+    if (failed || path.empty()) return nullptr;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded && loaded->w == width && loaded->h == height) return loaded;
+    failed = true;
+    Log::Error("asset " + path + ": damaged, not drawn (" + IMG_GetError() + ")");
+    SDL_FreeSurface(loaded);
+    return nullptr;
+}
+
+// The file decoded as ARGB8888 (the renderer's format), or null as DecodeFile.
+SDL_Surface* DecodeArgb(const std::string& path, int width, int height, bool& failed) {
+    SDL_Surface* loaded = DecodeFile(path, width, height, failed);
+    SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_FreeSurface(loaded);
+    return argb;
+}
+
+// Converts the decoded file straight into the texture's memory (no third copy of the picture)
+// and tells whether every pixel came out opaque, reading what it wrote while the lock holds.
+bool ConvertInto(SDL_Texture* texture, SDL_Surface* decoded, bool& opaque) {
+    void* target = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &target, &pitch) != 0) return false;
+    bool converted = SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels, decoded->pitch,
+                                       SDL_PIXELFORMAT_ARGB8888, target, pitch) == 0;
+    opaque = converted && (!SDL_ISPIXELFORMAT_ALPHA(decoded->format->format) ||
+                           AllOpaque(static_cast<const uint32_t*>(target), decoded->w, decoded->h, pitch / 4));
+    SDL_UnlockTexture(texture);
+    return converted;
 }
 
 std::string ReasonFileCannotBeRead(const std::string& path) {
@@ -70,23 +112,50 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
 
 bool Texture::EnsurePixels() const {
     if (!pixels.empty()) return true;
-    if (native->decodeFailed || sourcePath.empty()) return false;
-    SDL_Surface* loaded = IMG_Load(sourcePath.c_str());
-    SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    SDL_FreeSurface(loaded);
-    if (!rgba || rgba->w != pixelWidth || rgba->h != pixelHeight) {
-        native->decodeFailed = true;
-        Log::Error("asset " + sourcePath + ": damaged, not drawn (" + IMG_GetError() + ")");
-        SDL_FreeSurface(rgba);
-        return false;
-    }
+    SDL_Surface* argb = DecodeArgb(sourcePath, pixelWidth, pixelHeight, native->decodeFailed);
+    if (!argb) return false;
     pixels.resize(static_cast<size_t>(pixelWidth) * pixelHeight * 4);
-    for (int y = 0; y < pixelHeight; ++y)
-        std::memcpy(&pixels[static_cast<size_t>(y) * pixelWidth * 4],
-                    static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<size_t>(pixelWidth) * 4);
-    SDL_FreeSurface(rgba);
+    for (int y = 0; y < pixelHeight; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch);
+        uint8_t* out = &pixels[static_cast<size_t>(y) * pixelWidth * 4];
+        for (int x = 0; x < pixelWidth; ++x, out += 4) {
+            uint32_t p = row[x];
+            out[0] = uint8_t(p >> 16), out[1] = uint8_t(p >> 8), out[2] = uint8_t(p), out[3] = uint8_t(p >> 24);
+        }
+    }
+    SDL_FreeSurface(argb);
     return true;
 }
+
+bool Texture::Upload() const {
+    if (!pixels.empty()) {
+        std::vector<uint32_t> argb = ToArgb(pixels);
+        native->opaque = AllOpaque(argb.data(), pixelWidth, pixelHeight, pixelWidth);
+        // The renderer holds the picture now; the file can give it again if ever needed.
+        if (!sourcePath.empty()) std::vector<uint8_t>().swap(pixels);
+        return SDL_UpdateTexture(native->texture, nullptr, argb.data(), pixelWidth * 4) == 0;
+    }
+    SDL_Surface* decoded = DecodeFile(sourcePath, pixelWidth, pixelHeight, native->decodeFailed);
+    if (!decoded) return false;
+    // SDL converts only direct-colour pixels; a palette picture goes through a converted copy.
+    if (SDL_ISPIXELFORMAT_INDEXED(decoded->format->format)) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(decoded);
+        decoded = argb;
+        if (!decoded) return false;
+    }
+    bool uploaded = ConvertInto(native->texture, decoded, native->opaque);
+    SDL_FreeSurface(decoded);
+    return uploaded;
+}
+
+void Texture::ReleaseDecodedPixels() const {
+    if (!sourcePath.empty()) std::vector<uint8_t>().swap(pixels);
+}
+
+bool Texture::opaque() const { return native->opaque; }
+
+bool Texture::decodeFailed() const { return native->decodeFailed; }
 
 std::shared_ptr<Texture> Texture::FromRGBA(int width, int height, const uint8_t* rgba) {
     if (width <= 0 || height <= 0) throw std::invalid_argument("texture size must be positive");
@@ -102,19 +171,20 @@ Color Texture::GetPixel(int x, int y) const {
 
 void* Texture::NativeHandle() const {
     RenderModule* module = RenderModule::Current();
-    if (!module) return nullptr;
+    if (!module || native->decodeFailed) return nullptr;
     RenderModule::Native& renderer = module->native();
     if (native->texture && native->generation == renderer.generation) return native->texture;
-    // A texture of an earlier renderer went with it; this renderer needs its own upload.
-    native->texture = SDL_CreateTexture(renderer.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+    // A texture of an earlier renderer went with it; this renderer needs its own upload, and
+    // hands out no texture that was never filled.
+    native->texture = SDL_CreateTexture(renderer.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                         pixelWidth, pixelHeight);
     native->generation = renderer.generation;
     if (!native->texture) return nullptr;
+    if (!Upload()) {
+        SDL_DestroyTexture(native->texture);
+        native->texture = nullptr;
+        return nullptr;
+    }
     SDL_SetTextureBlendMode(native->texture, SDL_BLENDMODE_BLEND);
-    if (!EnsurePixels()) return nullptr;
-    std::vector<uint32_t> argb = ToArgb(pixels);
-    SDL_UpdateTexture(native->texture, nullptr, argb.data(), pixelWidth * 4);
-    // The renderer holds the picture now; the file can give it again if ever needed.
-    if (!sourcePath.empty()) std::vector<uint8_t>().swap(pixels);
     return native->texture;
 }

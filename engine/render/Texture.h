@@ -11,7 +11,8 @@
 // Texture may outlive the RenderModule that drew it. A texture loaded from a file checks the
 // file at once but decodes it only when first needed, and lets go of its decoded pixels once
 // the renderer holds them (decoding again if ever needed): start-up stays quick and memory
-// holds each picture once. Not thread-safe.
+// holds each picture once. A picture found fully opaque when decoded is copied without blending.
+// Not thread-safe.
 class Texture {
 public:
     // A PNG. Throws AssetError naming the file when it is missing or not a PNG; a file whose
@@ -30,6 +31,13 @@ public:
     const std::string& path() const { return sourcePath; }
     // Pixel at (x, y) from the top-left; clear outside the picture.
     Color GetPixel(int x, int y) const;
+    // Lets go of decoded pixels a file-backed texture keeps for GetPixel (decoded again when
+    // needed); pixels made with FromRGBA stay.
+    void ReleaseDecodedPixels() const;
+    // Every pixel has full alpha: known once the renderer holds the picture (false before).
+    bool opaque() const;
+    // The last decode of the file failed (damaged past its header): it draws nothing.
+    bool decodeFailed() const;
 
     // Engine-internal: the renderer's texture for the current renderer (an SDL_Texture*).
     void* NativeHandle() const;
@@ -39,6 +47,8 @@ private:
     Texture(int width, int height, std::vector<uint8_t> rgba, std::string path);
     // Decodes the file if the pixels are not in memory; false when it cannot.
     bool EnsurePixels() const;
+    // Fills the renderer's texture from memory or straight from the file; false when it cannot.
+    bool Upload() const;
 
     int pixelWidth;
     int pixelHeight;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/platform/KeyNames.h"
 #include "engine/render/DisplayError.h"
 #include "engine/render/WindowNative.h"
@@ -69,9 +70,14 @@ Window::Window(const RenderSettings& settings) : impl(std::make_unique<Native>()
     SDL_SetWindowMinimumSize(impl->window, 90, 160);
     impl->windowedWidth = w;
     impl->windowedHeight = h;
+    // Pads already plugged in arrive as "added" events like those plugged in later.
+    impl->controllersReady = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!impl->controllersReady) Log::Warning(std::string("game controllers are unavailable: ") + SDL_GetError());
 }
 
 Window::~Window() {
+    for (auto& [id, controller] : impl->controllers) SDL_GameControllerClose(controller);
+    if (impl->controllersReady) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_DestroyWindow(impl->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -90,6 +96,21 @@ bool TranslateWindowEvent(const SDL_WindowEvent& e, WindowEvent& out) {
         case SDL_WINDOWEVENT_SHOWN: out.type = WindowEvent::Type::Shown; return true;
         case SDL_WINDOWEVENT_CLOSE: out.type = WindowEvent::Type::Quit; return true;
         default: return false;
+    }
+}
+
+// The added event names a device index, the removed one an instance id.
+void FollowControllers(const SDL_Event& e, Window::Native& n) {
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        SDL_GameController* controller = SDL_GameControllerOpen(e.cdevice.which);
+        if (!controller) return;
+        SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        if (!n.controllers.emplace(id, controller).second) SDL_GameControllerClose(controller);
+    } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+        auto it = n.controllers.find(e.cdevice.which);
+        if (it == n.controllers.end()) return;
+        SDL_GameControllerClose(it->second);
+        n.controllers.erase(it);
     }
 }
 
@@ -133,6 +154,12 @@ bool Translate(const SDL_Event& e, const Window::Native& n, WindowEvent& out) {
             out.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
             out.repeat = e.key.repeat != 0;
             return true;
+        // A pad's buttons read as keys; a button held on two pads presses once.
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            out.type = e.type == SDL_CONTROLLERBUTTONDOWN ? WindowEvent::Type::KeyDown : WindowEvent::Type::KeyUp;
+            out.key = KeyNames::FromPadButton(e.cbutton.button);
+            return !out.key.empty();
         default: return false;
     }
 }
@@ -142,6 +169,7 @@ std::vector<WindowEvent> Window::PollEvents() {
     std::vector<WindowEvent> events;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        FollowControllers(e, *impl);
         WindowEvent translated;
         if (!Translate(e, *impl, translated)) continue;
         if (translated.type == WindowEvent::Type::Resized && !IsFullscreen() &&

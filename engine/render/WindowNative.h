@@ -2,6 +2,8 @@
 // Engine-internal: the SDL side of the Window. Included by engine .cpp files only.
 #include <SDL2/SDL.h>
 
+#include <map>
+
 #include "engine/render/Window.h"
 
 struct Window::Native {
@@ -11,6 +13,9 @@ struct Window::Native {
     // The play area in logical pixels, for mapping pointer positions.
     int playWidth = 1;
     int playHeight = 1;
+    // Open game controllers by joystick instance id; opened and closed as they come and go.
+    std::map<SDL_JoystickID, SDL_GameController*> controllers;
+    bool controllersReady = false;  // the game controller subsystem started
     // Last size as an ordinary window (what a later run restores).
     int windowedWidth = 540;
     int windowedHeight = 960;

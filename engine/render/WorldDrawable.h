@@ -13,4 +13,7 @@ public:
     // Breaks ties: earlier-created objects are drawn first.
     virtual uint64_t CreationOrder() const = 0;
     virtual void DrawWorld(const WorldView& view) = 0;
+    // Whether this frame's drawing covers the whole frame with opaque pixels, so that nothing
+    // drawn before it can show. A cheap, cautious answer: false when unsure.
+    virtual bool HidesFrame(const WorldView&) const { return false; }
 };

@@ -64,6 +64,7 @@ void Text::Draw(float groupAlpha) {
     }
     float x = area.x + (area.width - w) * Column(alignment) / 2.0f;
     float y = area.y + (area.height - h) * Row(alignment) / 2.0f;
-    Graphics::DrawTexture(*texture, {0, 0, float(texture->width()), float(texture->height())}, {x, y, w, h}, 0,
-                          {-1, -1}, false, false, look);
+    Graphics::DrawTexture(
+        *texture,
+        {.sourcePx = {0, 0, float(texture->width()), float(texture->height())}, .destPx = {x, y, w, h}, .tint = look});
 }

@@ -153,14 +153,15 @@ void UIModule::SampleInput() {
     }
     if (float wheel = Input::mouseScrollDelta(); wheel != 0)
         if (GridLayout* grid = Raycast(point).grid) grid->ScrollBy(-wheel * wheelStep);
-    if (Input::GetMouseButtonDown(0)) {
+    // The pointer alone: a key standing in for a tap has no position to press a button at.
+    if (Input::GetPointerDown()) {
         Press(point);
         // A press and release in one frame still clicks, one frame later: never in the press's frame.
-        if (!Input::GetMouseButton(0)) releasePending = true;
+        if (!Input::GetPointer()) releasePending = true;
         return;
     }
     if (!pressActive) return;
-    if (Input::GetMouseButton(0)) Drag(point);
+    if (Input::GetPointer()) Drag(point);
     else Release(point);
 }
 

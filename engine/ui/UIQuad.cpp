@@ -39,7 +39,11 @@ void UIQuad::FitAspect(float width, float height) {
 }
 
 void UIQuad::Draw(const Texture& texture, Rect sourcePx, Color tint) const {
-    Graphics::DrawTexture(texture, sourcePx, destPx, angleClockwise, pivotPx - destPx.position(), false, false, tint);
+    Graphics::DrawTexture(texture, {.sourcePx = sourcePx,
+                                    .destPx = destPx,
+                                    .angleDegreesClockwise = angleClockwise,
+                                    .pivotInDestPx = pivotPx - destPx.position(),
+                                    .tint = tint});
 }
 
 void UIQuad::Fill(Color color) const {

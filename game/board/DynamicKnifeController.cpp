@@ -54,7 +54,26 @@ Vector2 DynamicKnifeController::ColliderWorldSize() const {
 
 void DynamicKnifeController::MoveToPosition(Vector2 pos, float time) {
     if (originalPos.sqrMagnitude() < unsetSqrMagnitude) originalPos = transform()->position();
+    TakeBackIntoHand();
     StartRoutine(MovingToPos(pos, time), "MovingToPos");
+}
+
+// A continue gives back a knife stuck in the target or one still falling after its failure:
+// it leaves the target, or stops falling, and stands upright in the hand.
+void DynamicKnifeController::TakeBackIntoHand() {
+    if (currentPhase == Phase::Stuck) transform()->SetParent(nullptr, true);
+    if (currentPhase == Phase::Dropping) {
+        StopRoutine("DisableObject");
+        SettleBody();
+    }
+    if (currentPhase != Phase::Held) transform()->SetEulerAngles(Vector3::zero());
+    currentPhase = Phase::Held;
+}
+
+// Still and solid again, as a held knife is.
+void DynamicKnifeController::SettleBody() {
+    rigid->SetBodyType(RigidbodyType2D::Static);
+    boxCollider->SetEnabled(true);
 }
 
 Routine DynamicKnifeController::MovingToPos(Vector2 pos, float time) {
@@ -67,7 +86,10 @@ Routine DynamicKnifeController::MovingToPos(Vector2 pos, float time) {
     }
 }
 
-void DynamicKnifeController::MoveUp(float speed) { StartRoutine(MovingUp(speed, CastThrowRays()), "MovingUp"); }
+void DynamicKnifeController::MoveUp(float speed) {
+    currentPhase = Phase::Flying;
+    StartRoutine(MovingUp(speed, CastThrowRays()), "MovingUp");
+}
 
 // A blocking object under either edge of the knife wins over what lies above its centre.
 DynamicKnifeController::KeptHit DynamicKnifeController::CastThrowRays() const {
@@ -86,11 +108,16 @@ Routine DynamicKnifeController::MovingUp(float speed, KeptHit hit) {
     Vector2 endPos = hit.point - Vector2{0, ColliderWorldSize().y * 0.5f};
     float movingTime = Vector3::Distance(transform()->position(), Flat(endPos)) / speed;
     float t = 0;
+    float placedAt = Time::fixedTime();
     while (t < movingTime) {
         t += Time::fixedDeltaTime();
         transform()->SetPosition(Flat(Vector2::Lerp(startPos, endPos, t / movingTime)));
+        placedAt = Time::fixedTime();
         co_await NextFrame{};
     }
+    // On a frame without a physics step nothing has met the knife at its last place yet: an
+    // apple at the landing point would see it only after the stage is over.
+    if (Time::fixedTime() == placedAt) co_await FixedStep{};
     Collider2D* reached = hit.collider.get();
     bool reachedTarget = reached && reached->GetComponent<CircleCollider2D>();
     if (IsBlocking(reached) || oneTimeGameOver || !reachedTarget) Fail();
@@ -98,6 +125,7 @@ Routine DynamicKnifeController::MovingUp(float speed, KeptHit hit) {
 }
 
 void DynamicKnifeController::Fail() {
+    currentPhase = Phase::Dropping;
     oneTimeGameOver = false;
     GameManagerKnife::Instance()->disableTouch = true;
     SoundManager* sound = SoundManager::Instance();
@@ -117,10 +145,10 @@ Routine DynamicKnifeController::DisableObject() {
                           v.x <= -offScreenMargin;
         if (leftScreen) {
             // Parked below the screen, ready for a continue to bring it back.
-            rigid->SetBodyType(RigidbodyType2D::Static);
+            currentPhase = Phase::Held;
+            SettleBody();
             transform()->SetPosition(Flat(originalPos));
             transform()->SetEulerAngles(Vector3::zero());
-            boxCollider->SetEnabled(true);
             gameObject()->SetActive(false);
             GameManagerKnife::Instance()->GameOver();
             co_return;
@@ -131,6 +159,7 @@ Routine DynamicKnifeController::DisableObject() {
 
 // Whatever x the ray had, the knife sticks at the lowest point of the target circle.
 void DynamicKnifeController::Stick(Collider2D& targetBody) {
+    currentPhase = Phase::Stuck;
     SoundManager* sound = SoundManager::Instance();
     sound->PlaySound(sound->hitTarget, true, 1.0f);
     Transform* target = targetBody.transform();
@@ -155,14 +184,29 @@ void DynamicKnifeController::Stick(Collider2D& targetBody) {
     }
 }
 
+// Only a flight can fail: knives held in the hand and knives at rest never strike anything.
+// When the flight meets a knife stuck in the target, both show the strike.
 void DynamicKnifeController::OnTriggerEnter2D(Collider2D* other) {
     if (oneTimeCall || oneTimeGameOver) return;
     respawnTag = !other->CompareTag("Respawn");
-    if (other->CompareTag("Finish") && respawnTag) {
-        oneTimeGameOver = true;
-        Vector2 p = transform()->position();
-        GameManagerKnife::Instance()->PlayHitTargetParticle(p - Vector2{0, 1});
-    }
+    if (!other->CompareTag("Finish") || !respawnTag) return;
+    const bool strike = StrikesInFlight(*other);
+    if (!strike && !ShowsStrikeOfFlight(*other)) return;
+    if (strike) oneTimeGameOver = true;
+    Vector2 p = transform()->position();
+    GameManagerKnife::Instance()->PlayHitTargetParticle(p - Vector2{0, 1});
+}
+
+// Every blocking object on the board stops a flight; a knife still held in the hand is not on it.
+bool DynamicKnifeController::StrikesInFlight(const Collider2D& other) const {
+    if (currentPhase != Phase::Flying) return false;
+    const auto* knife = other.GetComponent<DynamicKnifeController>();
+    return !knife || knife->phase() == Phase::Stuck;
+}
+
+bool DynamicKnifeController::ShowsStrikeOfFlight(const Collider2D& other) const {
+    const auto* knife = other.GetComponent<DynamicKnifeController>();
+    return currentPhase == Phase::Stuck && knife && knife->phase() == Phase::Flying;
 }
 
 // The last knife shoots straight up; the others fly outward from the centre. The impulse acts

@@ -32,7 +32,14 @@ public:
     bool oneTimeCall = false;      // contacts are ignored while set
     bool oneTimeGameOver = false;  // a blocking contact during this flight: it ends as a failure
 
-    // Moves the knife to `pos` over `time`, advancing by the physics step once per frame.
+    // Where the knife is in its round: held (in the pool, moving into place or waiting at the
+    // throw position), flying, stuck in the target, or dropping after a failure.
+    enum class Phase { Held, Flying, Stuck, Dropping };
+    Phase phase() const { return currentPhase; }
+
+    // Moves the knife to `pos` over `time`, advancing by the physics step once per frame. A knife
+    // given back by a continue (stuck in the target, or falling after a failure) is taken back
+    // into the hand first, upright.
     void MoveToPosition(Vector2 pos, float time);
     // Casts the rays and starts the flight at `speed` world units per second.
     void MoveUp(float speed);
@@ -51,12 +58,18 @@ private:
     };
 
     void OnGameStateChanged(GameState state);
+    bool StrikesInFlight(const Collider2D& other) const;
+    bool ShowsStrikeOfFlight(const Collider2D& other) const;
     Vector2 ColliderWorldSize() const;
     KeptHit CastThrowRays() const;
     Routine MovingToPos(Vector2 pos, float time);
     Routine MovingUp(float speed, KeptHit hit);
     Routine DisableObject();
+    void TakeBackIntoHand();
+    void SettleBody();
     void Fail();
     void Stick(Collider2D& targetBody);
     void FlyOffTarget();
+
+    Phase currentPhase = Phase::Held;
 };

@@ -1,18 +1,15 @@
 #include "game/collection/CharacterInfo.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/collection/CharacterHandler.h"
+#include "game/collection/UnicodeUpperCase.h"
 #include "game/economy/CoinManager.h"
 
-void CharacterInfo::Awake() {
-    std::transform(characterName.begin(), characterName.end(), characterName.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-}
+void CharacterInfo::Awake() { characterName = UnlockKey(characterName); }
+
+std::string CharacterInfo::UnlockKey(const std::string& name) { return UnicodeUpperCase::Of(name); }
 
 void CharacterInfo::Start() {
     charHandler = FindObjectOfType<CharacterHandler>();

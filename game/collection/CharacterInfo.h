@@ -22,6 +22,8 @@ public:
     Ref<Text> txt;                      // the price label
     Ref<GameObject> appleimage;         // the apple icon beside the price
 
+    // The preference key of a knife named `name`: the name upper-cased by Unicode case mapping.
+    static std::string UnlockKey(const std::string& name);
     // Free, or its key holds 1. Read from the store at every call.
     bool IsUnlocked() const;
     // Buys the knife if it is not unlocked yet; false (and nothing changed) when the wallet

@@ -31,6 +31,7 @@ Event<GameState> GameManagerKnife::GameStateChanged;
 int GameManagerKnife::paggingCount = 0;
 Ref<GameManagerKnife> GameManagerKnife::instance;
 bool GameManagerKnife::isRestart = false;
+std::set<std::string> GameManagerKnife::unservedSavedPoints;
 
 // A new run starts as a fresh process would: no manager, no restart, the page at 0.
 const bool GameManagerKnife::staticsRegistered = StaticState::Register([] {
@@ -38,6 +39,7 @@ const bool GameManagerKnife::staticsRegistered = StaticState::Register([] {
     paggingCount = 0;
     isRestart = false;
     instance = nullptr;
+    unservedSavedPoints.clear();
 });
 
 namespace {
@@ -178,13 +180,20 @@ Routine GameManagerKnife::LoadingScene(std::string sceneName, float delay) {
 
 // ------------------------------------------------------------------ taps
 
+// Only a knife held at (or on its way to) the throw position can be thrown: a lock cleared
+// early (the exit dialog's No) never throws a flying knife again.
 void GameManagerKnife::Update() {
-    if (gameState == ::GameState::Playing && !disableTouch && Input::GetMouseButtonDown(0)) ThrowKnife();
+    if (gameState != ::GameState::Playing || disableTouch || !Input::GetMouseButtonDown(0)) return;
+    if (currentDynamicKnifeControl && currentDynamicKnifeControl->phase() == DynamicKnifeController::Phase::Held)
+        ThrowKnife();
 }
 
+// The throw's lock lasts until the next knife is brought up: an unlock still pending from the
+// stage's preparation or from bringing up this knife must not end it during the flight.
 void GameManagerKnife::ThrowKnife() {
     PlaySoundEntry(SoundManager::Instance()->throwKnife);
     disableTouch = true;
+    StopRoutine("EnableTouch");
     knifeCount -= 1;
     currentDynamicKnifeControl->MoveUp(knifeUpSpeed);
     UpdateKnifeIcons();
@@ -201,8 +210,34 @@ void GameManagerKnife::InitialiseBossSavedPoint() {
         PlayerPrefs::SetInt(BossState_PPK, listBossStateConfig.front().FinishedState);
 }
 
+// Saved data from another level design, or a hand-edited file, may name a stage or a boss these
+// tables do not have. Such a value reads as absent and stays stored as it is; play then starts
+// over at stage 1 with the first boss ahead.
+int GameManagerKnife::StateSavedPoint() const {
+    if (!PlayerPrefs::HasKey(StateSavedPoint_PPK)) return 1;
+    const int stored = PlayerPrefs::GetInt(StateSavedPoint_PPK, 1);
+    if (NormalRowServing(stored)) return stored;
+    WarnUnservedSavedPoint(StateSavedPoint_PPK, stored, "play resumes at stage 1");
+    return 1;
+}
+
+int GameManagerKnife::BossSavedPoint() const {
+    const int stored = PlayerPrefs::GetInt(BossState_PPK, 0);
+    const bool served = std::any_of(listBossStateConfig.begin(), listBossStateConfig.end(),
+                                    [&](const BossStateConfig& b) { return b.FinishedState == stored; });
+    if (stored == 0 || served || listBossStateConfig.empty()) return stored;
+    WarnUnservedSavedPoint(BossState_PPK, stored, "the first boss is ahead");
+    return listBossStateConfig.front().FinishedState;
+}
+
+void GameManagerKnife::WarnUnservedSavedPoint(const std::string& key, int value, const std::string& instead) {
+    if (!unservedSavedPoints.insert(key).second) return;
+    Log::Warning("stored " + key + " " + std::to_string(value) + " is served by no row of the level tables; " +
+                 instead);
+}
+
 void GameManagerKnife::HandleState() {
-    const int bossSavedPoint = PlayerPrefs::GetInt(BossState_PPK, 0);
+    const int bossSavedPoint = BossSavedPoint();
     if (testingState >= 1) HandleTestingState();
     else if (StateManager::Instance()->CurrentState() == bossSavedPoint) HandleBossState(bossSavedPoint);
     else HandleNormalState();
@@ -226,7 +261,7 @@ void GameManagerKnife::HandleBossState(int bossSavedPoint) {
 void GameManagerKnife::HandleNormalState() {
     StateManager* progress = StateManager::Instance();
     if (progress->CurrentState() != 0) progress->AddState(1);
-    else progress->AddState(PlayerPrefs::GetInt(StateSavedPoint_PPK, 1));
+    else progress->AddState(StateSavedPoint());
     if (const NormalStateConfig* row = NormalRowServing(progress->CurrentState())) ApplyNormalRow(*row);
 }
 
@@ -284,7 +319,7 @@ void GameManagerKnife::CreateBossState(BossStateConfig o) {
 
 // After the last boss nothing is written, so the same boss follows again.
 void GameManagerKnife::AdvanceAfterBoss() {
-    const int beaten = PlayerPrefs::GetInt(BossState_PPK, 0);
+    const int beaten = BossSavedPoint();
     auto next = std::find_if(listBossStateConfig.begin(), listBossStateConfig.end(),
                              [&](const BossStateConfig& b) { return b.FinishedState > beaten; });
     if (next == listBossStateConfig.end()) return;

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,8 @@ private:
     static inline const std::string BossState_PPK = "BOSS_SAVED_STATE";
     static Ref<GameManagerKnife> instance;
     static bool isRestart;
+    // Saved-point keys already reported this run as holding a value no row serves.
+    static std::set<std::string> unservedSavedPoints;
     static const bool staticsRegistered;
 
     void SetGameState(::GameState next);
@@ -147,6 +150,9 @@ private:
     void GiveTemplateSelectedKnife();
     void ComputeKnifePosition();
     void InitialiseBossSavedPoint();
+    int StateSavedPoint() const;
+    int BossSavedPoint() const;
+    static void WarnUnservedSavedPoint(const std::string& key, int value, const std::string& instead);
     void HandleTestingState();
     void HandleBossState(int bossSavedPoint);
     void HandleNormalState();

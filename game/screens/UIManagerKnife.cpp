@@ -140,7 +140,10 @@ void UIManagerKnife::GameManagerKnife_GameStateChanged(GameState obj) {
         case GameState::Prepare: break;
         case GameState::Playing: ShowPlayingHud(); break;
         case GameState::Revive: StartRoutine(ShowReviveUI(0.5f), "ShowReviveUI"); break;
-        case GameState::GameOver: StartRoutine(ShowGameOverUI(0.5f), "ShowGameOverUI"); break;
+        case GameState::GameOver:
+            SetReviveOfferOpen(false);
+            StartRoutine(ShowGameOverUI(0.5f), "ShowGameOverUI");
+            break;
         case GameState::FinishState: StartRoutine(FadingInGameplayPanel(1.5f), "FadingInGameplayPanel"); break;
     }
 }
@@ -217,6 +220,7 @@ Routine UIManagerKnife::ShowGameOverUI(float delay) {
 
 Routine UIManagerKnife::ShowReviveUI(float delay) {
     co_await WaitForSeconds{delay};
+    SetReviveOfferOpen(GameManagerKnife::Instance()->GameState() == GameState::Revive);
     Show(reviveUI);
     StartRoutine(ReviveCountDown(), "ReviveCountDown");
 }
@@ -237,6 +241,12 @@ Routine UIManagerKnife::ReviveCountDown() {
     }
     GameManagerKnife::Instance()->GameOver();
     countDownAudio->Stop();
+}
+
+// A run-out offer stays on screen until the game-over screen replaces it, half a second later.
+void UIManagerKnife::SetReviveOfferOpen(bool open) {
+    for (const Ref<Button>& button : reviveOfferButtons)
+        if (button) button->interactable = open;
 }
 
 void UIManagerKnife::ReviveBtn() {

@@ -71,6 +71,9 @@ public:
     float rotateflg = 0;  // running turn axis of the rays; only its sign matters
     Ref<Text> txtTimer;   // countdown number of the continue panel
     Ref<AudioSource> countDownAudio;
+    // The continue panel's buttons that take the offer (CONTINUE): they answer
+    // only while the offer stands, and look disabled once the game-over path has begun.
+    std::vector<Ref<Button>> reviveOfferButtons;
 
     // The last `knifeCount` icons show `enableColor` (knives still to throw), the earlier
     // ones `disableColor`. `knifeCount` lies between 0 and the number of icons.
@@ -148,6 +151,7 @@ private:
     Routine DisableAndEnableGameOverUI();
     Routine DisableAllUI_GiftBtnClickedCourutine();
     void HideAllPanels();
+    void SetReviveOfferOpen(bool open);
 
     void ShowSelectedKnife();
     void ShowHomeScreen();

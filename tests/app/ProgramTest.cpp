@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 // The README's example: a change to the program's wiring (the order of its modules among
 // others) changes this line.
-const char* const kReadmeSummary = "stages=12 bosses=2 throws=74 fails=0 coins=5 frames=3004 seconds=50.07\n";
+const char* const kReadmeSummary = "stages=12 bosses=2 throws=75 fails=0 coins=9 frames=3309 seconds=55.15\n";
 
 class ProgramTest : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 #include "AudioTestFiles.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/platform/AssetError.h"
+#include "engine/platform/Assets.h"
 
 namespace {
 
@@ -38,9 +39,8 @@ TEST_P(AudioClipLoad, DecodesToMixerStereo) {
     ASSERT_EQ(clip->MixFrames(), static_cast<size_t>(AudioClip::kMixFrequency));
     float tolerance = layout.bits == 8 ? 0.01f : 1e-4f;
     for (size_t frame : {size_t{0}, clip->MixFrames() / 2, clip->MixFrames() - 1}) {
-        EXPECT_NEAR(clip->MixData()[frame * 2], 0.5f, tolerance) << "frame " << frame;
-        EXPECT_NEAR(clip->MixData()[frame * 2 + 1], layout.channels == 2 ? -0.25f : 0.5f, tolerance)
-            << "frame " << frame;
+        EXPECT_NEAR(clip->MixSample(frame, 0), 0.5f, tolerance) << "frame " << frame;
+        EXPECT_NEAR(clip->MixSample(frame, 1), layout.channels == 2 ? -0.25f : 0.5f, tolerance) << "frame " << frame;
     }
 }
 
@@ -57,7 +57,7 @@ TEST(AudioClipLoad, ResamplingInterpolatesBetweenFrames) {
     auto clip = AudioClip::Load(files.Wav("ramp.wav", 32, 1, 22050, {0.0f, 0.5f, 1.0f, 0.5f}));
     ASSERT_EQ(clip->MixFrames(), 8u);
     const float expected[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 0.75f, 0.5f, 0.5f};
-    for (size_t i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(clip->MixData()[i * 2], expected[i]) << "frame " << i;
+    for (size_t i = 0; i < 8; ++i) EXPECT_NEAR(clip->MixSample(i, 0), expected[i], 1e-4f) << "frame " << i;
 }
 
 std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t size) {
@@ -118,4 +118,99 @@ TEST(AudioClipLoad, MissingFileNamesTheFile) {
     }
 }
 
+}  // namespace
+
+namespace {
+float Peak(const AudioClip& clip) {
+    float peak = 0;
+    for (size_t f = 0; f < clip.MixFrames(); ++f) peak = std::max(peak, std::fabs(clip.MixSample(f, 0)));
+    return peak;
+}
+
+// The game's sounds are built as Ogg Vorbis and decode at the mixer's rate, keeping their channels.
+TEST(AudioClipOgg, BuiltSoundsDecodeToSixteenBitAtTheMixerRate) {
+    struct Case {
+        const char* name;
+        int channels;
+    } cases[] = {{"button", 1}, {"hit_target", 1}, {"background", 2}};  // the music streams (see below)
+    for (const Case& c : cases) {
+        auto clip = AudioClip::Load(Assets::Path(std::string("sounds/") + c.name + ".ogg"));
+        EXPECT_EQ(clip->name, c.name);
+        EXPECT_EQ(clip->channels, c.channels) << c.name;
+        EXPECT_EQ(clip->frequency, AudioClip::kMixFrequency) << c.name;
+        EXPECT_EQ(clip->MixFrames(), clip->samples) << c.name;
+        EXPECT_NEAR(clip->length, double(clip->samples) / AudioClip::kMixFrequency, 1e-4) << c.name;
+        if (!clip->streamed()) EXPECT_GT(Peak(*clip), 0.05f) << c.name << " is not silent";
+    }
+}
+
+TEST(AudioClipOgg, DamagedOggFilesNameTheFile) {
+    AudioTestFiles files;
+    std::vector<uint8_t> good = ReadBack(Assets::Path("sounds/button.ogg"));
+    std::vector<uint8_t> garbage{'O', 'g', 'g', 'S'};
+    garbage.resize(400, 0x5A);
+    for (auto [file, bytes] : {std::pair{"cut.ogg", Cut(good, 120)}, {"garbage.ogg", garbage}}) {
+        std::string path = files.Bytes(file, bytes);
+        try {
+            AudioClip::Load(path);
+            ADD_FAILURE() << file << " loaded without an error";
+        } catch (const AssetError& e) {
+            EXPECT_EQ(e.file(), path);
+            EXPECT_NE(std::string(e.what()).find("Ogg Vorbis"), std::string::npos) << e.what();
+        }
+    }
+}
+}  // namespace
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/StbVorbisOptions.h"
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
+
+namespace {
+// The whole file decoded at once, as the reference a streamed clip must match.
+std::vector<int16_t> DecodeWhole(const std::string& path, int& channels) {
+    std::vector<uint8_t> bytes = ReadBack(path);
+    int rate = 0;
+    short* samples = nullptr;
+    int frames = stb_vorbis_decode_memory(bytes.data(), int(bytes.size()), &channels, &rate, &samples);
+    std::vector<int16_t> whole(samples, samples + std::max(frames, 0) * channels);
+    free(samples);
+    return whole;
+}
+
+// The music streams: it stays compressed, and the mixer plays exactly the decoded samples,
+// across the loop's end too.
+TEST(AudioClipOgg, TheLongMusicStreamsAndMixesTheSameSamplesAcrossItsLoop) {
+    const std::string path = Assets::Path("sounds/background.ogg");
+    auto clip = AudioClip::Load(path);
+    ASSERT_TRUE(clip->streamed());
+    EXPECT_EQ(clip->MixData(), nullptr);
+    int channels = 0;
+    std::vector<int16_t> whole = DecodeWhole(path, channels);
+    ASSERT_EQ(channels, clip->channels);
+    ASSERT_EQ(clip->MixFrames(), whole.size() / channels);
+    EXPECT_FALSE(AudioClip::Load(Assets::Path("sounds/button.ogg"))->streamed()) << "short sounds decode whole";
+
+    AudioMixer mixer;
+    const auto* source = reinterpret_cast<const AudioSource*>(&mixer);
+    mixer.SetSourceState(source, 1, true);
+    mixer.Play(source, clip, 0);
+    const size_t length = clip->MixFrames();
+    std::vector<float> out(2 * 4096);
+    size_t mixed = 0, checked = 0;
+    auto expected = [&](size_t frame, int side) {
+        return AudioMixer::Limit(whole[(frame % length) * channels + (channels == 2 ? side : 0)] / 32767.0f);
+    };
+    while (mixed < length + 5000) {
+        mixer.Mix(out.data(), 4096);
+        for (size_t k = 0; k < 4096; k += 97, ++checked) {
+            ASSERT_NEAR(out[k * 2], expected(mixed + k, 0), 1e-4f) << "frame " << mixed + k;
+            ASSERT_NEAR(out[k * 2 + 1], expected(mixed + k, 1), 1e-4f) << "frame " << mixed + k;
+        }
+        mixed += 4096;
+    }
+    EXPECT_GT(checked, 10000u);
+    EXPECT_NEAR(clip->MixSample(length / 2, 1), whole[(length / 2) * channels + channels - 1] / 32767.0f, 1e-6f);
+}
 }  // namespace

@@ -161,6 +161,34 @@ TEST_F(InputModuleTest, ScriptedPressesHappenAtTheirFrameOrTimeAndReleaseNextFra
     EXPECT_EQ(keyUps, (std::vector<uint64_t>{8}));
 }
 
+TEST_F(InputModuleTest, PointerKeysPressThePrimaryButtonButNotThePointer) {
+    input->SetPointerKeys({"Space", "pad a"});
+    input->PointerMove({0.3f, 0.7f});
+    input->KeyDown("space");
+    Frames pressed = PointerFrames(2);
+    EXPECT_FALSE(Input::GetPointerDown()) << "a key has no position: the UI must not see a press";
+    EXPECT_FALSE(Input::GetPointer());
+    EXPECT_EQ(Input::mousePositionViewport(), (Vector2{0.3f, 0.7f}));
+    input->KeyUp("space");
+    input->KeyDown("pad a");
+    input->KeyUp("pad a");
+    input->KeyDown("return");  // not a pointer key here
+    EXPECT_EQ(pressed, (Frames{"DH", "H"}));
+    EXPECT_EQ(PointerFrames(3), (Frames{"DH", "U", ""})) << "space up as pad a goes down; pad a up";
+}
+
+TEST_F(InputModuleTest, PrimaryButtonIsUpOnlyOnceNothingHoldsIt) {
+    input->SetPointerKeys({"space"});
+    input->PointerDown({0.5f, 0.5f});
+    input->KeyDown("space");
+    engine.RunFrame();
+    input->KeyUp("space");
+    Frames mouseStillDown = PointerFrames(1);
+    input->PointerUp({0.5f, 0.5f});
+    EXPECT_EQ(mouseStillDown, (Frames{"H"}));
+    EXPECT_EQ(PointerFrames(1), (Frames{"U"}));
+}
+
 TEST(InputWithoutModuleTest, NothingIsPressed) {
     EXPECT_FALSE(Input::GetMouseButtonDown(0));
     Engine engine;

@@ -70,23 +70,80 @@ TEST_P(InputScriptBadLineTest, NamesSourceLineAndFault) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(InputScriptBadLines, InputScriptBadLineTest,
-                         ::testing::Values(BadLine{"tap 0.5 0.5", "expected a frame number or a time"},
-                                           BadLine{"0 tap 0.5 0.5", "frame numbers start at 1"},
-                                           BadLine{"-1s key o", "expected a frame number or a time"},
-                                           BadLine{"nan key o", "expected a frame number or a time"},
-                                           BadLine{"5x tap 0.5 0.5", "expected a frame number or a time"},
-                                           BadLine{"5 tap 1.5 0.5", "tap X must be a number from 0 to 1"},
-                                           BadLine{"5 tap 0.5 -0.1", "tap Y must be a number from 0 to 1"},
-                                           BadLine{"5 tap 0.5", "expected 'tap X Y' or 'key NAME'"},
-                                           BadLine{"5 tap 0.5 0.5 0.5", "expected 'tap X Y' or 'key NAME'"},
-                                           BadLine{"5 key", "expected 'tap X Y' or 'key NAME'"},
-                                           BadLine{"5 key florb", "unknown key name 'florb'"},
-                                           BadLine{"5 jump", "expected 'tap X Y' or 'key NAME'"},
-                                           BadLine{"5", "expected 'tap X Y' or 'key NAME'"}),
-                         [](const ::testing::TestParamInfo<BadLine>& info) {
-                             return CaseName(info.index, info.param.line);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    InputScriptBadLines, InputScriptBadLineTest,
+    ::testing::Values(
+        BadLine{"tap 0.5 0.5", "expected a frame number or a time"},
+        BadLine{"0 tap 0.5 0.5", "frame numbers start at 1"}, BadLine{"-1s key o", "expected a frame number or a time"},
+        BadLine{"nan key o", "expected a frame number or a time"},
+        BadLine{"5x tap 0.5 0.5", "expected a frame number or a time"},
+        BadLine{"5 tap 1.5 0.5", "tap X must be a number from 0 to 1"},
+        BadLine{"5 tap 0.5 -0.1", "tap Y must be a number from 0 to 1"},
+        BadLine{"5 tap 0.5", "expected 'tap X Y' or 'key NAME'"},
+        BadLine{"5 tap 0.5 0.5 0.5", "expected 'tap X Y' or 'key NAME'"},
+        BadLine{"5 key", "expected 'tap X Y' or 'key NAME'"}, BadLine{"5 key florb", "unknown key name 'florb'"},
+        BadLine{"5 jump", "expected 'tap X Y' or 'key NAME'"}, BadLine{"5", "expected 'tap X Y' or 'key NAME'"},
+        BadLine{"5 down 0.5", "expected 'down X Y'"}, BadLine{"5 move inf 0.5", "move X must be a number"},
+        BadLine{"5 wheel", "expected 'wheel D'"}, BadLine{"5 keyup florb", "unknown key name 'florb'"},
+        BadLine{"5 dt 0.0166666667", "at most 9 decimals"}, BadLine{"5 dt -0.1", "at most 9 decimals"},
+        BadLine{"5 pause 1.", "at most 9 decimals"}, BadLine{"2.5s dt 0.1", "'dt' needs a frame number"},
+        BadLine{"seed -1", "seed must be a whole number"}, BadLine{"seed", "expected 'seed VALUE'"},
+        BadLine{"clock wobbly", "clock is 'fixed' or 'recorded'"},
+        BadLine{"network wifi", "network is none, carrier or lan"},
+        BadLine{"utc-offset 90000", "utc-offset must be a whole number"},
+        BadLine{"end 0", "end must be a whole number from 1"}, BadLine{"prefs [1, 2]", "prefs must be a JSON object"},
+        BadLine{"prefs {\"coins\": ", "prefs must be a JSON object"}),
+    [](const ::testing::TestParamInfo<BadLine>& info) { return CaseName(info.index, info.param.line); });
+
+// What --record writes: settings, each frame's time and its raw events, read back unchanged.
+TEST(InputScriptTest, ARecordingReadsBackAsWritten) {
+    InputScript script;
+    script.settings.seed = 4294967295u;
+    script.settings.clock = InputScript::Clock::Recorded;
+    script.settings.utcNanoseconds = 1798078422123456789;
+    script.settings.utcOffsetSeconds = -12600;
+    script.settings.network = NetworkReachability::ReachableViaCarrierDataNetwork;
+    script.settings.preferences = R"({"name":"a # b","coins":12})";
+    script.settings.lastFrame = 900;
+    script.frameSteps = {{1, 43'895}, {2, 333'333'334}, {3, 2'000'000'000}};
+    script.pauses = {{3, 12'500'000'001}};
+    const auto add = [&](uint64_t frame, Press::Kind kind, Vector2 at, float wheel = 0, std::string key = "") {
+        Press press;
+        press.frame = frame;
+        press.kind = kind;
+        press.viewport = at;
+        press.wheel = wheel;
+        press.key = std::move(key);
+        script.Add(press);
+    };
+    add(2, Press::Kind::Down, {0.1f / 3, -0.0625f});
+    add(2, Press::Kind::Move, {1.0f / 7, 1.25f});
+    add(2, Press::Kind::Up, {0.3f, 0.7f});
+    add(3, Press::Kind::Wheel, {}, -1.0f / 3);
+    add(3, Press::Kind::KeyDown, {}, 0, "left shift");
+    add(3, Press::Kind::KeyUp, {}, 0, "pad a");
+    add(5, Press::Kind::Tap, {0.5f, 0.25f});
+
+    const InputScript read = InputScript::Parse(script.ToText(), "run.txt");
+    EXPECT_EQ(read.ToText(), script.ToText());
+    EXPECT_EQ(read.settings.preferences, script.settings.preferences) << "a '#' in the JSON is no comment";
+    EXPECT_EQ(read.frameSteps, script.frameSteps);
+    EXPECT_EQ(read.pauses, script.pauses);
+    ASSERT_EQ(read.Presses().size(), script.Presses().size());
+    for (size_t i = 0; i < read.Presses().size(); ++i) {
+        const Press &got = read.Presses()[i], &want = script.Presses()[i];
+        EXPECT_EQ(got.frame, want.frame);
+        EXPECT_EQ(got.kind, want.kind);
+        EXPECT_EQ(got.viewport, want.viewport) << "positions round-trip to the bit";
+        EXPECT_EQ(got.wheel, want.wheel);
+        EXPECT_EQ(got.key, want.key);
+    }
+}
+
+TEST(InputScriptTest, ARecordingSettingGivenTwiceIsRefused) {
+    EXPECT_THROW(InputScript::Parse("seed 1\nseed 2\n", "run.txt"), InputScriptError);
+    EXPECT_THROW(InputScript::Parse("4 dt 0.1\n4 dt 0.2\n", "run.txt"), InputScriptError);
+}
 
 TEST(InputScriptTest, LoadsAFileAndNamesItInErrors) {
     namespace fs = std::filesystem;

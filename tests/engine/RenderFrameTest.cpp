@@ -202,7 +202,10 @@ TEST(RenderFrame, APngDamagedPastItsHeaderDrawsNothingAndLogsItsName) {
         EXPECT_EQ(texture->width(), 8);
         world.AddSprite(Sprite::FromTexture(texture), {0, 0, 0});
         EXPECT_TRUE(ColourNear(Color::black(), PixelAt(world.DrawFrame(), 270, 480)));
-        world.DrawFrame();
+        EXPECT_TRUE(texture->decodeFailed());
+        EXPECT_TRUE(ColourNear(Color::black(), PixelAt(world.DrawFrame(), 270, 480)));
+        EXPECT_EQ(texture->NativeHandle(), nullptr) << "no texture that was never filled";
+        EXPECT_EQ(texture->GetPixel(1, 1).a, 0) << "nor pixels";
     }
     Log::SetSink({});
     ASSERT_EQ(errors.size(), 1u) << "reported once";

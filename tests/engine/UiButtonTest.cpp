@@ -43,6 +43,18 @@ TEST_F(UiButtonTest, PressAndReleaseInOneFrameClicksInTheNextFrame) {
     EXPECT_EQ(1, clicks);
 }
 
+TEST_F(UiButtonTest, AKeyStandingInForATapNeverClicksTheButtonUnderTheMouse) {
+    world.input->SetPointerKeys({"space"});
+    world.input->PointerMove(centre);
+    world.input->KeyDown("space");
+    world.engine.RunFrame();
+    EXPECT_FALSE(button->isPressed());
+    world.input->KeyUp("space");
+    world.engine.RunFrame();
+    world.engine.RunFrame();
+    EXPECT_EQ(0, clicks);
+}
+
 TEST_F(UiButtonTest, HitTestFollowsTheRectangle) {
     const struct {
         Vector2 at;

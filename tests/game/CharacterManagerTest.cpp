@@ -1,5 +1,7 @@
 #include "game/collection/CharacterManager.h"
 
+#include <cctype>
+
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -113,6 +115,42 @@ TEST_F(CharacterManagerTest, BoughtKnivesUseTheirUpperCasedNameAndAreNotChargedT
     EXPECT_EQ(Store().GetInt("KNIFE3"), 1);
     EXPECT_TRUE(entry->Unlock());
     EXPECT_EQ(wallet->Coins(), 60);
+}
+
+// A save written under the name's upper case, by the language's rules, shows the knife bought.
+TEST_F(CharacterManagerTest, NamesOutsideAsciiUnlockUnderTheirUnicodeUpperCase) {
+    const struct {
+        const char* name;
+        const char* key;
+    } cases[] = {
+        {"épée", "ÉPÉE"},
+        {"Čakan Žlutý", "ČAKAN ŽLUTÝ"},
+        {"нож", "НОЖ"},
+        {"μαχαίρι", "ΜΑΧΑΊΡΙ"},
+        {"ÿ", "Ÿ"},  // two bytes become two other bytes
+        {"刀 knife", "刀 KNIFE"},
+        {"Knife3", "KNIFE3"},
+    };
+    for (const auto& c : cases) {
+        Store().SetInt(c.key, 1);
+        CharacterInfo* entry = CreateEntry(c.name, 40, false);
+        EXPECT_EQ(entry->characterName, c.key) << c.name;
+        EXPECT_TRUE(entry->IsUnlocked()) << c.name;
+    }
+}
+
+// Keys already saved by earlier versions stay readable: ASCII upper-cases exactly as before,
+// and bytes that are not UTF-8 pass through.
+TEST_F(CharacterManagerTest, AsciiNamesKeepTheirKeysByteForByte) {
+    std::string ascii;
+    for (int c = 1; c < 128; ++c) ascii += static_cast<char>(c);
+    std::string expected = ascii;
+    for (char& c : expected) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(CharacterInfo::UnlockKey(ascii), expected);
+    EXPECT_EQ(CharacterInfo::UnlockKey("a\xff\xc3"
+                                       "b"),
+              "A\xff\xc3"
+              "B");
 }
 
 TEST_F(CharacterManagerTest, SecondCatalogueRemovesItself) {

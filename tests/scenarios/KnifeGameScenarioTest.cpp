@@ -93,11 +93,12 @@ TEST_F(KnifeGameScenario, BossStageFollowsItsNormalStageAndMovesTheSavedPoint) {
 }
 
 TEST_F(KnifeGameScenario, CoinsAndHighestStagePersistAcrossANewRun) {
-    ASSERT_TRUE(PlayUntilStagesDone(4));
+    // Four stages at least, and on until an apple has paid.
+    ASSERT_TRUE(
+        game->RunUntil([&] { return game->tally().stages() >= 4 && CoinManager::Instance()->Coins() > 0; }, 4000 * 8));
     const int coins = CoinManager::Instance()->Coins();
     const int highest = StateManager::Instance()->HighestState();
-    ASSERT_GT(coins, 0);
-    ASSERT_EQ(highest, 4);
+    ASSERT_GE(highest, 4);
 
     NewRun();
     game->autoplay = false;

@@ -1,0 +1,191 @@
+#include "RunRecording.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <random>
+
+#include "content/GameRun.h"
+#include "engine/core/Core.h"
+#include "engine/core/DrivenClock.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/DeviceModule.h"
+#include "engine/platform/InputRecorder.h"
+#include "engine/platform/RegularFile.h"
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+
+namespace {
+// What a frame without a recorded step takes: the headless clock's step.
+constexpr nanoseconds kDefaultStep{16'666'667};
+
+std::optional<std::string> CheckWritable(const fs::path& path) {
+    std::error_code error;
+    if (fs::is_directory(path, error)) return "--record " + path.string() + " is a folder";
+    const fs::path probe = path.string() + ".tmp";
+    std::ofstream out(probe, std::ios::binary);
+    if (!out) return "--record " + path.string() + " cannot be written: " + std::strerror(errno);
+    out.close();
+    fs::remove(probe, error);
+    return std::nullopt;
+}
+
+std::string RandomName() {
+    std::random_device device;
+    return std::to_string(device()) + "-" + std::to_string(device());
+}
+}  // namespace
+
+RunRecording::RunRecording() = default;
+
+RunRecording::~RunRecording() {
+    std::error_code ignored;
+    if (scratchFolder) fs::remove_all(*scratchFolder, ignored);
+}
+
+std::optional<std::string> RunRecording::Prepare(const ProgramOptions& options, GameRunSettings& settings) {
+    script = settings.script;
+    if (auto refused = PrepareReplay(options, settings)) return refused;
+    if (options.record)
+        if (auto refused = PrepareRecord(options, settings)) return refused;
+    seed = settings.seed;
+    return std::nullopt;
+}
+
+std::optional<std::string> RunRecording::PrepareReplay(const ProgramOptions& options, GameRunSettings& settings) {
+    const InputScript::Settings& recorded = script.settings;
+    if (recorded.seed && options.seed && *recorded.seed != *options.seed)
+        return "--seed " + std::to_string(*options.seed) + " differs from the seed " + std::to_string(*recorded.seed) +
+               " the input file was recorded with";
+    if (recorded.seed) settings.seed = recorded.seed;
+    if (recorded.lastFrame) {
+        if (options.autoplay) return "--autoplay would add its taps to the recorded run of the input file";
+        replay = recorded;
+    }
+    if (recorded.clock == InputScript::Clock::Fixed) settings.fixedClock = true;
+    if (recorded.clock == InputScript::Clock::Recorded) {
+        clock = std::make_shared<DrivenClock>();
+        settings.fixedClock = false;
+        settings.clock = clock;
+    }
+    if (recorded.preferences) return SeedPreferences(options, settings);
+    return std::nullopt;
+}
+
+// A replay starts from the recorded preferences, and never over a player's saved ones.
+std::optional<std::string> RunRecording::SeedPreferences(const ProgramOptions& options, GameRunSettings& settings) {
+    fs::path folder;
+    std::error_code error;
+    if (options.dataDir) {
+        folder = *options.dataDir;
+        if (fs::exists(folder / "prefs.json", error))
+            return "--data-dir " + folder.string() +
+                   " already holds saved preferences, which replaying the input file would replace: give an empty "
+                   "folder, or none";
+    } else {
+        folder = fs::temp_directory_path(error) / ("knifegame-replay-" + RandomName());
+        scratchFolder = folder;
+        Log::Info("replaying on the recorded preferences in " + folder.string());
+    }
+    fs::create_directories(folder, error);
+    std::string problem;
+    if (!AtomicFile::Write(folder / "prefs.json", *script.settings.preferences + "\n", problem))
+        return "cannot write " + (folder / "prefs.json").string() + ": " + problem;
+    settings.dataFolder = folder;
+    return std::nullopt;
+}
+
+std::optional<std::string> RunRecording::PrepareRecord(const ProgramOptions& options, GameRunSettings& settings) {
+    if (auto refused = CheckWritable(*options.record)) return refused;
+    recordPath = *options.record;
+    if (!settings.seed) settings.seed = std::random_device{}();
+    if (!options.headless && !settings.fixedClock) {
+        clock = std::make_shared<DrivenClock>();
+        settings.fixedClock = false;
+        settings.clock = clock;
+        measureRealTime = true;
+    }
+    return std::nullopt;
+}
+
+void RunRecording::Begin(GameRun& run) {
+    if (recordPath || script.settings.utcNanoseconds || script.settings.network) HoldDevice(run);
+    lastReal = steady_clock::now();
+    if (!recordPath) return;
+    recorder = std::make_unique<InputRecorder>(run.input());
+    InputScript::Settings& kept = recorder->settings();
+    kept.seed = seed;
+    kept.clock = clock ? InputScript::Clock::Recorded : InputScript::Clock::Fixed;
+    kept.utcNanoseconds = duration_cast<nanoseconds>(utcStart.time_since_epoch()).count();
+    kept.utcOffsetSeconds = static_cast<int32_t>(run.device().UtcOffset(utcStart).count());
+    kept.network = run.device().InternetReachability();
+    kept.preferences = StartingPreferences(run);
+}
+
+// UTC moves with the engine's real time, so a replay reads the same dates; the offset and the
+// network stay as they were at the start.
+void RunRecording::HoldDevice(GameRun& run) {
+    DeviceModule& device = run.device();
+    const InputScript::Settings& recorded = script.settings;
+    utcStart =
+        recorded.utcNanoseconds
+            ? system_clock::time_point(duration_cast<system_clock::duration>(nanoseconds(*recorded.utcNanoseconds)))
+            : system_clock::now();
+    const seconds offset = recorded.utcOffsetSeconds ? seconds(*recorded.utcOffsetSeconds) : device.UtcOffset(utcStart);
+    device.SetReachabilityOverride(recorded.network ? *recorded.network : device.InternetReachability());
+    const Engine* engine = &run.engine();
+    const system_clock::time_point start = utcStart;
+    device.SetClock([engine, start] {
+        return start + duration_cast<system_clock::duration>(duration<double>(engine->time.realtimeSinceStartup));
+    });
+    device.SetUtcOffsetRule([offset](system_clock::time_point) { return offset; });
+}
+
+std::string RunRecording::StartingPreferences(GameRun& run) const {
+    std::string problem;
+    std::optional<std::string> text = RegularFile::Read(run.folders().data / "prefs.json", problem);
+    nlohmann::json values = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json::object();
+    if (values.is_discarded() || !values.is_object()) values = nlohmann::json::object();
+    return values.dump();
+}
+
+void RunRecording::BeforeFrame(GameRun& run, bool resumed) {
+    if (!clock) return;
+    const uint64_t frame = run.engine().time.frameCount + 1;
+    nanoseconds hidden{0}, step = kDefaultStep;
+    if (measureRealTime) {
+        // Back from hidden: an ordinary step, the rest was time away.
+        const steady_clock::time_point now = steady_clock::now();
+        const nanoseconds elapsed = duration_cast<nanoseconds>(now - lastReal);
+        lastReal = now;
+        hidden = resumed ? std::max(nanoseconds{0}, elapsed - kDefaultStep) : nanoseconds{0};
+        step = elapsed - hidden;
+    } else {
+        if (auto pause = script.pauses.find(frame); pause != script.pauses.end()) hidden = nanoseconds(pause->second);
+        if (auto recorded = script.frameSteps.find(frame); recorded != script.frameSteps.end())
+            step = nanoseconds(recorded->second);
+    }
+    if (hidden.count() > 0) {
+        clock->Advance(hidden);
+        run.engine().ResyncClock();
+        if (recorder) recorder->Pause(frame, hidden);
+    }
+    clock->Advance(step);
+    if (recorder) recorder->FrameStep(frame, step);
+}
+
+std::optional<uint64_t> RunRecording::lastFrame() const { return replay ? replay->lastFrame : std::nullopt; }
+
+bool RunRecording::Write(GameRun& run) {
+    if (!recordPath || !recorder) return true;
+    const std::string text = recorder->Text(run.engine().time.frameCount);
+    if (!run.device().WriteAllBytes(recordPath->string(), std::vector<uint8_t>(text.begin(), text.end()))) return false;
+    Log::Info("wrote " + recordPath->string());
+    return true;
+}
+
+void RunRecording::StopWatching() { recorder.reset(); }

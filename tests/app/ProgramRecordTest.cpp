@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/ScratchFolder.h"
+#include "tests/app/ProgramProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// --record FILE and replaying what it wrote with --input FILE.
+class ProgramRecordTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = ScratchFolder("rec");
+        fs::create_directories(folder / "tmp");
+        std::ofstream(folder / "taps.txt") << "60 tap 0.5 0.3\n90 key space\n2.5s tap 0.5 0.3\n";
+        program.emplace(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string Read(const std::string& name) const { return ProgramProcess::Read(folder / name); }
+
+    // A child's temporary folder is ours, so what a replay leaves there can be seen.
+    ProgramProcess::Result Run(const std::vector<std::string>& arguments,
+                               ProgramProcess::Environment environment = {}) const {
+        environment["TMPDIR"] = (folder / "tmp").string();
+        return program->Run(arguments, environment);
+    }
+
+    // Records with `arguments`, replays headless, and records the replay too: the same summary,
+    // and a recording of the replay that is the recording itself.
+    void ExpectReplaysExactly(const std::vector<std::string>& arguments,
+                              const ProgramProcess::Environment& environment = {}) {
+        std::vector<std::string> recording = arguments;
+        recording.insert(recording.end(), {"--record", "run.txt"});
+        auto played = Run(recording, environment);
+        ASSERT_EQ(played.status, 0) << played.err;
+        auto replayed = Run({"--headless", "--input", "run.txt", "--record", "again.txt"});
+        ASSERT_EQ(replayed.status, 0) << replayed.err;
+        EXPECT_EQ(replayed.out, played.out);
+        EXPECT_EQ(Read("again.txt"), Read("run.txt"));
+        EXPECT_TRUE(fs::is_empty(folder / "tmp")) << "a replay removes its scratch preferences";
+    }
+
+    static std::set<std::string> FrameSteps(const std::string& recording) {
+        std::set<std::string> steps;
+        std::istringstream lines(recording);
+        for (std::string line; std::getline(lines, line);)
+            if (size_t at = line.find(" dt "); at != std::string::npos) steps.insert(line.substr(at + 4));
+        return steps;
+    }
+
+    fs::path folder;
+    std::optional<ProgramProcess> program;
+};
+
+TEST_F(ProgramRecordTest, AHeadlessRunReplaysExactly) {
+    const std::vector<std::vector<std::string>> runs{
+        {"--headless", "--frames", "400", "--input", "taps.txt", "--data-dir", "scripted"},
+        {"--headless", "--autoplay", "--stages", "3", "--seed", "7", "--data-dir", "autoplayed"},
+    };
+    for (const auto& arguments : runs) {
+        SCOPED_TRACE(arguments[3]);
+        ExpectReplaysExactly(arguments);
+    }
+}
+
+// The window's frames take the real, varying time of SDL's dummy driver and the pacing; the
+// replay runs headless and in a window. (Under the leak checker fontconfig leaks when $HOME is
+// a path of more than about 75 characters, and the scratch folder holds the test's name.)
+TEST_F(ProgramRecordTest, WindowRunReplays) {
+    const ProgramProcess::Environment dummyWindow{{"SDL_VIDEODRIVER", "dummy"}};
+    ExpectReplaysExactly({"--autoplay", "--frames", "150", "--mute", "--data-dir", "window"}, dummyWindow);
+    const std::string recording = Read("run.txt");
+    EXPECT_NE(recording.find("\nclock recorded\n"), std::string::npos) << recording;
+    EXPECT_GT(FrameSteps(recording).size(), 1u) << "frame times vary in a window";
+
+    auto inWindow = Run({"--input", "run.txt", "--mute", "--record", "window-again.txt"}, dummyWindow);
+    ASSERT_EQ(inWindow.status, 0) << inWindow.err;
+    EXPECT_EQ(Read("window-again.txt"), recording);
+}
+
+// What the first run saved changes the second; its replay starts from those saved values
+// without the folder they were in.
+TEST_F(ProgramRecordTest, AReplayStartsFromThePreferencesTheRunStartedFrom) {
+    const std::vector<std::string> run{"--headless", "--autoplay", "--stages", "6", "--seed", "7", "--data-dir", "d"};
+    auto fresh = Run(run);
+    std::vector<std::string> second = run;
+    second.insert(second.end(), {"--record", "second.txt"});
+    auto recorded = Run(second);
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    ASSERT_NE(recorded.out, fresh.out);
+
+    auto replayed = Run({"--headless", "--input", "second.txt", "--data-dir", "empty"});
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(replayed.out, recorded.out);
+}
+
+struct Refusal {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string stderrMentions;
+};
+
+std::ostream& operator<<(std::ostream& out, const Refusal& r) { return out << r.name; }
+
+// Each after "run.txt" was recorded on the data folder "saved".
+const Refusal refusals[] = {
+    {"RecordInAMissingFolder", {"--headless", "--record", "missing/run.txt"}, "missing/run.txt cannot be written"},
+    {"RecordOverAFolder", {"--headless", "--record", "saved"}, "--record saved is a folder"},
+    {"RecordWithoutAPath", {"--headless", "--record="}, "--record needs a value"},
+    {"ASeedOtherThanTheRecordedOne",
+     {"--headless", "--input", "run.txt", "--seed", "8"},
+     "--seed 8 differs from the seed 7"},
+    {"TheBuiltInPlayerOverARecording",
+     {"--headless", "--input", "run.txt", "--autoplay"},
+     "--autoplay would add its taps"},
+    {"ReplayOverSavedPreferences",
+     {"--headless", "--input", "run.txt", "--data-dir", "saved"},
+     "--data-dir saved already holds saved preferences"},
+};
+
+class ProgramRecordRefusal : public ProgramRecordTest, public ::testing::WithParamInterface<Refusal> {};
+}  // namespace
+
+TEST_P(ProgramRecordRefusal, StopsBeforeTheRunAndSaysWhy) {
+    ASSERT_EQ(Run({"--headless", "--frames", "30", "--seed", "7", "--data-dir", "saved", "--record", "run.txt"}).status,
+              0);
+    const std::string savedBefore = Read("saved/prefs.json");
+    auto result = Run(GetParam().arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(GetParam().stderrMentions), std::string::npos) << result.err;
+    EXPECT_EQ(Read("saved/prefs.json"), savedBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, ProgramRecordRefusal, ::testing::ValuesIn(refusals),
+                         [](const auto& instance) { return std::string(instance.param.name); });
