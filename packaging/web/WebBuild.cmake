@@ -17,6 +17,13 @@ file(GLOB native_pictures CONFIGURE_DEPENDS ${KNIFE_WEB_ASSET_DIR}/art/*.png)
 set(web_media)
 foreach(picture ${native_pictures})
   get_filename_component(name ${picture} NAME)
+  # The game loads the densest copy of a picture (art/<name>-<density>x.png, see SceneContext):
+  # the plain one of a picture that has a denser copy is never read, so it stays out.
+  get_filename_component(stem ${picture} NAME_WE)
+  file(GLOB denser ${KNIFE_WEB_ASSET_DIR}/art/${stem}-*x.png)
+  if(denser AND NOT name MATCHES "-[0-9.]+x\\.png$")
+    continue()
+  endif()
   add_custom_command(OUTPUT ${web_art}/${name}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${web_art}
     COMMAND sh -c "\"$0\" --quality=80-100 --speed 1 --strip --force --output \"$1\" \"$2\" || cp \"$2\" \"$1\""
@@ -37,6 +44,13 @@ foreach(sound ${native_sounds})
   list(APPEND web_media ${web_sounds}/${name})
 endforeach()
 add_custom_target(web_media DEPENDS ${web_media})
+# The page preloads these folders whole: what an earlier build staged and this one does not goes.
+file(GLOB staged ${web_art}/* ${web_sounds}/*)
+foreach(file ${staged})
+  if(NOT file IN_LIST web_media)
+    file(REMOVE ${file})
+  endif()
+endforeach()
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/web/*.cpp)
 add_executable(knifegame ${WEB_APP_SOURCES})
 target_link_libraries(knifegame PRIVATE knifeapp)
