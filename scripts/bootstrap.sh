@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package the build, the game, the tests and the designer scripts need. Nothing else is
-# downloaded: the build itself never touches the network.
+# Installs every Debian 12 package the build, the game, the tests and the designer scripts
+# need. Nothing else is downloaded: the build itself never touches the network.
 set -euo pipefail
 packages=(
   g++ cmake pkg-config make
