@@ -10,42 +10,93 @@ find_file(KNIFE_WEB_FONT Comfortaa-Bold.ttf PATHS /usr/share/fonts/truetype/comf
 set(web_out ${CMAKE_BINARY_DIR}/site)
 set(web_src ${CMAKE_CURRENT_SOURCE_DIR}/packaging/web)
 
-# The pictures a page downloads are palette PNGs (pngquant at 80-100 quality: about a third of
-# the bytes, no visible change); one that cannot keep that quality ships as it was.
+# The pictures a page downloads: each at the density a 1080x1920 canvas needs, that is the
+# largest scale the game draws it at (a phone at pixel ratio 3 draws about that many pixels).
+# Pictures the game draws at their own size ship plain even where the native build has a
+# denser copy for larger screens.
+# name regex -> largest drawn scale; the rest ship at their densest native copy.
+set(web_drawn_scales
+  "^knife_[0-9]+$" 2     # the shop's preview and the home screen show knives at twice their size
+  "^target" 1 "^boss_" 1 "^title$" 1)
+# Quantised as a palette PNG, the smallest of these pngquant settings (see
+# quantise-picture.sh): about a quarter of the bytes, nothing a phone shows. Pieces of a broken
+# target fly off within a second and the rays glow at a fifth of their colour: they take the
+# hardest setting.
+set(web_quality "--quality=80-100" "--quality=65-90" "--quality=50-80 --floyd=0.5")
+set(web_faint_pictures "_piece_[0-9]+$|^rays$")
+set(web_faint_quality ${web_quality} "--quality=40-70 --floyd=0.5")
 set(web_art ${CMAKE_BINARY_DIR}/web-art)
 file(GLOB native_pictures CONFIGURE_DEPENDS ${KNIFE_WEB_ASSET_DIR}/art/*.png)
 set(web_media)
 foreach(picture ${native_pictures})
-  get_filename_component(name ${picture} NAME)
-  # The game loads the densest copy of a picture (art/<name>-<density>x.png, see SceneContext):
-  # the plain one of a picture that has a denser copy is never read, so it stays out.
   get_filename_component(stem ${picture} NAME_WE)
-  file(GLOB denser ${KNIFE_WEB_ASSET_DIR}/art/${stem}-*x.png)
-  if(denser AND NOT name MATCHES "-[0-9.]+x\\.png$")
+  get_filename_component(name ${picture} NAME)
+  # A density copy is reached through its plain picture below.
+  if(name MATCHES "-[0-9.]+x\\.png$")
     continue()
   endif()
-  add_custom_command(OUTPUT ${web_art}/${name}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${web_art}
-    COMMAND sh -c "\"$0\" --quality=80-100 --speed 1 --strip --force --output \"$1\" \"$2\" || cp \"$2\" \"$1\""
-      ${PNGQUANT} ${web_art}/${name} ${picture}
-    DEPENDS ${picture} VERBATIM)
-  list(APPEND web_media ${web_art}/${name})
+  # The page's own icons are rendered below; the game never shows this picture.
+  if(stem STREQUAL "icon_app")
+    continue()
+  endif()
+  set(density 1)
+  file(GLOB denser RELATIVE ${KNIFE_WEB_ASSET_DIR}/art ${KNIFE_WEB_ASSET_DIR}/art/${stem}-*x.png)
+  foreach(copy ${denser})
+    string(REGEX REPLACE "^.*-([0-9.]+)x\\.png$" "\\1" copy_density ${copy})
+    if(copy_density GREATER density)
+      set(density ${copy_density})
+    endif()
+  endforeach()
+  set(scales ${web_drawn_scales})
+  while(scales)
+    list(POP_FRONT scales pattern scale)
+    if(stem MATCHES "${pattern}" AND density GREATER scale)
+      set(density ${scale})
+    endif()
+  endwhile()
+  set(source ${picture})
+  set(render "")
+  if(NOT density EQUAL 1)
+    set(name ${stem}-${density}x.png)
+    set(source ${KNIFE_WEB_ASSET_DIR}/art/${name})
+    # A density the native build does not make is rendered from the picture's drawing.
+    if(NOT EXISTS ${source})
+      set(source ${web_art}/rendered/${name})
+      set(svg ${CMAKE_CURRENT_SOURCE_DIR}/assets/art/${stem}.svg)
+      add_custom_command(OUTPUT ${source}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${web_art}/rendered
+        COMMAND ${RSVG_CONVERT} --format=png --zoom=${density} --output=${source} ${svg}
+        DEPENDS ${svg} VERBATIM)
+    endif()
+  endif()
+  set(quality ${web_quality})
+  if(stem MATCHES "${web_faint_pictures}")
+    set(quality ${web_faint_quality})
+  endif()
+  add_custom_command(OUTPUT ${web_art}/page/${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${web_art}/page
+    COMMAND sh ${web_src}/quantise-picture.sh ${PNGQUANT} ${web_art}/page/${name} ${source} ${quality}
+    DEPENDS ${source} ${web_src}/quantise-picture.sh VERBATIM)
+  list(APPEND web_media ${web_art}/page/${name})
 endforeach()
-# The sounds the game plays (Ogg Vorbis), by name: whatever else a build folder still holds
-# from earlier builds stays out of the download.
+# The sounds the game plays, by name, encoded from the synthesiser's WAV at Ogg Vorbis quality
+# 0 (about 64 kbit/s: half the music's bytes, no difference on a phone's speaker); whatever
+# else a build folder still holds from earlier builds stays out of the download.
+find_program(OGGENC oggenc REQUIRED)
 set(web_sounds ${CMAKE_BINARY_DIR}/web-sounds)
 file(GLOB native_sounds CONFIGURE_DEPENDS ${KNIFE_WEB_ASSET_DIR}/sounds/*.ogg)
 foreach(sound ${native_sounds})
-  get_filename_component(name ${sound} NAME)
-  add_custom_command(OUTPUT ${web_sounds}/${name}
+  get_filename_component(stem ${sound} NAME_WE)
+  set(wav ${KNIFE_WEB_ASSET_DIR}/wav/${stem}.wav)
+  add_custom_command(OUTPUT ${web_sounds}/${stem}.ogg
     COMMAND ${CMAKE_COMMAND} -E make_directory ${web_sounds}
-    COMMAND ${CMAKE_COMMAND} -E copy ${sound} ${web_sounds}/${name}
-    DEPENDS ${sound} VERBATIM)
-  list(APPEND web_media ${web_sounds}/${name})
+    COMMAND ${OGGENC} --quiet --quality=0 --output=${web_sounds}/${stem}.ogg ${wav}
+    DEPENDS ${sound} ${wav} VERBATIM)
+  list(APPEND web_media ${web_sounds}/${stem}.ogg)
 endforeach()
 add_custom_target(web_media DEPENDS ${web_media})
 # The page preloads these folders whole: what an earlier build staged and this one does not goes.
-file(GLOB staged ${web_art}/* ${web_sounds}/*)
+file(GLOB staged ${web_art}/page/* ${web_sounds}/*)
 foreach(file ${staged})
   if(NOT file IN_LIST web_media)
     file(REMOVE ${file})
@@ -62,7 +113,7 @@ target_link_options(knifegame PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=[ccall,FS]" "SHELL:--js-library ${web_src}/knifegame_library.js"
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=knife_sdl_runtime
   "SHELL:--shell-file ${web_src}/shell.html"
-  "SHELL:--preload-file ${web_art}@${web_root}/art"
+  "SHELL:--preload-file ${web_art}/page@${web_root}/art"
   "SHELL:--preload-file ${web_sounds}@${web_root}/sounds"
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/data@${web_root}/data"
   "SHELL:--preload-file ${KNIFE_WEB_FONT}@${web_root}/fonts/Comfortaa-Bold.ttf")
