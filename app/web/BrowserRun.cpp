@@ -18,6 +18,12 @@ namespace {
 EM_JS(void, knife_publish, (const char* json),
       { window.knifeGame = Object.assign(window.knifeGame || {}, JSON.parse(UTF8ToString(json))); })
 
+// The page's background colour as 0xRRGGBB (the letterbox bars match it).
+EM_JS(int, knife_page_colour, (), {
+    var rgb = getComputedStyle(document.body).backgroundColor.match(/[0-9]+/g) || [ 0, 0, 0 ];
+    return (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+})
+
 EM_JS(void, knife_page_event, (const char* name), {
     if (Module.knifePageEvent) Module.knifePageEvent(UTF8ToString(name));
 })
@@ -75,6 +81,8 @@ void BrowserRun::Start() {
         Publish("failed");
         return;
     }
+    const int page = knife_page_colour();
+    RenderModule::Current()->SetLetterboxColor(Color::FromBytes(page >> 16, (page >> 8) & 255, page & 255));
     emscripten_set_visibilitychange_callback(this, false, OnVisibilityChange);
     Publish("playing");
     emscripten_set_main_loop_arg(FrameThunk, this, 0, false);

@@ -122,11 +122,11 @@ void RenderModule::Render() {
     drewThisFrame = true;
 }
 
-// The letterbox bars black, the play area in the main camera's background colour.
+// The letterbox bars in their own colour, the play area in the main camera's background colour.
 void RenderModule::Clear(bool worldHidesFrame) {
     if (worldHidesFrame && !impl->letterboxed) return;
     Camera* camera = Camera::main();
-    Color background = camera && !impl->letterboxed ? camera->backgroundColor : Color::black();
+    Color background = camera && !impl->letterboxed ? camera->backgroundColor : letterboxColor;
     SDL_SetRenderDrawColor(impl->renderer, Color::ToByte(background.r), Color::ToByte(background.g),
                            Color::ToByte(background.b), 255);
     SDL_RenderClear(impl->renderer);

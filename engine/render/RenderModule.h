@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/EngineModule.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/CapturedFrame.h"
 #include "engine/render/RenderSettings.h"
@@ -50,6 +51,9 @@ public:
     // Present waits for the display (no need for the program to pace frames itself).
     bool vsynced() const;
     bool headless() const { return settings.headless; }
+    // The bars beside a letterboxed play area: black unless the host's own surroundings differ
+    // (a web page's background).
+    void SetLetterboxColor(Color color) { letterboxColor = color; }
     // Null when headless.
     Window* window() const { return windowPtr.get(); }
 
@@ -75,4 +79,5 @@ private:
     bool drawRequested = false;
     bool keepRequested = false;
     bool drewThisFrame = false;
+    Color letterboxColor = Color::black();
 };

@@ -46,6 +46,18 @@ describe("first visit", () => {
     // Something is drawn: the canvas is not one flat colour.
     const shot = await page.locator("#canvas").screenshot();
     assert.ok(shot.length > 20000, `a canvas screenshot of ${shot.length} bytes looks empty`);
+    // The phone is taller than 9:16: the bars above and below the play area show the page's colour.
+    const bar = await page.screenshot({ clip: { x: 0, y: 0, width: 390, height: 20 } });
+    const [barColour, pageColour] = await page.evaluate(async (png) => {
+      const image = new Image();
+      image.src = "data:image/png;base64," + png;
+      await image.decode();
+      const probe = document.createElement("canvas").getContext("2d");
+      probe.drawImage(image, 0, 0);
+      return [Array.from(probe.getImageData(10, 10, 1, 1).data.slice(0, 3)),
+        getComputedStyle(document.body).backgroundColor.match(/[0-9]+/g).map(Number)];
+    }, bar.toString("base64"));
+    assert.deepEqual(barColour, pageColour, "the letterbox bars match the page");
     assert.deepEqual(page.errors, []);
   });
 });
