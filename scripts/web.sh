@@ -15,14 +15,18 @@ esac
 jobs="${KNIFE_WEB_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}"
 
 scripts/bootstrap.sh
-# The page's pictures are quantised (see packaging/web/WebBuild.cmake).
-if ! dpkg-query -W -f='${Status}' pngquant 2>/dev/null | grep -q "install ok installed"; then
+# The page's pictures are quantised and its font cut down (see packaging/web/WebBuild.cmake).
+missing=()
+for p in pngquant python3-fonttools; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then
-    echo "knifegame web: pngquant is missing. Install it with:" >&2
-    echo "  sudo apt-get install -y --no-install-recommends pngquant" >&2
+    echo "knifegame web: missing packages: ${missing[*]}. Install them with:" >&2
+    echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
     exit 1
   fi
-  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends pngquant >&2
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}" >&2
 fi
 prefix="$(scripts/web-deps.sh)"
 export NODE_PATH=/usr/share/nodejs

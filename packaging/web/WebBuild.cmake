@@ -6,6 +6,8 @@ find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(PNGQUANT pngquant REQUIRED)
 find_file(KNIFE_WEB_FONT Comfortaa-Bold.ttf PATHS /usr/share/fonts/truetype/comfortaa NO_DEFAULT_PATH
   NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+# Debian's Python, whose fontTools (python3-fonttools) cuts the font down.
+find_program(KNIFE_WEB_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
 set(web_out ${CMAKE_BINARY_DIR}/site)
 set(web_src ${CMAKE_CURRENT_SOURCE_DIR}/packaging/web)
@@ -24,8 +26,17 @@ set(web_drawn_scales
 # hardest setting.
 set(web_quality "--quality=80-100" "--quality=65-90" "--quality=50-80 --floyd=0.5")
 set(web_faint_pictures "_piece_[0-9]+$|^rays$")
-set(web_faint_quality ${web_quality} "--quality=40-70 --floyd=0.5")
+set(web_faint_quality ${web_quality} "--quality=40-70 --floyd=0.5" "--quality=40-70 --floyd=0.3")
 set(web_art ${CMAKE_BINARY_DIR}/web-art)
+# The UI font, cut to the Latin letters, punctuation and arrows the game's text is written in
+# (the font's Cyrillic, Greek and Vietnamese are half its bytes).
+set(web_font ${web_art}/font/Comfortaa-Bold.ttf)
+add_custom_command(OUTPUT ${web_font}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${web_art}/font
+  COMMAND ${KNIFE_WEB_PYTHON} -m fontTools.subset ${KNIFE_WEB_FONT}
+    --unicodes=U+0020-007E,U+00A0-017F,U+2000-206F,U+20AC,U+2122,U+2190-21FF --layout-features=*
+    --output-file=${web_font}
+  DEPENDS ${KNIFE_WEB_FONT} VERBATIM)
 file(GLOB native_pictures CONFIGURE_DEPENDS ${KNIFE_WEB_ASSET_DIR}/art/*.png)
 set(web_media)
 foreach(picture ${native_pictures})
@@ -79,22 +90,30 @@ foreach(picture ${native_pictures})
     DEPENDS ${source} ${web_src}/quantise-picture.sh VERBATIM)
   list(APPEND web_media ${web_art}/page/${name})
 endforeach()
-# The sounds the game plays, by name, encoded from the synthesiser's WAV at Ogg Vorbis quality
-# 0 (about 64 kbit/s: half the music's bytes, no difference on a phone's speaker); whatever
-# else a build folder still holds from earlier builds stays out of the download.
+# The sounds the game plays, by name, encoded from the synthesiser's WAV for a phone's speaker:
+# one channel at 32 kHz, Ogg Vorbis quality 0 (a third of the music's bytes); whatever else a
+# build folder still holds from earlier builds stays out of the download.
 find_program(OGGENC oggenc REQUIRED)
 set(web_sounds ${CMAKE_BINARY_DIR}/web-sounds)
 file(GLOB native_sounds CONFIGURE_DEPENDS ${KNIFE_WEB_ASSET_DIR}/sounds/*.ogg)
 foreach(sound ${native_sounds})
   get_filename_component(stem ${sound} NAME_WE)
   set(wav ${KNIFE_WEB_ASSET_DIR}/wav/${stem}.wav)
+  # oggenc downmixes stereo only (the channel count is the WAV header's 23rd byte).
+  set(downmix "")
+  if(EXISTS ${wav})
+    file(READ ${wav} channels OFFSET 22 LIMIT 1 HEX)
+    if(channels STREQUAL "02")
+      set(downmix --downmix)
+    endif()
+  endif()
   add_custom_command(OUTPUT ${web_sounds}/${stem}.ogg
     COMMAND ${CMAKE_COMMAND} -E make_directory ${web_sounds}
-    COMMAND ${OGGENC} --quiet --quality=0 --output=${web_sounds}/${stem}.ogg ${wav}
+    COMMAND ${OGGENC} --quiet --quality=0 ${downmix} --resample=32000 --output=${web_sounds}/${stem}.ogg ${wav}
     DEPENDS ${sound} ${wav} VERBATIM)
   list(APPEND web_media ${web_sounds}/${stem}.ogg)
 endforeach()
-add_custom_target(web_media DEPENDS ${web_media})
+add_custom_target(web_media DEPENDS ${web_media} ${web_font})
 # The page preloads these folders whole: what an earlier build staged and this one does not goes.
 file(GLOB staged ${web_art}/page/* ${web_sounds}/*)
 foreach(file ${staged})
@@ -116,9 +135,9 @@ target_link_options(knifegame PRIVATE
   "SHELL:--preload-file ${web_art}/page@${web_root}/art"
   "SHELL:--preload-file ${web_sounds}@${web_root}/sounds"
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/data@${web_root}/data"
-  "SHELL:--preload-file ${KNIFE_WEB_FONT}@${web_root}/fonts/Comfortaa-Bold.ttf")
+  "SHELL:--preload-file ${web_font}@${web_root}/fonts/Comfortaa-Bold.ttf")
 set_property(TARGET knifegame APPEND PROPERTY LINK_DEPENDS ${web_src}/shell.html ${web_src}/knifegame_library.js
-  ${web_media})
+  ${web_media} ${web_font})
 add_dependencies(knifegame web_media)
 
 # Page files beside the program; the service worker is stamped last, over everything.
@@ -127,10 +146,11 @@ foreach(size 192 512)
   set(icon ${web_out}/icon-${size}.png)
   add_custom_command(OUTPUT ${icon}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${web_out}
-    COMMAND ${RSVG_CONVERT} --format=png --width=${size} --height=${size} --output=${icon}
+    COMMAND ${RSVG_CONVERT} --format=png --width=${size} --height=${size} --output=${icon}.drawn
       ${CMAKE_CURRENT_SOURCE_DIR}/assets/art/icon_app.svg
-    COMMAND sh -c "\"$0\" --quality=80-100 --speed 1 --strip --force --ext .png \"$1\" || true" ${PNGQUANT} ${icon}
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assets/art/icon_app.svg VERBATIM)
+    COMMAND sh ${web_src}/quantise-picture.sh ${PNGQUANT} ${icon} ${icon}.drawn ${web_quality}
+    COMMAND ${CMAKE_COMMAND} -E rm ${icon}.drawn
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assets/art/icon_app.svg ${web_src}/quantise-picture.sh VERBATIM)
   list(APPEND web_icons ${icon})
 endforeach()
 add_custom_target(web_page_files ALL DEPENDS ${web_icons}
