@@ -101,7 +101,7 @@ std::optional<int> Program::LoadInputs(GameRunSettings& settings, SceneData& dat
     const std::string sceneDataFile =
         options.sceneData ? *options.sceneData : SceneContext::DefaultSceneDataFile().string();
     try {
-        data = SceneDataLoader::LoadFile(sceneDataFile);
+        data = SceneDataLoader::LoadFile(sceneDataFile, Assets::Root());
         if (options.inputFile) settings.script = InputScript::Load(*options.inputFile);
     } catch (const SceneDataError& bad) {
         return RefuseInput(bad);

@@ -25,12 +25,22 @@ protected:
         Write("taps.txt", "60 tap 0.5 0.3\n90 tap 0.5 0.3\n120 tap 0.5 0.3\n");
         Write("bad.txt", "60 tap 0.5 0.3\n61 wiggle\n");
         Write("bad.json", "{\n");
+        WriteRealSceneDataWith("missing_art.json", "\"NormalSprite\": \"target\"", "\"NormalSprite\": \"nonexistent\"");
+        WriteRealSceneDataWith("missing_clip.json", "\"tick\": \"tick\"", "\"tick\": \"no_such_tick\"");
         ::mkfifo((folder / "fifo.png").c_str(), 0644);
         program.emplace(folder);
     }
     void TearDown() override { fs::remove_all(folder); }
 
     void Write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
+
+    // The game's own scene data with the first `from` replaced by `to`.
+    void WriteRealSceneDataWith(const std::string& name, const std::string& from, const std::string& to) {
+        std::string text = ProgramProcess::Read(fs::path(KNIFE_TEST_DIR) / ".." / "data" / "scene.json");
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        Write(name, text.replace(at, from.size(), to));
+    }
 
     static bool IsPng(const fs::path& file) { return ProgramProcess::Read(file).rfind("\x89PNG\r\n\x1a\n", 0) == 0; }
 
@@ -93,6 +103,16 @@ const Case cases[] = {
     {"BadInputScript", {"--headless", "--input", "bad.txt", "--data-dir", "data"}, 2, "", "bad.txt:2"},
     {"MissingInputScript", {"--headless", "--input", "absent.txt", "--data-dir", "data"}, 2, "", "absent.txt"},
     {"BadSceneData", {"--headless", "--scene-data", "bad.json", "--data-dir", "data"}, 2, "", "bad.json"},
+    {"SceneDataNamesAMissingPicture",
+     {"--headless", "--scene-data", "missing_art.json", "--data-dir", "data"},
+     2,
+     "",
+     "missing_art.json: normalStates[0].NormalSprite: names \"nonexistent\", but there is no art/nonexistent.png"},
+    {"SceneDataNamesAMissingClip",
+     {"--headless", "--scene-data", "missing_clip.json", "--data-dir", "data"},
+     2,
+     "",
+     "missing_clip.json: sounds.tick: names \"no_such_tick\", but there is no sounds/no_such_tick.ogg"},
     {"InputScriptIsAFolder", {"--headless", "--input", ".", "--data-dir", "data"}, 2, "", "press script . is a folder"},
     {"InputScriptIsADevice",
      {"--headless", "--input", "/dev/zero", "--data-dir", "data"},
