@@ -89,14 +89,30 @@ fs::path PreferenceStore::FilePath() const { return folder / fileName; }
 
 int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
     const auto found = values.find(AsStoredText(key));
-    if (found == values.end() || !std::holds_alternative<int>(found->second)) return defaultValue;
+    if (found == values.end()) return defaultValue;
+    if (!std::holds_alternative<int>(found->second)) {
+        WarnOfOtherType(found->first, "a text", "an integer");
+        return defaultValue;
+    }
     return std::get<int>(found->second);
 }
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
     const auto found = values.find(AsStoredText(key));
-    if (found == values.end() || !std::holds_alternative<std::string>(found->second)) return defaultValue;
+    if (found == values.end()) return defaultValue;
+    if (!std::holds_alternative<std::string>(found->second)) {
+        WarnOfOtherType(found->first, "an integer", "a text");
+        return defaultValue;
+    }
     return std::get<std::string>(found->second);
+}
+
+// The value stays stored as it is: only a later set of the key replaces it.
+void PreferenceStore::WarnOfOtherType(const std::string& key, const std::string& held,
+                                      const std::string& readAs) const {
+    if (!keysWarnedOfTheirType.insert(key).second) return;
+    Log::Warning(FilePath().string() + ": \"" + key + "\" holds " + held + " where " + readAs +
+                 " is expected; using the default");
 }
 
 void PreferenceStore::SetInt(const std::string& key, int value) { Store(key, value); }
