@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <thread>
 
 #include "content/GameRun.h"
@@ -86,6 +87,7 @@ std::optional<int> Program::Start() {
     if (options.assetsDir) Assets::SetRoot(*options.assetsDir);
     // The scene data's default file sits among the assets: their lookup is set by now.
     SceneData data;
+    if (std::optional<int> refused = CheckDataFolder()) return refused;
     if (std::optional<int> refused = LoadInputs(settings, data)) return refused;
     if (std::optional<std::string> refused = recording.Prepare(options, settings)) {
         std::fprintf(stderr, "knifegame: %s\n", refused->c_str());
@@ -94,6 +96,19 @@ std::optional<int> Program::Start() {
     run = std::make_unique<GameRun>(std::move(settings), std::move(data));
     recording.Begin(*run);
     return std::nullopt;
+}
+
+// A data folder that cannot be one (a file stands at its path or on the way to it) would
+// only keep the run's progress in memory: refused before anything opens.
+std::optional<int> Program::CheckDataFolder() const {
+    if (!options.dataDir) return std::nullopt;
+    const std::filesystem::path folder = *options.dataDir;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error && std::filesystem::is_directory(folder, error)) return std::nullopt;
+    const std::string why = error ? error.message() : "Not a directory";
+    std::fprintf(stderr, "knifegame: --data-dir %s cannot be used as a folder: %s\n", folder.c_str(), why.c_str());
+    return kBadInputStatus;
 }
 
 // Every file the run reads is checked before anything opens.

@@ -25,6 +25,7 @@ protected:
         Write("taps.txt", "60 tap 0.5 0.3\n90 tap 0.5 0.3\n120 tap 0.5 0.3\n");
         Write("bad.txt", "60 tap 0.5 0.3\n61 wiggle\n");
         Write("bad.json", "{\n");
+        Write("a_file", "");
         WriteRealSceneDataWith("missing_art.json", "\"NormalSprite\": \"target\"", "\"NormalSprite\": \"nonexistent\"");
         WriteRealSceneDataWith("missing_clip.json", "\"tick\": \"tick\"", "\"tick\": \"no_such_tick\"");
         ::mkfifo((folder / "fifo.png").c_str(), 0644);
@@ -103,6 +104,16 @@ const Case cases[] = {
     {"BadInputScript", {"--headless", "--input", "bad.txt", "--data-dir", "data"}, 2, "", "bad.txt:2"},
     {"MissingInputScript", {"--headless", "--input", "absent.txt", "--data-dir", "data"}, 2, "", "absent.txt"},
     {"BadSceneData", {"--headless", "--scene-data", "bad.json", "--data-dir", "data"}, 2, "", "bad.json"},
+    {"DataFolderIsAFile",
+     {"--headless", "--frames", "3", "--data-dir", "a_file"},
+     2,
+     "",
+     "knifegame: --data-dir a_file cannot be used as a folder: "},
+    {"DataFolderUnderAFile",
+     {"--headless", "--frames", "3", "--data-dir", "a_file/data"},
+     2,
+     "",
+     "knifegame: --data-dir a_file/data cannot be used as a folder: Not a directory"},
     {"SceneDataNamesAMissingPicture",
      {"--headless", "--scene-data", "missing_art.json", "--data-dir", "data"},
      2,
