@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -16,6 +15,7 @@
 #include "engine/platform/DeviceModule.h"
 #include "engine/platform/InputModule.h"
 #include "engine/platform/InputScriptError.h"
+#include "engine/platform/StampedPath.h"
 #include "engine/platform/StopSignal.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderModule.h"
@@ -32,15 +32,6 @@ constexpr int kHiddenPollMs = 100;
 int RefuseInput(const std::exception& bad) {
     std::fprintf(stderr, "knifegame: %s\n", bad.what());
     return kBadInputStatus;
-}
-
-std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
 }
 
 GameRunSettings SettingsFor(const ProgramOptions& options) {
@@ -246,8 +237,9 @@ bool Program::WritePng(const std::string& path) {
 void Program::SaveScreenshotToDataFolder() {
     std::error_code error;
     std::filesystem::create_directories(run->folders().data, error);
-    std::string path = (run->folders().data / ("screenshot-" + Timestamp() + ".png")).string();
-    if (WritePng(path)) std::printf("screenshot saved: %s\n", path.c_str());
+    // Two presses within a second keep both pictures; stdout carries only the summary line.
+    const std::string path = StampedPath::Unused((run->folders().data / "screenshot-").string(), ".png").string();
+    if (WritePng(path)) std::fprintf(stderr, "screenshot saved: %s\n", path.c_str());
 }
 
 void Program::WriteFinalScreenshot() {

@@ -3,10 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/RegularFile.h"
+#include "engine/platform/StampedPath.h"
 
 #include <climits>
 #include <cstdint>
-#include <ctime>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -53,15 +53,6 @@ std::string AsStoredText(const std::string& text) {
     if (IsValidUtf8(text)) return text;
     const std::string quoted = Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
     return Json::parse(quoted).get<std::string>();
-}
-
-std::string LocalTimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
 }
 
 bool IsStorableInt(const Json& value) {
@@ -203,16 +194,7 @@ fs::path PreferenceStore::WriteTarget() const {
     return !error && fs::is_regular_file(fs::symlink_status(target, error)) ? target : path;
 }
 
-fs::path PreferenceStore::SetAsidePath() const {
-    const std::string base = FilePath().string() + damagedSuffix + LocalTimeStamp();
-    fs::path candidate = base;
-    std::error_code error;
-    // An error reads as "not there", so an unsearchable folder cannot loop forever here.
-    for (int number = 1; fs::exists(fs::symlink_status(candidate, error)); ++number) {
-        candidate = base + "-" + std::to_string(number);
-    }
-    return candidate;
-}
+fs::path PreferenceStore::SetAsidePath() const { return StampedPath::Unused(FilePath().string() + damagedSuffix, ""); }
 
 void PreferenceStore::Load() {
     const fs::path path = FilePath();
