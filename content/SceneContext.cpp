@@ -147,9 +147,11 @@ void SceneContext::MakeCatalogue() {
         picture->raycastTarget = false;
 
         GameObject* priceObject = GameObject::CreateWith<RectTransform>("Price", cell);
-        static_cast<RectTransform*>(priceObject->transform())->SetAnchorPoint({0.6f, 0.1f}, {150, 50});
+        // Across the cell, so that "Unlocked" (the coin hidden) fits as well as a price does.
+        static_cast<RectTransform*>(priceObject->transform())->SetAnchorPoint({0.55f, 0.1f}, {190, 50});
         auto* price = priceObject->AddComponent<Text>();
         price->fontSize = 36;
+        price->shrinkToFit = true;
         price->raycastTarget = false;
 
         GameObject* appleObject = GameObject::CreateWith<RectTransform>("Apple", cell);
