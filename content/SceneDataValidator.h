@@ -15,8 +15,8 @@
 // clip named exists there. The first violation throws SceneDataError.
 class SceneDataValidator {
 public:
-    // An empty `assetsRoot` checks the names' form only.
-    explicit SceneDataValidator(std::string fileName, std::filesystem::path assetsRoot = {});
+    // An empty `assetsFolder` checks the names' form only.
+    explicit SceneDataValidator(std::string dataFileName, std::filesystem::path assetsFolder = {});
 
     void Validate(const SceneData& data) const;
 
