@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 #include <vector>
@@ -26,8 +27,8 @@ protected:
         Write("bad.txt", "60 tap 0.5 0.3\n61 wiggle\n");
         Write("bad.json", "{\n");
         Write("a_file", "");
-        WriteRealSceneDataWith("missing_art.json", "\"NormalSprite\": \"target\"", "\"NormalSprite\": \"nonexistent\"");
-        WriteRealSceneDataWith("missing_clip.json", "\"tick\": \"tick\"", "\"tick\": \"no_such_tick\"");
+        WriteRealSceneDataWith("missing_art.json", "/normalStates/0/NormalSprite"_json_pointer, "nonexistent");
+        WriteRealSceneDataWith("missing_clip.json", "/sounds/tick"_json_pointer, "no_such_tick");
         ::mkfifo((folder / "fifo.png").c_str(), 0644);
         program.emplace(folder);
     }
@@ -35,12 +36,14 @@ protected:
 
     void Write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
 
-    // The game's own scene data with the first `from` replaced by `to`.
-    void WriteRealSceneDataWith(const std::string& name, const std::string& from, const std::string& to) {
-        std::string text = ProgramProcess::Read(fs::path(KNIFE_TEST_DIR) / ".." / "data" / "scene.json");
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        Write(name, text.replace(at, from.size(), to));
+    // The game's own scene data with one name changed.
+    void WriteRealSceneDataWith(const std::string& name, const nlohmann::json::json_pointer& field,
+                                const std::string& value) {
+        auto data =
+            nlohmann::json::parse(ProgramProcess::Read(fs::path(KNIFE_TEST_DIR) / ".." / "data" / "scene.json"));
+        ASSERT_TRUE(data.contains(field)) << field.to_string();
+        data[field] = value;
+        Write(name, data.dump());
     }
 
     static bool IsPng(const fs::path& file) { return ProgramProcess::Read(file).rfind("\x89PNG\r\n\x1a\n", 0) == 0; }
