@@ -11,7 +11,8 @@
 #include "engine/ui/UIQuad.h"
 
 namespace {
-// The face asked for and its file, looked up once per face: a run may set it again.
+// The face asked for and its file, looked up when a label first needs it: most headless
+// frames draw nothing, and a run may set the same face again.
 struct ChosenFont {
     UiFont font;
     std::optional<std::string> path;
@@ -26,9 +27,9 @@ int Row(TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 midd
 
 void Text::SetFont(const UiFont& font) {
     ChosenFont& chosen = Chosen();
-    if (chosen.path && chosen.font == font) return;
+    if (chosen.font == font) return;
     chosen.font = font;
-    chosen.path = font.Locate();
+    chosen.path.reset();
 }
 
 const std::string& Text::FontPath() {
