@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "content/PictureFiles.h"
 #include "content/SceneDataError.h"
 #include "game/collection/CharacterInfo.h"
 
@@ -337,29 +338,37 @@ void SceneDataValidator::RequireColor(const std::array<float, 4>& color, const s
 
 // Art and clip names become file names, so they stay plain: no folders, no hidden files.
 void SceneDataValidator::RequirePicture(const std::string& name, const std::string& where) const {
-    RequireAsset(name, "art", ".png", where);
+    RequirePlainName(name, where);
+    if (assetsRoot.empty()) return;
+    const auto candidates = PictureFiles::Candidates(name);
+    const bool present = std::any_of(candidates.begin(), candidates.end(), [&](const PictureFiles::Candidate& c) {
+        std::error_code error;
+        return std::filesystem::is_regular_file(assetsRoot / c.path, error);
+    });
+    if (!present) RefuseMissing(name, candidates.back().path, where);
 }
 
 void SceneDataValidator::RequireClip(const std::string& name, const std::string& where) const {
-    RequireAsset(name, "sounds", ".ogg", where);
+    RequirePlainName(name, where);
+    const std::string relative = "sounds/" + name + ".ogg";
+    std::error_code error;
+    if (!assetsRoot.empty() && !std::filesystem::is_regular_file(assetsRoot / relative, error))
+        RefuseMissing(name, relative, where);
 }
 
 // A name is a plain file name inside its folder, never a path that could leave it.
-void SceneDataValidator::RequireAsset(const std::string& name, const std::string& folder, const std::string& extension,
-                                      const std::string& where) const {
+void SceneDataValidator::RequirePlainName(const std::string& name, const std::string& where) const {
     const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
         return std::isalnum(c) || c == '_' || c == '-';
     });
     if (!plain) {
         Fail(where, "must be a name of letters, digits, '_' and '-' (is \"" + name + "\")");
     }
-    if (assetsRoot.empty()) return;
-    const std::string relative = folder + "/" + name + extension;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(assetsRoot / relative, error)) {
-        Fail(where,
-             "names \"" + name + "\", but there is no " + relative + " among the assets in " + assetsRoot.string());
-    }
+}
+
+void SceneDataValidator::RefuseMissing(const std::string& name, const std::string& relative,
+                                       const std::string& where) const {
+    Fail(where, "names \"" + name + "\", but there is no " + relative + " among the assets in " + assetsRoot.string());
 }
 
 void SceneDataValidator::Fail(const std::string& where, const std::string& problem) const {

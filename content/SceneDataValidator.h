@@ -42,8 +42,9 @@ private:
     void RequireColor(const std::array<float, 4>& color, const std::string& where) const;
     void RequirePicture(const std::string& name, const std::string& where) const;
     void RequireClip(const std::string& name, const std::string& where) const;
-    void RequireAsset(const std::string& name, const std::string& folder, const std::string& extension,
-                      const std::string& where) const;
+    void RequirePlainName(const std::string& name, const std::string& where) const;
+    [[noreturn]] void RefuseMissing(const std::string& name, const std::string& relative,
+                                    const std::string& where) const;
     [[noreturn]] void Fail(const std::string& where, const std::string& problem) const;
 
     std::string fileName;
