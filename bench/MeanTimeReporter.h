@@ -14,7 +14,7 @@ namespace bench {
 class MeanTimeReporter : public benchmark::ConsoleReporter {
 public:
     enum class Clock { Cpu, Real };
-    explicit MeanTimeReporter(Clock clock) : clock(clock) {}
+    explicit MeanTimeReporter(Clock now) : clock(now) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)

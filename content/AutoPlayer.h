@@ -22,7 +22,7 @@ class TargetController;
 // Add it to the engine before the input module: it queues its taps in the same input step.
 class AutoPlayer : public EngineModule {
 public:
-    explicit AutoPlayer(InputModule& input) : input(input) {}
+    explicit AutoPlayer(InputModule& playerInput) : input(playerInput) {}
 
     void SampleInput() override;
 

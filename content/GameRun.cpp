@@ -36,7 +36,7 @@ EngineOptions EngineOptionsFor(const GameRunSettings& settings) {
 // The autoplayer behind the run's on/off switch.
 class GameRun::SwitchedPlayer : public EngineModule {
 public:
-    SwitchedPlayer(InputModule& input, const bool& on) : player(input), on(on) {}
+    SwitchedPlayer(InputModule& input, const bool& playing) : player(input), on(playing) {}
     void SampleInput() override {
         if (on) player.SampleInput();
     }

@@ -27,10 +27,11 @@ std::string TypeName(const nlohmann::json& value) {
 }
 }  // namespace
 
-JsonRecordReader::JsonRecordReader(const nlohmann::json& object, std::string path, const std::string& fileName)
-    : object(object), path(std::move(path)), fileName(fileName) {
+JsonRecordReader::JsonRecordReader(const nlohmann::json& record, std::string recordPath,
+                                   const std::string& dataFileName)
+    : object(record), path(std::move(recordPath)), fileName(dataFileName) {
     if (!object.is_object()) {
-        FailType(object, this->path.empty() ? "top level" : this->path, fileName, "an object");
+        FailType(object, path.empty() ? "top level" : path, fileName, "an object");
     }
 }
 

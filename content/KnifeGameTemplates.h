@@ -27,7 +27,7 @@ public:
     static constexpr float knifeColliderWidth = 0.3f;
     static constexpr float knifeColliderHeight = 1.0f;
 
-    explicit KnifeGameTemplates(SceneContext& context) : context(context) {}
+    explicit KnifeGameTemplates(SceneContext& sceneContext) : context(sceneContext) {}
 
     GameObject* ThrownKnife();
     GameObject* StageStartKnife();

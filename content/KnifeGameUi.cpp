@@ -46,7 +46,7 @@ constexpr float curtainFromHomeStrength = 0.4f;
 UIManagerKnife* Screens() { return UIManagerKnife::Instance(); }
 
 struct PlaySceneLayout {
-    explicit PlaySceneLayout(SceneContext& context) : context(context) {}
+    explicit PlaySceneLayout(SceneContext& sceneContext) : context(sceneContext) {}
 
     SceneContext& context;
     UiBuilder ui{context};

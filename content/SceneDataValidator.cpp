@@ -55,11 +55,11 @@ bool IsServed(const std::vector<NormalStateConfig>& rows, std::int32_t stage) {
                        [stage](const NormalStateConfig& row) { return row.MinState <= stage && stage < row.MaxState; });
 }
 
-// The first stage from 1 to lastStage that no row serves, or 0 when all are served. Jumps
+// The first stage from 1 to lastBossStage that no row serves, or 0 when all are served. Jumps
 // from range end to range end, so a far boss stage costs no more than a near one.
-std::int32_t FirstUnservedStage(const std::vector<NormalStateConfig>& rows, std::int32_t lastStage) {
+std::int32_t FirstUnservedStage(const std::vector<NormalStateConfig>& rows, std::int32_t lastBossStage) {
     std::int32_t stage = 1;
-    while (stage <= lastStage) {
+    while (stage <= lastBossStage) {
         std::int32_t servedUpTo = stage;
         for (const NormalStateConfig& row : rows) {
             if (row.MinState <= stage && stage < row.MaxState) {
@@ -75,7 +75,7 @@ std::int32_t FirstUnservedStage(const std::vector<NormalStateConfig>& rows, std:
 }
 }  // namespace
 
-SceneDataValidator::SceneDataValidator(std::string fileName) : fileName(std::move(fileName)) {}
+SceneDataValidator::SceneDataValidator(std::string dataFileName) : fileName(std::move(dataFileName)) {}
 
 void SceneDataValidator::Validate(const SceneData& data) const {
     ValidateTuning(data.tuning);
@@ -206,11 +206,11 @@ void SceneDataValidator::ValidateStagesServed(const SceneData& data) const {
     if (data.normalStates.empty()) {
         Fail("normalStates", "must have at least one row");
     }
-    const std::int32_t lastStage = data.bossStates.back().FinishedState;
-    const std::int32_t unserved = FirstUnservedStage(data.normalStates, lastStage);
+    const std::int32_t lastBossStage = data.bossStates.back().FinishedState;
+    const std::int32_t unserved = FirstUnservedStage(data.normalStates, lastBossStage);
     if (unserved != 0) {
         Fail("normalStates", "no row serves stage " + std::to_string(unserved) + " (every stage from 1 to " +
-                                 std::to_string(lastStage) + " must be served)");
+                                 std::to_string(lastBossStage) + " must be served)");
     }
     if (data.tuning.testingState >= 1 && !IsServed(data.normalStates, data.tuning.testingState)) {
         Fail("tuning.testingState", "no normal row serves stage " + std::to_string(data.tuning.testingState));

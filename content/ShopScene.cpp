@@ -1,8 +1,5 @@
 #include "content/ShopScene.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "content/SceneContext.h"
 #include "content/ScrollHint.h"
 #include "content/ShowWhileLabelled.h"
@@ -66,8 +63,7 @@ void ShowStoredState(GameObject& entry) {
     auto* info = entry.GetComponent<CharacterInfo>();
     if (!info || entry.transform()->childCount() == 0) return;
     // The key the copies use once awake; the template is never woken.
-    std::transform(info->characterName.begin(), info->characterName.end(), info->characterName.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    info->characterName = CharacterInfo::UnlockKey(info->characterName);
     info->knifeImg = entry.transform()->GetChild(0)->gameObject()->GetComponent<Image>();
     info->UpdateKnifeImg();
     const bool unlocked = info->IsUnlocked();

@@ -33,7 +33,7 @@ public:
     // own (a purchase, a click of its own): then pass it through Quiet.
     struct Press {
         template <std::invocable F>
-        Press(F action) : action(std::move(action)) {}
+        Press(F onPress) : action(std::move(onPress)) {}
         static Press Quiet(std::function<void()> action) {
             Press press(std::move(action));
             press.click = false;
@@ -43,7 +43,7 @@ public:
         bool click = true;
     };
 
-    explicit UiBuilder(SceneContext& context) : context(context) {}
+    explicit UiBuilder(SceneContext& sceneContext) : context(sceneContext) {}
 
     // The root of a UI tree.
     RectTransform* Canvas(const std::string& name, int sortingOrder);

@@ -65,7 +65,7 @@ private:
         bool oneShot = false;
         bool paused = false;
         bool finished = false;
-        std::shared_ptr<VorbisStream> stream;  // a streamed clip's decoding position, opened when first mixed
+        std::shared_ptr<VorbisStream> stream{};  // a streamed clip's decoding position, opened when first mixed
     };
     struct SourceState {
         float gain = 1;

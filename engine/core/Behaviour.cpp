@@ -15,15 +15,15 @@ void Behaviour::SetEnabled(bool value) {
 
 bool Behaviour::isActiveAndEnabled() const { return enabledFlag && gameObject() && gameObject()->activeInHierarchy(); }
 
-RoutineHandle Behaviour::StartRoutine(Routine routine, std::string name) {
+RoutineHandle Behaviour::StartRoutine(Routine routine, std::string routineName) {
     if (!gameObject() || !gameObject()->activeInHierarchy()) {
-        Log::Warning("routine '" + name + "' not started: its object is inactive");
+        Log::Warning("routine '" + routineName + "' not started: its object is inactive");
         return RoutineHandle{};
     }
-    return Engine::Current().routines.Start(this, std::move(routine), std::move(name));
+    return Engine::Current().routines.Start(this, std::move(routine), std::move(routineName));
 }
 
-void Behaviour::StopRoutine(const RoutineHandle& handle) { Engine::Current().routines.Stop(handle); }
+void Behaviour::StopRoutine(const RoutineHandle& routine) { Engine::Current().routines.Stop(routine); }
 
 void Behaviour::StopRoutine(const std::string& routineName) { Engine::Current().routines.StopNamed(this, routineName); }
 

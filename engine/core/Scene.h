@@ -8,7 +8,7 @@ class GameObject;
 // One loaded scene: owns its objects in creation order, and the templates its build made.
 class Scene {
 public:
-    explicit Scene(std::string sceneName) : sceneName(std::move(sceneName)) {}
+    explicit Scene(std::string name) : sceneName(std::move(name)) {}
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     ~Scene();

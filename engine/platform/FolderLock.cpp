@@ -30,7 +30,11 @@ std::map<FileId, std::weak_ptr<FolderLock>>& HeldLocks() {
 int OpenLockFile(const fs::path& file, bool& writable) {
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
     writable = fd >= 0;
-    if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (writable) return fd;
+    const int createError = errno;
+    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    // No lock file to fall back on: why none could be made says more than that none is there.
+    if (fd < 0 && errno == ENOENT) errno = createError;
     return fd;
 }
 

@@ -17,7 +17,7 @@ std::string LimitText(std::uintmax_t limit) {
 // Closes the descriptor on every path out of Read.
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd(fd) {}
+    explicit FileDescriptor(int descriptor) : fd(descriptor) {}
     ~FileDescriptor() {
         if (fd >= 0) ::close(fd);
     }

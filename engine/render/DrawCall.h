@@ -14,8 +14,8 @@ struct DrawCall {
     enum class Kind { Texture, Triangles, Fill, PushClip, PopClip };
     Kind kind = Kind::Texture;
     const Texture* texture = nullptr;  // Texture and Triangles (null: untextured triangles)
-    TextureDraw draw;                  // Texture
-    std::vector<UIVertex> vertices;    // Triangles
-    Rect rect;                         // Fill, PushClip
-    Color color;                       // Fill
+    TextureDraw draw{};                // Texture
+    std::vector<UIVertex> vertices{};  // Triangles
+    Rect rect{};                       // Fill, PushClip
+    Color color{};                     // Fill
 };

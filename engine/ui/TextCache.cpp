@@ -106,7 +106,7 @@ void DrawLine(Canvas32& picture, TTF_Font* font, const std::string& line, int x,
 }
 }  // namespace
 
-TextCache::TextCache(size_t capacity) : capacity(std::max<size_t>(capacity, 1)), fonts(std::make_unique<Fonts>()) {}
+TextCache::TextCache(size_t limit) : capacity(std::max<size_t>(limit, 1)), fonts(std::make_unique<Fonts>()) {}
 TextCache::~TextCache() {
     index.clear();
     entries.clear();

@@ -9,15 +9,15 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
-void TweenEvents::Add(const std::string& name, Animation animation) { animations[name] = std::move(animation); }
+void TweenEvents::Add(const std::string& event, Animation animation) { animations[event] = std::move(animation); }
 
-void TweenEvents::Play(const std::string& name) {
-    auto it = animations.find(name);
+void TweenEvents::Play(const std::string& event) {
+    auto it = animations.find(event);
     if (it == animations.end()) {
-        Log::Warning("no tween event \"" + name + "\" on " + gameObject()->name);
+        Log::Warning("no tween event \"" + event + "\" on " + gameObject()->name);
         return;
     }
-    playing = name;
+    playing = event;
     elapsed = 0;
     Apply(it->second, 0);
 }

@@ -279,8 +279,8 @@ void GameManagerKnife::ApplyNormalRow(const NormalStateConfig& row) {
     CreateState(row);
 }
 
-std::shared_ptr<Sprite> GameManagerKnife::PictureNamed(const std::string& name) const {
-    auto found = statePictures.find(name);
+std::shared_ptr<Sprite> GameManagerKnife::PictureNamed(const std::string& pictureName) const {
+    auto found = statePictures.find(pictureName);
     return found != statePictures.end() ? found->second : nullptr;
 }
 

@@ -21,8 +21,8 @@ using namespace std::chrono_literals;
 // A run started in the background, killed if the test leaves before it ended.
 class BackgroundRun {
 public:
-    BackgroundRun(const ProgramProcess& program, const std::vector<std::string>& arguments)
-        : program(program), pid(program.Start(arguments)) {}
+    BackgroundRun(const ProgramProcess& process, const std::vector<std::string>& arguments)
+        : program(process), pid(process.Start(arguments)) {}
     ~BackgroundRun() {
         if (pid <= 0) return;
         ::kill(pid, SIGKILL);

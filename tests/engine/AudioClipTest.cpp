@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, AudioClipLoad,
                                          Layout{"pcm16_mono", 16, 1, 44100}, Layout{"pcm16_stereo_48k", 16, 2, 48000},
                                          Layout{"pcm24_mono_8k", 24, 1, 8000}, Layout{"float_mono_32k", 32, 1, 32000},
                                          Layout{"float_stereo", 32, 2, 44100}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST(AudioClipLoad, ResamplingInterpolatesBetweenFrames) {
     AudioTestFiles files;
@@ -140,7 +140,9 @@ TEST(AudioClipOgg, BuiltSoundsDecodeToSixteenBitAtTheMixerRate) {
         EXPECT_EQ(clip->frequency, AudioClip::kMixFrequency) << c.name;
         EXPECT_EQ(clip->MixFrames(), clip->samples) << c.name;
         EXPECT_NEAR(clip->length, double(clip->samples) / AudioClip::kMixFrequency, 1e-4) << c.name;
-        if (!clip->streamed()) EXPECT_GT(Peak(*clip), 0.05f) << c.name << " is not silent";
+        if (!clip->streamed()) {
+            EXPECT_GT(Peak(*clip), 0.05f) << c.name << " is not silent";
+        }
     }
 }
 

@@ -74,7 +74,7 @@ TEST_F(CloneTest, RefsInsideTheTemplatePointIntoTheCopyAndOutsideRefsStay) {
 
 TEST_F(CloneTest, RefsInStructsAndCapturedByHandlersFollowTheCloneToo) {
     holder->pair.first = holder->child;
-    holder->childOf = [kid = Ref<GameObject>(holder->child)] { return kid.get(); };
+    holder->childOf = [kid = holder->child] { return kid.get(); };
     Holder* copy = Instantiate(holder);
     GameObject* copiedKid = copy->transform()->GetChild(0)->gameObject();
     EXPECT_EQ(copy->pair.first.get(), copiedKid);

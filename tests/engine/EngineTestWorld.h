@@ -57,7 +57,7 @@ public:
 // Records the engine's module hooks: "Render", "Present" and, when asked, "Physics".
 class FrameProbe : public EngineModule {
 public:
-    explicit FrameProbe(CallLog& log) : log(log) {}
+    explicit FrameProbe(CallLog& calls) : log(calls) {}
     bool logPhysics = false;
     bool logPresent = false;
     void FixedStep(float) override {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -112,5 +113,19 @@ TEST_F(FolderLockTest, AFolderWithoutAnyPossibleLockIsUsedUnlockedWithAWarning) 
     EXPECT_NE(warnings[0].find("another instance could use it"), std::string::npos) << warnings[0];
     store.SetInt("coins", 3);
     EXPECT_TRUE(store.Save());
+}
+
+// sysfs refuses new files even to root, and has no such file to open read-only instead.
+TEST_F(FolderLockTest, AFolderWhereNoLockFileCanBeMadeNamesWhyNotThatItIsMissing) {
+    const fs::path refused = fs::path("/sys") / ("knifegame-lock-test-" + std::to_string(::getpid()));
+    const int probe = ::open(refused.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int createError = errno;
+    if (probe >= 0) ::close(probe);
+    if (probe >= 0 || createError == ENOENT) GTEST_SKIP() << "no sysfs that refuses new files here";
+    fs::create_symlink(refused, LockFile());
+    PreferenceStore store(folder.Path());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(std::strerror(createError)), std::string::npos) << warnings[0];
+    EXPECT_EQ(warnings[0].find(std::strerror(ENOENT)), std::string::npos) << warnings[0];
 }
 }  // namespace

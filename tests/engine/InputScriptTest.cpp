@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"utc-offset 90000", "utc-offset must be a whole number"},
         BadLine{"end 0", "end must be a whole number from 1"}, BadLine{"prefs [1, 2]", "prefs must be a JSON object"},
         BadLine{"prefs {\"coins\": ", "prefs must be a JSON object"}),
-    [](const ::testing::TestParamInfo<BadLine>& info) { return CaseName(info.index, info.param.line); });
+    [](const ::testing::TestParamInfo<BadLine>& testCase) { return CaseName(testCase.index, testCase.param.line); });
 
 // What --record writes: settings, each frame's time and its raw events, read back unchanged.
 TEST(InputScriptTest, ARecordingReadsBackAsWritten) {

@@ -157,7 +157,7 @@ const LifecycleCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Engine, LifecycleOrderTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // A builder may mark a service persistent while building; it is still woken with the scene.
 TEST_F(EngineTestWorld, ObjectMadePersistentByTheBuilderIsStillWoken) {

@@ -249,7 +249,7 @@ TEST_P(PhysicsRaycastTable, ReportsTheNearestVisibleCollider) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PhysicsRays, PhysicsRaycastTable, ::testing::ValuesIn(kRayCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PhysicsTest, RaySeesTransformChangesBeforeTheNextStep) {
     CircleCollider2D* circle = Circle("circle", {0, 5}, 1);

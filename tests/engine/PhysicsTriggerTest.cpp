@@ -60,9 +60,9 @@ TEST_P(PhysicsTriggerPairs, BeginIsReportedOncePerOverlapToBothObjects) {
 
 INSTANTIATE_TEST_SUITE_P(PhysicsEveryBodyType, PhysicsTriggerPairs,
                          ::testing::Combine(::testing::ValuesIn(kHolders), ::testing::ValuesIn(kHolders)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "Trigger" +
-                                    std::get<1>(info.param).name + "Other";
+                         [](const auto& testCase) {
+                             return std::string(std::get<0>(testCase.param).name) + "Trigger" +
+                                    std::get<1>(testCase.param).name + "Other";
                          });
 
 TEST_F(PhysicsTest, TwoTriggersMeetOnce) {

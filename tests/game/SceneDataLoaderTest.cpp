@@ -305,7 +305,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "data/levels.json: normalStates[1].MaxState: must be at most 1000 (is 1001)"},
         BrokenVariant{"/tuning/testingState", 11,
                       "data/levels.json: tuning.testingState: no normal row serves stage 11"}),
-    [](const ::testing::TestParamInfo<BrokenVariant>& info) { return CaseName(info.index, info.param.pointer); });
+    [](const ::testing::TestParamInfo<BrokenVariant>& testCase) {
+        return CaseName(testCase.index, testCase.param.pointer);
+    });
 
 TEST(SceneDataLoaderTest, MalformedJsonNamesTheFileAndThePlace) {
     const std::string message = LoadError("{\n  \"tuning\": {\"knifeUpSpeed\": 30,,\n", "data/scene.json");

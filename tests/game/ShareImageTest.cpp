@@ -26,7 +26,7 @@ struct SharedItem {
 
 class RecordingShareSheet : public ShareSheet {
 public:
-    explicit RecordingShareSheet(std::vector<SharedItem>* shares) : shares(shares) {}
+    explicit RecordingShareSheet(std::vector<SharedItem>* record) : shares(record) {}
     void Share(const std::string& text, const std::string& filePath, const std::string& mimeType) override {
         shares->push_back({text, filePath, mimeType});
     }

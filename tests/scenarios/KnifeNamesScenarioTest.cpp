@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/collection/CharacterHandler.h"
 #include "game/collection/CharacterInfo.h"
+#include "game/collection/CharacterManager.h"
 #include "game/flow/GameManagerKnife.h"
 #include "game/screens/UIManagerKnife.h"
 #include "tests/scenarios/GameScenario.h"
@@ -46,6 +47,11 @@ TEST_P(KnifeNames, BoughtKnifeWithANameOutsideAsciiShowsUnlockedInTheShop) {
     UiProbe::Tap(*game, "Canvas/Home/Home page/Shop");
     ASSERT_TRUE(game->RunUntil([] { return InScene("Character") && CharacterHandler::Instance(); }, 120));
     game->RunFrames(2);
+
+    // The catalogue's own entry dresses the grid's first frame, before the copies start.
+    auto* dressing = CharacterManager::Instance()->characters.at(renamed)->GetComponent<CharacterInfo>();
+    EXPECT_EQ(dressing->characterName, savedKey);
+    EXPECT_EQ(dressing->txt->text, "Unlocked");
 
     CharacterInfo* entry = GridEntry(renamed);
     EXPECT_EQ(entry->characterName, savedKey);

@@ -121,4 +121,4 @@ TEST_P(SafeAreaScenario, EveryScreenKeepsItsControlsAndLabelsInsideTheSafeArea) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, SafeAreaScenario, ::testing::ValuesIn(notches),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });

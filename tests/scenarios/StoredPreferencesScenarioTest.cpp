@@ -177,8 +177,9 @@ TEST_P(OddStoredValue, GameStartsAndPlays) {
 INSTANTIATE_TEST_SUITE_P(EveryKey, OddStoredValue,
                          ::testing::Combine(::testing::ValuesIn(keysTheGameReads),
                                             ::testing::Range<size_t>(0, OddValues().size())),
-                         [](const auto& info) {
-                             std::string name = std::get<0>(info.param) + "_" + std::to_string(std::get<1>(info.param));
+                         [](const auto& testCase) {
+                             std::string name =
+                                 std::get<0>(testCase.param) + "_" + std::to_string(std::get<1>(testCase.param));
                              std::replace_if(
                                  name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
                              return name;

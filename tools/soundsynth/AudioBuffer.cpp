@@ -3,11 +3,11 @@
 #include <cmath>
 #include <numbers>
 
-AudioBuffer::AudioBuffer(int channels, std::size_t frames, int sampleRate, bool looping)
-    : lanes(static_cast<std::size_t>(channels), std::vector<double>(frames, 0.0)),
-      frames(frames),
-      sampleRate(sampleRate),
-      looping(looping) {}
+AudioBuffer::AudioBuffer(int channels, std::size_t frameCount, int framesPerSecond, bool loops)
+    : lanes(static_cast<std::size_t>(channels), std::vector<double>(frameCount, 0.0)),
+      frames(frameCount),
+      sampleRate(framesPerSecond),
+      looping(loops) {}
 
 void AudioBuffer::Mix(std::size_t frame, double sample, double pan) {
     if (frames == 0) {

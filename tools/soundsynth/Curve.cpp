@@ -6,8 +6,8 @@
 
 Curve::Curve(double constant) : points{{0.0, constant}} {}
 
-Curve::Curve(std::vector<std::pair<double, double>> points, bool exponential)
-    : points(std::move(points)), exponential(exponential) {}
+Curve::Curve(std::vector<std::pair<double, double>> keyPoints, bool isExponential)
+    : points(std::move(keyPoints)), exponential(isExponential) {}
 
 namespace {
 

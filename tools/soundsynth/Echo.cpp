@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-Echo::Echo(const Settings& settings) : settings(settings) {}
+Echo::Echo(const Settings& echoSettings) : settings(echoSettings) {}
 
 Echo::Settings Echo::Read(const JsonReader& echo) {
     echo.RejectUnknownFields({"time", "feedback", "mix"});

@@ -10,7 +10,7 @@ namespace {
 const double sixtyDecibels = std::log(1000.0);
 }  // namespace
 
-Envelope::Envelope(const Shape& shape, double gateSeconds) : shape(shape), gate(gateSeconds) {}
+Envelope::Envelope(const Shape& envelopeShape, double gateSeconds) : shape(envelopeShape), gate(gateSeconds) {}
 
 Envelope::Shape Envelope::Read(const JsonReader& envelope) {
     envelope.RejectUnknownFields({"attack", "decay", "sustain", "release"});

@@ -10,7 +10,8 @@ namespace {
 const int updateInterval = 8;
 }
 
-Filter::Filter(const Settings& settings, double sampleRate) : settings(settings), sampleRate(sampleRate) {}
+Filter::Filter(const Settings& filterSettings, double framesPerSecond)
+    : settings(filterSettings), sampleRate(framesPerSecond) {}
 
 Filter::Settings Filter::Read(const JsonReader& filter, double glideTime) {
     filter.RejectUnknownFields({"type", "cutoff", "resonance"});

@@ -6,11 +6,10 @@
 #include <cmath>
 #include <sstream>
 
-JsonReader::JsonReader(const nlohmann::json& node, std::string file, std::string path)
-    : node(node), file(std::move(file)), path(std::move(path)) {
+JsonReader::JsonReader(const nlohmann::json& object, std::string fileName, std::string fieldPath)
+    : node(object), file(std::move(fileName)), path(std::move(fieldPath)) {
     if (!node.is_object()) {
-        throw RecipeError(this->file + ": field '" + (this->path.empty() ? "(top level)" : this->path) +
-                          "': expected an object");
+        throw RecipeError(file + ": field '" + (path.empty() ? "(top level)" : path) + "': expected an object");
     }
 }
 

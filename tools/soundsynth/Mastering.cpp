@@ -19,7 +19,8 @@ double FromDb(double decibels) { return std::pow(10.0, decibels / 20.0); }
 
 }  // namespace
 
-Mastering::Mastering(double loudnessDb, double peakCeilingDb) : loudnessDb(loudnessDb), peakCeilingDb(peakCeilingDb) {}
+Mastering::Mastering(double targetLoudnessDb, double ceilingDb)
+    : loudnessDb(targetLoudnessDb), peakCeilingDb(ceilingDb) {}
 
 void Mastering::Apply(AudioBuffer& buffer) const {
     RemoveDcOffset(buffer);

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-Oscillator::Oscillator(Wave wave, double sampleRate, std::uint64_t noiseSeed)
-    : wave(wave), sampleRate(sampleRate), noise(noiseSeed) {}
+Oscillator::Oscillator(Wave shape, double framesPerSecond, std::uint64_t noiseSeed)
+    : wave(shape), sampleRate(framesPerSecond), noise(noiseSeed) {}
 
 bool Oscillator::ParseWave(const std::string& name, Wave& wave) {
     static const std::pair<const char*, Wave> names[] = {{"sine", Wave::Sine},

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-Voice::Voice(const Settings& settings) : settings(settings) {}
+Voice::Voice(const Settings& voiceSettings) : settings(voiceSettings) {}
 
 std::vector<std::string> Voice::TimbreFieldsAnd(std::vector<std::string> extraFields) {
     for (const char* field : {"wave", "pitch", "ratio", "gain", "pan", "envelope", "filter", "fm"}) {
