@@ -52,7 +52,7 @@ void Transform::SetLocalScale(Vector3 s) {
 
 Vector3 Transform::position() const {
     if (!parentTransform) return localPos;
-    return Cached(worldPosition, [&] { return parentTransform->TransformPoint(localPos); });
+    return Cached(cachedPosition, [&] { return parentTransform->TransformPoint(localPos); });
 }
 
 void Transform::SetPosition(Vector3 p) {
@@ -61,7 +61,7 @@ void Transform::SetPosition(Vector3 p) {
 
 Quaternion Transform::rotation() const {
     if (!parentTransform) return localRot;
-    return Cached(worldRotation, [&] { return (parentTransform->rotation() * localRot).normalized(); });
+    return Cached(cachedRotation, [&] { return (parentTransform->rotation() * localRot).normalized(); });
 }
 
 void Transform::SetRotation(Quaternion q) {
@@ -70,7 +70,7 @@ void Transform::SetRotation(Quaternion q) {
 
 Vector3 Transform::lossyScale() const {
     if (!parentTransform) return localScl;
-    return Cached(worldScale, [&] { return Vector3::Scale(parentTransform->lossyScale(), localScl); });
+    return Cached(cachedScale, [&] { return Vector3::Scale(parentTransform->lossyScale(), localScl); });
 }
 
 void Transform::Rotate(Vector3 axis, float degrees) {

@@ -83,7 +83,7 @@ private:
     Transform* parentTransform = nullptr;
     std::vector<Transform*> children;
     uint64_t ownVersion = 0;
-    mutable WorldCache<Vector3> worldPosition;
-    mutable WorldCache<Quaternion> worldRotation;
-    mutable WorldCache<Vector3> worldScale;
+    mutable WorldCache<Vector3> cachedPosition;
+    mutable WorldCache<Quaternion> cachedRotation;
+    mutable WorldCache<Vector3> cachedScale;
 };
