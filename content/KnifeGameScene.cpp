@@ -24,6 +24,8 @@
 using namespace knifeByFernhollow;
 
 namespace {
+// The settings panel plays the music at the level the sound service gives the background entry.
+constexpr float kSettingsMusicVolume = 0.3f;
 Color Rgba(const std::array<float, 4>& c) { return {c[0], c[1], c[2], c[3]}; }
 
 void FillSoundEntries(SoundManager& sounds, SceneContext& context) {
@@ -86,6 +88,7 @@ void KnifeGameScene::BuildServices(SceneContext& context) {
     auto* music = settingsSound->AddComponent<AudioSource>();
     music->clip = context.Clip(context.data().sceneClips.settingsMusic);
     music->loop = true;
+    music->volume = kSettingsMusicVolume;
     settingsSound->AddComponent<AudioSource>()->clip = context.Clip(context.data().sceneClips.settingsClick);
     settingsSound->AddComponent<AudioSourcesScript>();
 }

@@ -1,6 +1,7 @@
 #include "content/SceneContext.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "content/SceneDataLoader.h"
 #include "engine/audio/AudioClip.h"
@@ -18,7 +19,21 @@
 
 namespace {
 constexpr float kPixelsPerUnit = 120.0f;
+
+// Art shown larger than its world size (a knife in the shop, any picture on a dense screen)
+// also ships denser: art/<name>-3x.png, -2x or -1.5x holds it at that many times the pixels
+// and is preferred, at as many more pixels per world unit, so the world size never changes.
+std::shared_ptr<Sprite> LoadDensest(const std::string& name) {
+    static constexpr std::pair<const char*, float> densities[] = {{"3", 3.0f}, {"2", 2.0f}, {"1.5", 1.5f}};
+    for (const auto& [suffix, density] : densities) {
+        const std::string dense = "art/" + name + "-" + suffix + "x.png";
+        std::error_code error;
+        if (std::filesystem::exists(Assets::Path(dense), error))
+            return Sprite::Load(dense, {0.5f, 0.5f}, kPixelsPerUnit * density);
+    }
+    return Sprite::Load("art/" + name + ".png", {0.5f, 0.5f}, kPixelsPerUnit);
 }
+}  // namespace
 
 SceneContext::SceneContext(const std::filesystem::path& sceneDataFile)
     : SceneContext(SceneDataLoader::LoadFile(sceneDataFile.string()), sceneDataFile.string()) {}
@@ -55,7 +70,7 @@ void SceneContext::LoadEverythingNamed() {
 std::shared_ptr<Sprite> SceneContext::Picture(const std::string& name) {
     auto found = pictures.find(name);
     if (found != pictures.end()) return found->second;
-    auto sprite = Sprite::Load("art/" + name + ".png", {0.5f, 0.5f}, kPixelsPerUnit);
+    auto sprite = LoadDensest(name);
     pictures.emplace(name, sprite);
     return sprite;
 }

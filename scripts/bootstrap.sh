@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package the build, the game and the tests need. Nothing else is
-# downloaded: the build itself never touches the network.
+# Installs every Debian 12 package the build, the game, the tests and the designer scripts
+# need. Nothing else is downloaded: the build itself never touches the network.
 set -euo pipefail
 packages=(
   g++ cmake pkg-config make
@@ -9,6 +9,7 @@ packages=(
   fontconfig libfontconfig-dev fonts-comfortaa fonts-dejavu-core
   librsvg2-bin clang-format libstb-dev vorbis-tools
   libgtest-dev libgmock-dev libbenchmark-dev
+  jq imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Contact sheets of every screen and of frame sequences around a hit, a failure, a break, a
+# boss defeat and a daily gift, from headless runs (--capture with --input scripts or the
+# built-in player) at 540x960 and 1080x1920. Prints the folder that holds the sheets.
+#
+#   scripts/contact-sheets.sh [--out DIR]
+#
+# Needs a release build (built if missing) and ImageMagick's montage.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+out=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --out) out=$2; shift 2 ;;
+    -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "contact-sheets.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
+  esac
+done
+if ! command -v montage >/dev/null; then
+  echo "contact-sheets.sh: needs ImageMagick: sudo apt-get install -y --no-install-recommends imagemagick" >&2
+  exit 1
+fi
+game=build/release/knifegame
+if [ ! -x "$game" ]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j 6 --target knifegame >/dev/null
+fi
+game=$(realpath "$game")
+[ -n "$out" ] || out=$(mktemp -d "${TMPDIR:-/tmp}/knife-sheets.XXXXXX")
+mkdir -p "$out"
+out=$(realpath "$out")
+work=$(mktemp -d "${TMPDIR:-/tmp}/knife-sheets-work.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# Where the home screen's buttons are, 0..1 from the bottom left.
+play="0.5 0.29" settings="0.22 0.12" shop="0.5 0.12" gift="0.78 0.12"
+
+# run NAME SIZE "FRAMES" [knifegame options...]: one fresh data folder (prefs.json from $prefs
+# when set), frames written as NAME-SIZE-FRAME.png.
+run() {
+  local name=$1 size=$2 frames=$3
+  shift 3
+  local dir="$work/$name-$size" captures=()
+  rm -rf "$dir" && mkdir -p "$dir/frames"
+  [ -n "${prefs:-}" ] && printf '%s\n' "$prefs" >"$dir/prefs.json"
+  for f in $frames; do captures+=(--capture "$f=$dir/frames/$(printf '%05d' "$f").png"); done
+  "$game" --headless --seed 7 --size "$size" --data-dir "$dir" "${captures[@]}" "$@" >/dev/null
+}
+
+# The frame a built-in player's run with these options ends on.
+last_frame() {
+  local dir="$work/probe"
+  rm -rf "$dir" && mkdir -p "$dir"
+  [ -n "${prefs:-}" ] && printf '%s\n' "$prefs" >"$dir/prefs.json"
+  "$game" --headless --seed 7 --data-dir "$dir" --autoplay "$@" | sed -n 's/.*frames=\([0-9]*\).*/\1/p'
+}
+
+# sheet NAME SIZE: one picture of every captured frame, labelled with its number.
+sheet() {
+  local name=$1 size=$2 tile
+  tile=$([ "$size" = 540x960 ] && echo 180x320 || echo 270x480)
+  (cd "$work/$name-$size/frames" && montage -label '%t' -pointsize 14 ./*.png -tile 8x -geometry "$tile+3+3" \
+    -background '#202020' -fill '#e0e0e0' "$out/$name-$size.png")
+}
+
+seq_of() { seq "$1" "$2" "$3" | tr '\n' ' '; }
+
+for size in 540x960 1080x1920; do
+  prefs=""
+  printf '60 tap %s\n' "$settings" >"$work/settings.txt"
+  printf '60 tap %s\n' "$shop" >"$work/shop.txt"
+  printf '60 tap %s\n' "$gift" >"$work/gift.txt"
+  # Throws as fast as the knives come: the first sticks, a later one lands on a stuck one.
+  { printf '60 tap %s\n' "$play"; for f in $(seq 120 2 240); do echo "$f tap 0.5 0.5"; done; } >"$work/throws.txt"
+
+  run screens-home "$size" "30 60" --frames 61
+  run screens-settings "$size" "$(seq_of 62 4 90)" --frames 91 --input "$work/settings.txt"
+  run screens-shop "$size" "$(seq_of 62 6 140)" --frames 141 --input "$work/shop.txt"
+  run gift "$size" "$(seq_of 62 6 200)" --frames 201 --input "$work/gift.txt"
+  run hit-and-failure "$size" "$(seq_of 116 2 200) $(seq_of 210 15 300)" --frames 301 --input "$work/throws.txt"
+
+  end=$(last_frame --stages 1)
+  run break "$size" "$(seq_of $((end - 6)) 3 $((end + 120)))" --autoplay --frames $((end + 121))
+  run game-over "$size" "$(seq_of 300 20 600)" --frames 601 --input "$work/throws.txt"
+
+  prefs='{"STATE_SAVED_POINT": 5, "BOSS_SAVED_STATE": 5}'
+  end=$(last_frame --stages 2)
+  run boss-defeat "$size" "$(seq_of $((end - 6)) 3 $((end + 120)))" --autoplay --frames $((end + 121))
+
+  for name in screens-home screens-settings screens-shop gift hit-and-failure break game-over boss-defeat; do
+    sheet "$name" "$size"
+  done
+done
+echo "$out"
