@@ -46,6 +46,7 @@ GameRunSettings SettingsFor(const ProgramOptions& options) {
     GameRunSettings settings;
     if (options.dataDir) settings.dataFolder = *options.dataDir;
     settings.headless = options.headless;
+    if (options.fixedClock) settings.fixedClock = true;
     settings.fullscreen = options.fullscreen;
     // Without a known last frame, every frame may be the one --screenshot keeps.
     settings.renderAll = options.renderAll || (options.screenshot && !options.frames);
@@ -58,7 +59,8 @@ GameRunSettings SettingsFor(const ProgramOptions& options) {
                                  float(options.safeArea->height)};
     settings.withAutoPlayer = options.autoplay;
     settings.sceneDataSource = options.sceneData.value_or("");
-    settings.shareSheet = [] { return std::make_unique<DesktopShareSheet>(); };
+    settings.shareSheet =
+        options.shareSheet ? options.shareSheet : [] { return std::make_unique<DesktopShareSheet>(); };
     return settings;
 }
 }  // namespace

@@ -1,8 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "engine/platform/ShareSheet.h"
 
 // What the command line asked for.
 struct ProgramOptions {
@@ -33,4 +37,10 @@ struct ProgramOptions {
     bool autoplay = false;
     std::optional<int> stages;
     std::optional<std::string> sceneData;
+
+    // Set by a host program rather than the command line (the browser's page).
+    // Fixed-step game time in a window too, one step per drawn frame.
+    bool fixedClock = false;
+    // The platform's share sheet; unset: the desktop chooser.
+    std::function<std::unique_ptr<ShareSheet>()> shareSheet;
 };

@@ -29,6 +29,7 @@ fi
 cmake --preset "$preset" -DKNIFE_WERROR="$werror"
 cmake --build --preset "$preset" -j "$(nproc)"
 ctest --preset "$preset"
-if [ "$web" -eq 1 ] && [ -x scripts/web-test.sh ]; then
-  scripts/web-test.sh
+if [ "$web" -eq 1 ]; then
+  # The seeded browser run is compared with the native program just built.
+  KNIFE_NATIVE_PROGRAM="$PWD/build/$preset/knifegame" scripts/web-test.sh
 fi

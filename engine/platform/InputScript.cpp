@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/platform/InputScriptError.h"
 #include "engine/platform/KeyNames.h"
@@ -30,10 +33,19 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
-bool ParseNumber(const std::string& text, double& value) {
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && stop == end && std::isfinite(value);
+// strtod / strtof, as the browser build's C++ library has no floating-point from_chars; the
+// checks keep what from_chars refused refused (a leading blank or plus, hexadecimal). Both
+// round-trip the shortest text of a value exactly.
+template <class Real>
+bool ParseNumber(const std::string& text, Real& value) {
+    if (text.empty() || text.front() == '+' || std::isspace(static_cast<unsigned char>(text.front())) ||
+        text.find_first_of("xX") != std::string::npos)
+        return false;
+    char* stop = nullptr;
+    errno = 0;
+    if constexpr (std::is_same_v<Real, float>) value = std::strtof(text.c_str(), &stop);
+    else value = std::strtod(text.c_str(), &stop);
+    return errno == 0 && stop == text.c_str() + text.size() && std::isfinite(value);
 }
 
 void ParseWhen(const std::string& word, Press& press) {
@@ -66,10 +78,7 @@ float ParseCoordinate(const std::string& word, const char* axis) {
 // Recorded positions and wheel turns are floats written to round-trip exactly.
 float ParseFloat(const std::string& word, const std::string& what) {
     float value = 0;
-    const char* end = word.data() + word.size();
-    auto [stop, error] = std::from_chars(word.data(), end, value);
-    if (error != std::errc() || stop != end || !std::isfinite(value))
-        throw LineError{what + " must be a number, got '" + word + "'"};
+    if (!ParseNumber(word, value)) throw LineError{what + " must be a number, got '" + word + "'"};
     return value;
 }
 

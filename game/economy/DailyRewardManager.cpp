@@ -20,9 +20,14 @@ using LocalTime = DailyRewardManager::LocalTime;
 constexpr std::int64_t ticksBefore1970 = 621'355'968'000'000'000;  // 0001-01-01 to 1970-01-01
 constexpr std::uint64_t localKindBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t tickBits = (std::uint64_t{1} << 62) - 1;
-// Moments the clock's nanosecond time points hold, with a day to spare for the UTC offset.
-constexpr std::int64_t representableTicks =
-    std::chrono::duration_cast<TimeSpan>(system_clock::duration::max()).count() - 864'000'000'000;
+// Moments both the clock's time points and a tick count hold, with a day to spare for the UTC
+// offset. The clock counts nanoseconds with one C++ library and microseconds with another.
+constexpr std::int64_t ClockLimitInTicks() {
+    if constexpr (std::ratio_less_equal_v<system_clock::period, TimeSpan::period>)
+        return std::chrono::duration_cast<TimeSpan>(system_clock::duration::max()).count();
+    else return TimeSpan::max().count();
+}
+constexpr std::int64_t representableTicks = ClockLimitInTicks() - 864'000'000'000;
 
 TimeSpan SinceEpoch(LocalTime moment) { return std::chrono::floor<TimeSpan>(moment.time_since_epoch()); }
 

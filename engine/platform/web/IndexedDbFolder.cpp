@@ -1,0 +1,76 @@
+#include "engine/platform/web/IndexedDbFolder.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <map>
+
+namespace {
+// Writes run one at a time; a change during a write is written once it finishes. The page reads
+// knifeStorage.busy to know when everything is stored.
+// clang-format off
+EM_JS(void, knife_idb_persist, (), {
+    var storage = Module.knifeStorage;
+    if (storage.busy) {
+        storage.again = true;
+        return;
+    }
+    storage.busy = true;
+    var write = function() {
+        FS.syncfs(
+            false, function(error) {
+                if (error) console.warn("knifegame: saving to IndexedDB failed: " + error);
+                if (storage.again) {
+                    storage.again = false;
+                    write();
+                } else {
+                    storage.busy = false;
+                }
+            });
+    };
+    write();
+})
+// clang-format on
+
+// `ready` is a function's index in the module's table (EM_JS takes no function pointers).
+// clang-format off
+EM_JS(void, knife_idb_mount, (const char* folder, intptr_t ready), {
+    var path = UTF8ToString(folder);
+    Module.knifeStorage = {busy : true, again : false};
+    FS.mkdirTree(path);
+    FS.mount(IDBFS, {}, path);
+    FS.syncfs(
+        true, function(error) {
+            if (error) console.warn("knifegame: saved data could not be read from IndexedDB: " + error);
+            Module.knifeStorage.busy = false;
+            wasmTable.get(ready)();
+        });
+})
+// clang-format on
+}  // namespace
+
+void IndexedDbFolder::Mount(const std::filesystem::path& folder, void (*ready)()) {
+    knife_idb_mount(folder.c_str(), reinterpret_cast<intptr_t>(ready));
+}
+
+void IndexedDbFolder::PersistIfChanged() {
+    std::string now = Signature();
+    if (now == persisted) return;
+    persisted = now;
+    knife_idb_persist();
+}
+
+std::string IndexedDbFolder::Signature() const {
+    // Sorted by name, so the order the folder lists its entries in does not count as a change.
+    std::map<std::string, std::string> entries;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
+        std::error_code statError;
+        auto size = static_cast<unsigned long long>(entry.is_regular_file(statError) ? entry.file_size(statError) : 0);
+        auto written = static_cast<long long>(entry.last_write_time(statError).time_since_epoch().count());
+        entries[entry.path().string()] = std::to_string(size) + "@" + std::to_string(written);
+    }
+    std::string signature;
+    for (const auto& [name, stamp] : entries) signature += name + "=" + stamp + "\n";
+    return signature;
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+// A folder of the browser build's file system kept in IndexedDB (emscripten's IDBFS). Mount
+// reads the stored files back before anything opens them; PersistIfChanged writes the folder
+// back whenever a file in it changed, so a save is complete once IndexedDB holds it.
+class IndexedDbFolder {
+public:
+    // Mounts `folder` and calls `ready` once the stored files are in it (or, when IndexedDB
+    // cannot be read, after one warning, with the folder empty).
+    static void Mount(const std::filesystem::path& folder, void (*ready)());
+
+    explicit IndexedDbFolder(std::filesystem::path folder) : folder(std::move(folder)) {}
+    // Cheap when nothing changed: compares names, sizes and modification times.
+    void PersistIfChanged();
+
+private:
+    std::string Signature() const;
+
+    std::filesystem::path folder;
+    std::string persisted;
+};

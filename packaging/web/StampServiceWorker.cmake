@@ -1,0 +1,16 @@
+# Writes SITE/sw.js from TEMPLATE: the list of every file of the site, and a cache name made
+# from their contents, so a new build replaces the cached copy and an unchanged one keeps it.
+file(GLOB files RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(digest_input "")
+set(listed "")
+foreach(name ${files})
+  file(SHA256 ${SITE}/${name} hash)
+  string(APPEND digest_input "${name} ${hash}\n")
+  string(APPEND listed "  \"./${name}\",\n")
+endforeach()
+string(SHA256 digest "${digest_input}")
+string(SUBSTRING ${digest} 0 16 KNIFE_CACHE_VERSION)
+set(KNIFE_SITE_FILES "${listed}")
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)

@@ -1,0 +1,143 @@
+// Shared pieces of the browser tests: a static server for the built site on 127.0.0.1 (a free
+// port per run), Debian's Chromium through playwright-core, and readers of the page's game hooks.
+import { createServer } from "node:http";
+import { readFile, stat } from "node:fs/promises";
+import { execFileSync } from "node:child_process";
+import { extname, join, normalize } from "node:path";
+import { chromium } from "playwright-core";
+
+const types = {
+  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
+  ".data": "application/octet-stream", ".css": "text/css", ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
+};
+
+export function siteFolder() {
+  const site = process.env.KNIFE_WEB_SITE;
+  if (!site) throw new Error("KNIFE_WEB_SITE must name the built site (scripts/web-test.sh sets it)");
+  return site;
+}
+
+// Serves `root` until close(); the port is whatever the system hands out, so runs never collide.
+export async function startServer(root = siteFolder()) {
+  const server = createServer(async (request, response) => {
+    const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+    const file = normalize(join(root, path.endsWith("/") ? path + "index.html" : path));
+    if (!file.startsWith(normalize(root))) return response.writeHead(403).end();
+    try {
+      if (!(await stat(file)).isFile()) throw new Error("not a file");
+      response.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream" });
+      response.end(await readFile(file));
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  const sockets = new Set();
+  server.on("connection", (socket) => {
+    sockets.add(socket);
+    socket.on("close", () => sockets.delete(socket));
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    // Cuts the network for good: open keep-alive connections too.
+    close: () => new Promise((resolve) => {
+      for (const socket of sockets) socket.destroy();
+      if (server.listening) server.close(() => resolve());
+      else resolve();
+    }),
+  };
+}
+
+function chromiumPath() {
+  if (process.env.KNIFE_CHROMIUM) return process.env.KNIFE_CHROMIUM;
+  try {
+    return execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
+  } catch {
+    throw new Error("no chromium on PATH; install Debian's chromium or set KNIFE_CHROMIUM");
+  }
+}
+
+// WebGL through SwiftShader: a headless machine has no GPU. Background services stay off, so
+// nothing reaches for the network but the page.
+export function launchBrowser() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--disable-background-networking",
+      "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic",
+      "--autoplay-policy=user-gesture-required"],
+  });
+}
+
+// A page that keeps every console error and uncaught exception it sees.
+export async function openPage(context, url) {
+  const page = await context.newPage();
+  page.errors = [];
+  page.lines = [];
+  page.on("console", (message) => {
+    page.lines.push(message.text());
+    if (message.type() === "error") page.errors.push(message.text());
+  });
+  page.on("pageerror", (error) => page.errors.push(String(error)));
+  if (url) await page.goto(url);
+  return page;
+}
+
+export function gameState(page) {
+  return page.evaluate(() => window.knifeGame || null);
+}
+
+// Waits until the page's game report satisfies `accept` (a function of it, run in the page).
+export async function waitForGame(page, accept, timeout = 60000) {
+  await page.waitForFunction(accept, null, { timeout, polling: 100 });
+  return gameState(page);
+}
+
+export const playing = () => window.knifeGame && window.knifeGame.state === "playing" && window.knifeGame.frame > 2;
+
+export function describeUi(page) {
+  return page.evaluate(() => JSON.parse(Module.ccall("knife_describe_ui", "string", [], [])));
+}
+
+// A point of the play area (pixels, origin bottom-left) in the page's CSS pixels: the game
+// letterboxes its 9:16 play area in the middle of the canvas.
+export async function pagePoint(page, ui, { x, y }) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  const width = Math.min(box.width, (box.height * 9) / 16);
+  const height = (width * 16) / 9;
+  const scale = width / ui.screen.width;
+  return {
+    x: box.left + (box.width - width) / 2 + x * scale,
+    y: box.top + (box.height - height) / 2 + (ui.screen.height - y) * scale,
+  };
+}
+
+export function centreOf(rect) {
+  return { x: rect.x + rect.width / 2, y: rect.y + rect.height / 2 };
+}
+
+export function findButton(ui, name) {
+  const button = ui.buttons.find((b) => b.path.split("/").pop() === name);
+  if (!button) throw new Error(`no shown button '${name}' among ${ui.buttons.map((b) => b.path).join(", ")}`);
+  return button;
+}
+
+// One real touch (CDP touch input, as a phone's touch screen gives it): down, held, then up.
+// Held long enough for the next knife to be ready, so mouse events a browser would make up at
+// the release would throw it.
+export async function touch(page, point, holdMs = 400) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: point.x, y: point.y }] });
+  await page.waitForTimeout(holdMs);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await cdp.detach();
+}
+
+// Waits for the saves to reach IndexedDB.
+export function savesStored(page) {
+  return page.waitForFunction(() => Module.knifeStorage && !Module.knifeStorage.busy, null, { timeout: 20000 });
+}
