@@ -2,6 +2,8 @@
 // start-up included), and the cost of one reload of the play scene with the frames that build
 // its board. Leaves out drawing (headless frames are not drawn) and the process start (see
 // bench_startup). Run: taskset -c 3 build/release/bench/bench_autoplay (peak memory: peak_rss_kb).
+// Each run saves about 50 times with two fsyncs each, which on a busy disk can take more wall time
+// than the game itself (compare the CPU column); TMPDIR=/dev/shm keeps the saves in memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

@@ -13,8 +13,6 @@ void Behaviour::SetEnabled(bool value) {
     if (gameObject() && IsAlive()) Engine::Current().OnEnabledChanged(this);
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabledFlag && gameObject() && gameObject()->activeInHierarchy(); }
-
 RoutineHandle Behaviour::StartRoutine(Routine routine, std::string routineName) {
     if (!gameObject() || !gameObject()->activeInHierarchy()) {
         Log::Warning("routine '" + routineName + "' not started: its object is inactive");

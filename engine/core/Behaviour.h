@@ -18,7 +18,8 @@ public:
 
     bool enabled() const { return enabledFlag; }
     void SetEnabled(bool value);
-    bool isActiveAndEnabled() const;
+    // Asked for every behaviour in every pass of the frame: kept inline.
+    bool isActiveAndEnabled() const { return enabledFlag && gameObject() && gameObject()->activeInHierarchy(); }
     bool IsEnabledSelf() const override { return enabledFlag; }
 
     virtual void Start() {}

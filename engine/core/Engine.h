@@ -153,7 +153,7 @@ M* Engine::AddModule(std::unique_ptr<M> module) {
 template <class M>
 M* Engine::GetModule() const {
     for (const auto& m : modules)
-        if (auto* typed = dynamic_cast<M*>(m.get())) return typed;
+        if (auto* typed = CachedCast<M>(m.get())) return typed;
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/CachedCast.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -110,7 +111,7 @@ template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components)
         if (c->IsAlive())
-            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+            if (auto* typed = CachedCast<T>(c.get())) return typed;
     return nullptr;
 }
 
@@ -119,7 +120,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : components)
         if (c->IsAlive())
-            if (auto* typed = dynamic_cast<T*>(c.get())) found.push_back(typed);
+            if (auto* typed = CachedCast<T>(c.get())) found.push_back(typed);
     return found;
 }
 

@@ -21,6 +21,16 @@ Transform::Transform(const Transform& other)
 
 void Transform::Touch() { ownVersion = ++PoseCounter(); }
 
+template <class Value, class Compute>
+Value Transform::Cached(WorldCache<Value>& cache, Compute compute) const {
+    const uint64_t version = poseVersion();
+    if (cache.version != version) {
+        cache.value = compute();
+        cache.version = version;
+    }
+    return cache.value;
+}
+
 uint64_t Transform::poseVersion() const {
     uint64_t v = ownVersion;
     for (const Transform* t = parentTransform; t; t = t->parentTransform) v = std::max(v, t->ownVersion);
@@ -40,14 +50,18 @@ void Transform::SetLocalScale(Vector3 s) {
     Touch();
 }
 
-Vector3 Transform::position() const { return parentTransform ? parentTransform->TransformPoint(localPos) : localPos; }
+Vector3 Transform::position() const {
+    if (!parentTransform) return localPos;
+    return Cached(cachedPosition, [&] { return parentTransform->TransformPoint(localPos); });
+}
 
 void Transform::SetPosition(Vector3 p) {
     SetLocalPosition(parentTransform ? parentTransform->InverseTransformPoint(p) : p);
 }
 
 Quaternion Transform::rotation() const {
-    return parentTransform ? (parentTransform->rotation() * localRot).normalized() : localRot;
+    if (!parentTransform) return localRot;
+    return Cached(cachedRotation, [&] { return (parentTransform->rotation() * localRot).normalized(); });
 }
 
 void Transform::SetRotation(Quaternion q) {
@@ -55,7 +69,8 @@ void Transform::SetRotation(Quaternion q) {
 }
 
 Vector3 Transform::lossyScale() const {
-    return parentTransform ? Vector3::Scale(parentTransform->lossyScale(), localScl) : localScl;
+    if (!parentTransform) return localScl;
+    return Cached(cachedScale, [&] { return Vector3::Scale(parentTransform->lossyScale(), localScl); });
 }
 
 void Transform::Rotate(Vector3 axis, float degrees) {
@@ -90,7 +105,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (gameObject()) Engine::Current().OnHierarchyChanged(gameObject());
 }
 
+// A new parent moves the world pose: the version changes with it.
 void Transform::Attach(Transform* newParent) {
+    Touch();
     if (parentTransform) {
         auto& siblings = parentTransform->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());

@@ -66,10 +66,24 @@ private:
     void Touch();
     void Attach(Transform* newParent);
 
+    // A world value with the pose version it was computed at: the world pose is read many times
+    // a frame (physics, drawing, behaviours) and changes far less often.
+    static constexpr uint64_t kNeverComputed = ~uint64_t{0};
+    template <class Value>
+    struct WorldCache {
+        uint64_t version = kNeverComputed;
+        Value value{};
+    };
+    template <class Value, class Compute>
+    Value Cached(WorldCache<Value>& cache, Compute compute) const;
+
     Vector3 localPos;
     Quaternion localRot;
     Vector3 localScl = Vector3::one();
     Transform* parentTransform = nullptr;
     std::vector<Transform*> children;
     uint64_t ownVersion = 0;
+    mutable WorldCache<Vector3> cachedPosition;
+    mutable WorldCache<Quaternion> cachedRotation;
+    mutable WorldCache<Vector3> cachedScale;
 };

@@ -11,7 +11,7 @@
 namespace {
 struct Made {
     std::weak_ptr<Sprite> source;
-    std::shared_ptr<Sprite> silhouette;
+    std::weak_ptr<Sprite> silhouette;
 };
 
 std::map<std::pair<const Sprite*, int>, Made>& Cache() {
@@ -92,30 +92,51 @@ void Hollow(std::vector<float>& grown, const std::vector<float>& alpha, int widt
         }
 }
 
-std::shared_ptr<Sprite> Make(const Sprite& source, int margin, bool hollow) {
+// The shape's pixels: white with the (grown, hollowed) alpha of the source region. The source's
+// decoded pixels are let go afterwards; its file gives them again if ever needed.
+std::vector<uint8_t> ShapePixels(const Sprite& source, int margin, bool hollow) {
     const int width = std::max(1, static_cast<int>(source.rect.width));
     const int height = std::max(1, static_cast<int>(source.rect.height));
     const std::vector<float> original = AlphaOf(source, width, height);
+    source.texture->ReleaseDecodedPixels();
     std::vector<float> alpha = margin > 0 ? Grown(original, width, height, margin) : original;
     if (hollow) Hollow(alpha, original, width, height, margin);
-    const int outWidth = width + 2 * margin, outHeight = height + 2 * margin;
-    std::vector<uint8_t> rgba(static_cast<size_t>(outWidth) * outHeight * 4, 255);
+    std::vector<uint8_t> rgba(alpha.size() * 4, 255);
     for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4 + 3] = Color::ToByte(alpha[i]);
+    return rgba;
+}
+
+// The pixels are made only when the picture is first drawn or read: a flash that is never drawn
+// (a headless run) costs no decoding.
+std::shared_ptr<Sprite> Make(const std::shared_ptr<Sprite>& source, int margin, bool hollow) {
+    const int width = std::max(1, static_cast<int>(source->rect.width));
+    const int height = std::max(1, static_cast<int>(source->rect.height));
+    const int outWidth = width + 2 * margin, outHeight = height + 2 * margin;
     auto sprite = std::make_shared<Sprite>();
-    sprite->texture = Texture::FromRGBA(outWidth, outHeight, rgba.data());
+    Sprite region;  // what the maker reads: the source's picture and rectangle, not the sprite itself
+    region.texture = source->texture;
+    region.rect = source->rect;
+    sprite->texture = Texture::FromMaker(outWidth, outHeight,
+                                         [region, margin, hollow] { return ShapePixels(region, margin, hollow); });
     sprite->rect = {0, 0, static_cast<float>(outWidth), static_cast<float>(outHeight)};
-    sprite->pivot = {(source.pivot.x * width + margin) / outWidth, (source.pivot.y * height + margin) / outHeight};
-    sprite->pixelsPerUnit = source.pixelsPerUnit;
-    sprite->name = source.name + "_silhouette";
+    sprite->pivot = {(source->pivot.x * width + margin) / outWidth, (source->pivot.y * height + margin) / outHeight};
+    sprite->pixelsPerUnit = source->pixelsPerUnit;
+    sprite->name = source->name + "_silhouette";
     return sprite;
 }
+
+// A silhouette is shared while something shows it and made anew (cheaply: its pixels wait for
+// a draw) once nothing does, so neither it nor its pixels outlive their use.
 std::shared_ptr<Sprite> Cached(const std::shared_ptr<Sprite>& sprite, int margin, bool hollow) {
     if (!sprite || !sprite->texture) return nullptr;
     margin = std::max(0, margin);
-    Made& made = Cache()[{sprite.get(), hollow ? -1 - margin : margin}];
-    if (made.silhouette && made.source.lock() == sprite) return made.silhouette;
-    made = {sprite, Make(*sprite, margin, hollow)};
-    return made.silhouette;
+    auto& cache = Cache();
+    Made& made = cache[{sprite.get(), hollow ? -1 - margin : margin}];
+    if (std::shared_ptr<Sprite> shown = made.silhouette.lock(); shown && made.source.lock() == sprite) return shown;
+    std::erase_if(cache, [](const auto& entry) { return entry.second.silhouette.expired(); });
+    std::shared_ptr<Sprite> silhouette = Make(sprite, margin, hollow);
+    cache[{sprite.get(), hollow ? -1 - margin : margin}] = {sprite, silhouette};
+    return silhouette;
 }
 }  // namespace
 
@@ -131,6 +152,9 @@ Color SpriteSilhouette::AverageColor(const std::shared_ptr<Sprite>& sprite) {
     if (!sprite || !sprite->texture) return Color::white();
     // Reading a picture's pixels may decode its file again: once per picture is enough.
     auto& known = Averages()[sprite.get()];
-    if (known.first.lock() != sprite) known = {sprite, MeanOfVisiblePixels(*sprite)};
+    if (known.first.lock() != sprite) {
+        known = {sprite, MeanOfVisiblePixels(*sprite)};
+        sprite->texture->ReleaseDecodedPixels();
+    }
     return known.second;
 }

@@ -4,8 +4,9 @@
 #include "engine/math/Color.h"
 #include "engine/render/Sprite.h"
 
-// Pictures made from other pictures for flashes, glows and crumbs. Each is made once per source
-// picture (and margin) on first use and kept while the source lives.
+// Pictures made from other pictures for flashes, glows and crumbs. A silhouette is shared while
+// something holds it and its source lives; its pixels are made when it is first drawn or read,
+// and the source's decoded pixels read for it are let go afterwards.
 class SpriteSilhouette {
 public:
     // The picture's shape in white with its own alpha, so a renderer's colour tints all of it.

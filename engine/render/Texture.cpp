@@ -112,6 +112,11 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
 
 bool Texture::EnsurePixels() const {
     if (!pixels.empty()) return true;
+    if (maker) {
+        pixels = maker();
+        pixels.resize(static_cast<size_t>(pixelWidth) * pixelHeight * 4);  // never read past a short answer
+        return true;
+    }
     SDL_Surface* argb = DecodeArgb(sourcePath, pixelWidth, pixelHeight, native->decodeFailed);
     if (!argb) return false;
     pixels.resize(static_cast<size_t>(pixelWidth) * pixelHeight * 4);
@@ -128,11 +133,12 @@ bool Texture::EnsurePixels() const {
 }
 
 bool Texture::Upload() const {
+    if (maker && !EnsurePixels()) return false;
     if (!pixels.empty()) {
         std::vector<uint32_t> argb = ToArgb(pixels);
         native->opaque = AllOpaque(argb.data(), pixelWidth, pixelHeight, pixelWidth);
-        // The renderer holds the picture now; the file can give it again if ever needed.
-        if (!sourcePath.empty()) std::vector<uint8_t>().swap(pixels);
+        // The renderer holds the picture now; the file or the maker can give it again if needed.
+        if (Remakeable()) std::vector<uint8_t>().swap(pixels);
         return SDL_UpdateTexture(native->texture, nullptr, argb.data(), pixelWidth * 4) == 0;
     }
     SDL_Surface* decoded = DecodeFile(sourcePath, pixelWidth, pixelHeight, native->decodeFailed);
@@ -150,7 +156,7 @@ bool Texture::Upload() const {
 }
 
 void Texture::ReleaseDecodedPixels() const {
-    if (!sourcePath.empty()) std::vector<uint8_t>().swap(pixels);
+    if (Remakeable()) std::vector<uint8_t>().swap(pixels);
 }
 
 bool Texture::opaque() const { return native->opaque; }
@@ -161,6 +167,13 @@ std::shared_ptr<Texture> Texture::FromRGBA(int width, int height, const uint8_t*
     if (width <= 0 || height <= 0) throw std::invalid_argument("texture size must be positive");
     std::vector<uint8_t> bytes(rgba, rgba + static_cast<size_t>(width) * height * 4);
     return std::shared_ptr<Texture>(new Texture(width, height, std::move(bytes), ""));
+}
+
+std::shared_ptr<Texture> Texture::FromMaker(int width, int height, PixelMaker make) {
+    if (width <= 0 || height <= 0) throw std::invalid_argument("texture size must be positive");
+    std::shared_ptr<Texture> texture(new Texture(width, height, {}, ""));
+    texture->maker = std::move(make);
+    return texture;
 }
 
 Color Texture::GetPixel(int x, int y) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,12 @@ public:
     static std::shared_ptr<Texture> Load(const std::string& path);
     // Copies width * height * 4 bytes. Throws std::invalid_argument for a non-positive size.
     static std::shared_ptr<Texture> FromRGBA(int width, int height, const uint8_t* rgba);
+    // A picture made from others: `make` gives its width * height * 4 bytes (RGBA) when they are
+    // first needed (drawn or read), and again if needed after the renderer took them, as a file
+    // is decoded. A picture nobody draws or reads costs nothing. Throws std::invalid_argument
+    // for a non-positive size.
+    using PixelMaker = std::function<std::vector<uint8_t>()>;
+    static std::shared_ptr<Texture> FromMaker(int width, int height, PixelMaker make);
 
     ~Texture();
     Texture(const Texture&) = delete;
@@ -31,8 +38,8 @@ public:
     const std::string& path() const { return sourcePath; }
     // Pixel at (x, y) from the top-left; clear outside the picture.
     Color GetPixel(int x, int y) const;
-    // Lets go of decoded pixels a file-backed texture keeps for GetPixel (decoded again when
-    // needed); pixels made with FromRGBA stay.
+    // Lets go of decoded pixels a file-backed or made texture keeps for GetPixel (decoded or
+    // made again when needed); pixels given to FromRGBA stay.
     void ReleaseDecodedPixels() const;
     // Every pixel has full alpha: known once the renderer holds the picture (false before).
     bool opaque() const;
@@ -45,8 +52,10 @@ public:
 private:
     struct Native;
     Texture(int width, int height, std::vector<uint8_t> rgba, std::string path);
-    // Decodes the file if the pixels are not in memory; false when it cannot.
+    // Decodes the file (or makes the pixels) if they are not in memory; false when it cannot.
     bool EnsurePixels() const;
+    // The pixels can be had again after they were let go: from the file or the maker.
+    bool Remakeable() const { return !sourcePath.empty() || static_cast<bool>(maker); }
     // Fills the renderer's texture from memory or straight from the file; false when it cannot.
     bool Upload() const;
 
@@ -54,5 +63,6 @@ private:
     int pixelHeight;
     mutable std::vector<uint8_t> pixels;  // empty while not decoded (file-backed textures)
     std::string sourcePath;
+    PixelMaker maker;
     std::unique_ptr<Native> native;
 };

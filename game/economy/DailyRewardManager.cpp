@@ -59,15 +59,25 @@ std::int64_t DailyRewardManager::Encode(LocalTime moment) {
 }
 
 // A value without the local-time mark is a plain wall-clock tick count.
-std::optional<LocalTime> DailyRewardManager::Decode(const std::string& stored) {
+std::optional<DailyRewardManager::StoredMoment> DailyRewardManager::DecodeStored(const std::string& stored) {
     const std::optional<std::int64_t> value = ParseInt64(stored);
     if (!value) return std::nullopt;
     const auto bits = static_cast<std::uint64_t>(*value);
     const std::int64_t sinceEpoch = static_cast<std::int64_t>(bits & tickBits) - ticksBefore1970;
     if (sinceEpoch > representableTicks || sinceEpoch < -representableTicks) return std::nullopt;
-    const auto span = std::chrono::duration_cast<system_clock::duration>(TimeSpan{sinceEpoch});
-    if ((bits & localKindBit) == 0) return LocalTime{span};
-    return UtcToLocal(system_clock::time_point{span});
+    return StoredMoment{std::chrono::duration_cast<system_clock::duration>(TimeSpan{sinceEpoch}),
+                        (bits & localKindBit) != 0};
+}
+
+DailyRewardManager::LocalTime DailyRewardManager::ToLocal(StoredMoment moment) {
+    if (!moment.utc) return LocalTime{moment.sinceEpoch};
+    return UtcToLocal(system_clock::time_point{moment.sinceEpoch});
+}
+
+std::optional<LocalTime> DailyRewardManager::Decode(const std::string& stored) {
+    const std::optional<StoredMoment> moment = DecodeStored(stored);
+    if (!moment) return std::nullopt;
+    return ToLocal(*moment);
 }
 
 // An unreadable stored text counts as "due now", so the player can still take the gift,
@@ -75,7 +85,11 @@ std::optional<LocalTime> DailyRewardManager::Decode(const std::string& stored) {
 DailyRewardManager::LocalTime DailyRewardManager::NextRewardTime() {
     const std::string stored = PlayerPrefs::GetString(NextRewardTimePPK, "");
     if (stored.empty()) return Device::Now();
-    if (std::optional<LocalTime> moment = Decode(stored)) return *moment;
+    if (stored != decodedText) {
+        decodedText = stored;
+        decodedMoment = DecodeStored(stored);
+    }
+    if (decodedMoment) return ToLocal(*decodedMoment);
     WarnUnreadable(stored);
     return Device::Now();
 }

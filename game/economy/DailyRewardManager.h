@@ -12,9 +12,9 @@ namespace knifeByFernhollow {
 
 // When the daily gift may be taken, how long is left until then, and what a gift is worth.
 // The next gift moment lives in the preference store, so the countdown survives restarts and
-// runs on while the game is closed. Nothing is cached: every read goes to the store and the
-// device clock. Lives on a scene object that survives scene loads; a duplicate brought by a
-// later load removes its object at the end of the frame.
+// runs on while the game is closed. Every read goes to the store and the device clock; the
+// stored text is decoded again only when it changed. Lives on a scene object that survives scene loads; a duplicate
+// brought by a later load removes its object at the end of the frame.
 //
 // Stored form: the decimal text of a signed 64-bit integer whose bits 0..61 count the UTC
 // moment in 100 ns ticks since 0001-01-01 00:00:00 UTC and whose bit 63 marks a local time
@@ -57,12 +57,24 @@ private:
     static Ref<DailyRewardManager> instance;
     static const bool staticsRegistered;
 
+    // A stored moment as written: a UTC moment (shown in the zone of the time it is read) or,
+    // without the local mark, a plain wall-clock time.
+    struct StoredMoment {
+        std::chrono::system_clock::duration sinceEpoch;
+        bool utc = false;
+    };
+    static std::optional<StoredMoment> DecodeStored(const std::string& stored);
+    static LocalTime ToLocal(StoredMoment moment);
+
     // The stored moment; now when nothing (or something unreadable) is stored.
     LocalTime NextRewardTime();
     void SaveNextRewardTime(LocalTime moment);
     void WarnUnreadable(const std::string& stored);
 
     std::string lastUnreadableText;  // warn once per damaged value, not every frame
+    // The last stored text read and what it decodes to: the caption reads it every frame.
+    std::string decodedText;
+    std::optional<StoredMoment> decodedMoment;
 };
 
 }  // namespace knifeByFernhollow

@@ -1,6 +1,8 @@
 // World and local poses through parents, re-parenting, Euler angles and child order.
 #include "EngineTestWorld.h"
 
+#include <functional>
+
 namespace {
 
 void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
@@ -80,6 +82,61 @@ TEST_F(TransformTest, SetParentKeepsWorldOrLocalPose) {
         }
         t->SetParent(nullptr, true);
         EXPECT_EQ(t->parent(), nullptr);
+    }
+}
+
+// The world pose is kept between reads: every change up the chain, and every new parent, must
+// still show in the next read.
+TEST_F(TransformTest, WorldPoseFollowsEveryChangeUpTheChain) {
+    Transform* holder = Make("holder");
+    holder->SetLocalPosition({10, 0, 0});
+    Transform* grand = Make("grand");
+    Transform* parent = Make("parent", grand);
+    Transform* child = Make("child", parent);
+    parent->SetLocalPosition({1, 0, 0});
+    child->SetLocalPosition({1, 0, 0});
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        Vector3 position;
+        float zDegrees;
+        Vector3 scale;
+    };
+    const Step steps[] = {
+        {"before any change", [] {}, {2, 0, 0}, 0, {1, 1, 1}},
+        {"grandparent moves",
+         [&] {
+             grand->SetLocalPosition({0, 5, 0});
+         },
+         {2, 5, 0},
+         0,
+         {1, 1, 1}},
+        {"parent turns",
+         [&] {
+             parent->SetLocalEulerAngles({0, 0, 90});
+         },
+         {1, 6, 0},
+         90,
+         {1, 1, 1}},
+        {"parent grows",
+         [&] {
+             parent->SetLocalScale({2, 2, 1});
+         },
+         {1, 7, 0},
+         90,
+         {2, 2, 1}},
+        {"child moves to the grandparent", [&] { child->SetParent(grand, false); }, {1, 5, 0}, 0, {1, 1, 1}},
+        {"grandparent gets a parent", [&] { grand->SetParent(holder, false); }, {11, 5, 0}, 0, {1, 1, 1}},
+        {"child leaves its parents", [&] { child->SetParent(nullptr, false); }, {1, 0, 0}, 0, {1, 1, 1}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        for (int read = 0; read < 2; ++read) {
+            ExpectNear(child->position(), step.position);
+            EXPECT_NEAR(child->eulerAngles().z, step.zDegrees, 1e-3);
+            ExpectNear(child->lossyScale(), step.scale);
+        }
     }
 }
 

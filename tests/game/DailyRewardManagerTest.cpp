@@ -122,6 +122,21 @@ TEST_F(DailyRewardManagerTest, ChangingTheTimeZoneDoesNotMoveTheGift) {
     EXPECT_EQ(timer->TimeUntilNextReward(), DailyRewardManager::TimeSpan{2h});
 }
 
+// The stored text is decoded again only when it changes: each read must still see a new value
+// and the zone of the moment it is read in.
+TEST_F(DailyRewardManagerTest, EachReadFollowsTheStoreAndTheZone) {
+    timer->ResetNextRewardTime();
+    EXPECT_EQ(timer->TimeUntilNextReward(), DailyRewardManager::TimeSpan{2h});
+    prefs->Store().SetString(
+        key,
+        std::to_string(DailyRewardManager::Encode(DailyRewardManager::LocalTime{(now + 30min).time_since_epoch()})));
+    EXPECT_EQ(timer->TimeUntilNextReward(), DailyRewardManager::TimeSpan{30min});
+    utcOffset = std::chrono::seconds{3h};
+    EXPECT_EQ(timer->TimeUntilNextReward(), DailyRewardManager::TimeSpan{30min});
+    prefs->Store().SetString(key, "not a moment");
+    EXPECT_TRUE(timer->CanRewardNow());
+}
+
 TEST_F(DailyRewardManagerTest, GiftsAreTheDrawRoundedDownToFives) {
     struct Case {
         int drawn;

@@ -1,0 +1,86 @@
+// Silhouettes, outlines and mean colours made from a picture: their pixels, and that neither
+// they nor the source pixels read for them are made early or kept after their use.
+#include "engine/fx/SpriteSilhouette.h"
+
+#include "EngineTestWorld.h"
+
+namespace {
+
+constexpr int kSide = 4;
+
+// A 4 x 4 source picture, red, opaque in its middle 2 x 2 and clear elsewhere, that counts how
+// often its pixels had to be made (as a file would count its decodes).
+class SpriteSilhouetteTest : public EngineTestWorld {
+public:
+    std::shared_ptr<Sprite> Source() {
+        auto texture = Texture::FromMaker(kSide, kSide, [this] {
+            ++sourceMade;
+            std::vector<uint8_t> rgba(kSide * kSide * 4, 0);
+            for (int y = 1; y <= 2; ++y)
+                for (int x = 1; x <= 2; ++x) {
+                    uint8_t* p = &rgba[(y * kSide + x) * 4];
+                    p[0] = 255, p[3] = 255;
+                }
+            return rgba;
+        });
+        return Sprite::FromTexture(texture, {0.25f, 0.75f});
+    }
+    int sourceMade = 0;
+};
+
+TEST_F(SpriteSilhouetteTest, SilhouetteIsTheShapeInWhiteMadeWhenFirstRead) {
+    auto source = Source();
+    auto silhouette = SpriteSilhouette::Of(source);
+    ASSERT_NE(silhouette, nullptr);
+    EXPECT_EQ(sourceMade, 0) << "nothing is decoded before the silhouette is drawn or read";
+    EXPECT_EQ(silhouette->texture->GetPixel(1, 1), Color::white());
+    EXPECT_EQ(silhouette->texture->GetPixel(0, 0).a, 0.0f);
+    EXPECT_EQ(sourceMade, 1);
+    EXPECT_EQ(silhouette->pivot, source->pivot);
+    // The source's pixels were let go once read: reading them again makes them again.
+    source->texture->GetPixel(0, 0);
+    EXPECT_EQ(sourceMade, 2);
+}
+
+TEST_F(SpriteSilhouetteTest, GrownShapeAndOutlineLineUpWithTheSource) {
+    auto source = Source();
+    constexpr int margin = 2;
+    auto halo = SpriteSilhouette::Of(source, margin);
+    auto outline = SpriteSilhouette::Outline(source, margin);
+    for (const auto& grown : {halo, outline}) {
+        EXPECT_EQ(grown->texture->width(), kSide + 2 * margin);
+        EXPECT_FLOAT_EQ(grown->pivot.x, (0.25f * kSide + margin) / (kSide + 2 * margin));
+        EXPECT_GT(grown->texture->GetPixel(margin, margin + 1).a, 0.0f) << "the rim reaches past the shape";
+    }
+    EXPECT_EQ(halo->texture->GetPixel(margin + 1, margin + 1).a, 1.0f);
+    EXPECT_EQ(outline->texture->GetPixel(margin + 1, margin + 1).a, 0.0f) << "hollow where the picture is opaque";
+}
+
+TEST_F(SpriteSilhouetteTest, SilhouetteIsSharedWhileShownAndNotKeptAfter) {
+    auto source = Source();
+    auto shown = SpriteSilhouette::Of(source);
+    EXPECT_EQ(SpriteSilhouette::Of(source), shown);
+    std::weak_ptr<Sprite> made = shown;
+    shown.reset();
+    EXPECT_TRUE(made.expired()) << "the cache must not keep a silhouette nobody shows";
+    EXPECT_NE(SpriteSilhouette::Of(source), nullptr);
+}
+
+TEST_F(SpriteSilhouetteTest, MeanColourIsReadOnceAndItsPixelsLetGo) {
+    auto source = Source();
+    EXPECT_EQ(SpriteSilhouette::AverageColor(source), Color::FromBytes(255, 0, 0));
+    EXPECT_EQ(SpriteSilhouette::AverageColor(source), Color::FromBytes(255, 0, 0));
+    EXPECT_EQ(sourceMade, 1);
+    source->texture->GetPixel(0, 0);
+    EXPECT_EQ(sourceMade, 2);
+}
+
+TEST_F(SpriteSilhouetteTest, MadePicturesAreRemadeAfterTheirPixelsAreLetGo) {
+    auto source = Source();
+    EXPECT_EQ(source->texture->GetPixel(1, 1), Color::FromBytes(255, 0, 0));
+    source->texture->ReleaseDecodedPixels();
+    EXPECT_EQ(source->texture->GetPixel(1, 1), Color::FromBytes(255, 0, 0));
+    EXPECT_EQ(sourceMade, 2);
+}
+
+}  // namespace
