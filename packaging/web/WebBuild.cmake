@@ -31,6 +31,12 @@ foreach(picture ${native_pictures})
     DEPENDS ${picture} VERBATIM)
   list(APPEND web_media ${web_art}/${name})
 endforeach()
+# What the native build measured of those pictures (see SceneContext) goes with them.
+add_custom_command(OUTPUT ${web_art}/picture-facts.json
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${web_art}
+  COMMAND ${CMAKE_COMMAND} -E copy ${KNIFE_WEB_ASSET_DIR}/art/picture-facts.json ${web_art}/picture-facts.json
+  DEPENDS ${KNIFE_WEB_ASSET_DIR}/art/picture-facts.json VERBATIM)
+list(APPEND web_media ${web_art}/picture-facts.json)
 # The sounds the game plays (Ogg Vorbis), by name: whatever else a build folder still holds
 # from earlier builds stays out of the download.
 set(web_sounds ${CMAKE_BINARY_DIR}/web-sounds)
