@@ -1,9 +1,14 @@
+#include <map>
 #include <string>
 
 #include "GameScenario.h"
+#include "content/RunTally.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/fx/SpriteSilhouette.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "game/fx/GameFeedback.h"
 
 // The measurements the build makes of the art, against the pictures the game really loads.
 class PictureFactsScenarioTest : public GameScenario {
@@ -54,4 +59,24 @@ TEST_F(PictureFactsScenarioTest, EveryTargetAndBossKnowsItsOwnColour) {
         EXPECT_NEAR(colour.b, decoded.b, 1e-3f);
         EXPECT_EQ(colour.a, 1.0f);
     }
+}
+
+// A broken target scatters crumbs in its own measured colour, not the white of an unknown one.
+TEST_F(PictureFactsScenarioTest, ABrokenTargetCrumblesInItsOwnColour) {
+    SceneContext context(RealSceneData(), "real scene data");
+    std::map<std::string, Color> colourByName;
+    for (const auto& [sprite, colour] : context.StatePictureColours()) colourByName[sprite->name] = colour;
+    std::string shown;
+    for (int frame = 0; frame < 2400 && game->tally().stages() == 0; ++frame) {
+        for (GameFeedback* feedback : Engine::Current().FindObjectsOfType<GameFeedback>())
+            if (feedback->targetPicture->sprite) shown = feedback->targetPicture->sprite->name;
+        game->RunFrames(1);
+    }
+    ASSERT_EQ(game->tally().stages(), 1) << "the run breaks its first target";
+    ASSERT_TRUE(colourByName.count(shown)) << shown;
+    const GameFeedback& feedback = *Engine::Current().FindObjectsOfType<GameFeedback>().front();
+    const Color expected = Color::Lerp(colourByName[shown], Color::white(), 0.2f);
+    EXPECT_NEAR(feedback.crumbs->startColor.r, expected.r, 1e-4f);
+    EXPECT_NEAR(feedback.crumbs->startColor.g, expected.g, 1e-4f);
+    EXPECT_NEAR(feedback.crumbs->startColor.b, expected.b, 1e-4f);
 }
