@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
                                                  {"meanColour", MeanColour(picture)}};
         }
         std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-        out << facts.dump(1) << '\n';
+        out << facts.dump() << '\n';
         if (!out) throw std::runtime_error(std::string(argv[1]) + ": cannot write");
     } catch (const std::exception& error) {
         std::cerr << "picturefacts: " << error.what() << '\n';
