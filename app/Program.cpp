@@ -2,7 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+#include <filesystem>
 #include <thread>
 
 #include "content/GameRun.h"
@@ -15,6 +15,7 @@
 #include "engine/platform/DeviceModule.h"
 #include "engine/platform/InputModule.h"
 #include "engine/platform/InputScriptError.h"
+#include "engine/platform/StampedPath.h"
 #include "engine/platform/StopSignal.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderModule.h"
@@ -31,15 +32,6 @@ constexpr int kHiddenPollMs = 100;
 int RefuseInput(const std::exception& bad) {
     std::fprintf(stderr, "knifegame: %s\n", bad.what());
     return kBadInputStatus;
-}
-
-std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
 }
 
 GameRunSettings SettingsFor(const ProgramOptions& options) {
@@ -88,6 +80,7 @@ std::optional<int> Program::Start() {
     if (options.assetsDir) Assets::SetRoot(*options.assetsDir);
     // The scene data's default file sits among the assets: their lookup is set by now.
     SceneData data;
+    if (std::optional<int> refused = CheckDataFolder()) return refused;
     if (std::optional<int> refused = LoadInputs(settings, data)) return refused;
     if (std::optional<std::string> refused = recording.Prepare(options, settings)) {
         std::fprintf(stderr, "knifegame: %s\n", refused->c_str());
@@ -98,12 +91,25 @@ std::optional<int> Program::Start() {
     return std::nullopt;
 }
 
+// A data folder that cannot be one (a file stands at its path or on the way to it) would
+// only keep the run's progress in memory: refused before anything opens.
+std::optional<int> Program::CheckDataFolder() const {
+    if (!options.dataDir) return std::nullopt;
+    const std::filesystem::path folder = *options.dataDir;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error && std::filesystem::is_directory(folder, error)) return std::nullopt;
+    const std::string why = error ? error.message() : "Not a directory";
+    std::fprintf(stderr, "knifegame: --data-dir %s cannot be used as a folder: %s\n", folder.c_str(), why.c_str());
+    return kBadInputStatus;
+}
+
 // Every file the run reads is checked before anything opens.
 std::optional<int> Program::LoadInputs(GameRunSettings& settings, SceneData& data) {
     const std::string sceneDataFile =
         options.sceneData ? *options.sceneData : SceneContext::DefaultSceneDataFile().string();
     try {
-        data = SceneDataLoader::LoadFile(sceneDataFile);
+        data = SceneDataLoader::LoadFile(sceneDataFile, Assets::Root());
         if (options.inputFile) settings.script = InputScript::Load(*options.inputFile);
     } catch (const SceneDataError& bad) {
         return RefuseInput(bad);
@@ -233,8 +239,9 @@ bool Program::WritePng(const std::string& path) {
 void Program::SaveScreenshotToDataFolder() {
     std::error_code error;
     std::filesystem::create_directories(run->folders().data, error);
-    std::string path = (run->folders().data / ("screenshot-" + Timestamp() + ".png")).string();
-    if (WritePng(path)) std::printf("screenshot saved: %s\n", path.c_str());
+    // Two presses within a second keep both pictures; stdout carries only the summary line.
+    const std::string path = StampedPath::Unused((run->folders().data / "screenshot-").string(), ".png").string();
+    if (WritePng(path)) std::fprintf(stderr, "screenshot saved: %s\n", path.c_str());
 }
 
 void Program::WriteFinalScreenshot() {

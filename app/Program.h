@@ -41,6 +41,7 @@ public:
     RunSummary& summary() { return runSummary; }
 
 private:
+    std::optional<int> CheckDataFolder() const;
     std::optional<int> LoadInputs(GameRunSettings& settings, SceneData& data);
     bool ShouldStop() const;
     bool PollWindow();

@@ -13,6 +13,7 @@
 #include "engine/platform/PreferencesModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIModule.h"
 
 namespace {
@@ -49,6 +50,7 @@ private:
 GameRun::GameRun(GameRunSettings settings, SceneData data)
     : applicationFolders(ApplicationFolders::Resolve(settings.identity.name, settings.dataFolder)) {
     ApplyIdentity(settings.identity);
+    Text::SetFont(settings.font);
     runEngine = std::make_unique<Engine>(EngineOptionsFor(settings));
     AddServices(settings);
     AddPresentation(settings);

@@ -13,6 +13,7 @@
 #include "engine/platform/ApplicationIdentity.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/ShareSheet.h"
+#include "engine/ui/UiFont.h"
 
 // How one run of the game is set up: what the program's command line decided, or what a test
 // or benchmark asks for. The defaults are a headless, silent, deterministic run.
@@ -22,6 +23,8 @@ struct GameRunSettings {
     static constexpr int defaultHeight = 960;
 
     ApplicationIdentity identity{"knifegame", "Knife by Fernhollow", "com.fernhollow.knifegame"};
+    // The labels' rounded face; KNIFE_FONT names another font file.
+    UiFont font{"Comfortaa", "KNIFE_FONT"};
     // The folder for preferences and the cache (--data-dir); else the XDG folders of the identity.
     std::optional<std::filesystem::path> dataFolder;
 

@@ -438,22 +438,24 @@ struct PlaySceneLayout {
                       {300, 130});
         // Answered with No, the hold ends before the dialog's own unlock.
         Ref<TouchLockHold> hold = popup->gameObject()->AddComponent<TouchLockHold>();
-        ui.WideButton("No", card, "NO", bottom, {180, 110}, UiBuilder::green,
-                      [hold] {
-                          if (hold) hold->holding = false;
-                          Screens()->Exit_No();
-                      },
-                      {300, 130});
+        auto answerNo = [hold] {
+            if (hold) hold->holding = false;
+            Screens()->Exit_No();
+        };
+        ui.WideButton("No", card, "NO", bottom, {180, 110}, UiBuilder::green, answerNo, {300, 130});
         manager->exitPopUp = popup->gameObject();
 
-        // The desktop's back key opens the dialog and holds throwing until it is answered.
+        // The desktop's back key opens the dialog and holds throwing until it is answered; pressed
+        // again while the dialog waits, it answers No, as a phone's back key closes a dialog.
         auto* escape = canvas->gameObject()->AddComponent<KeyShortcut>();
         Ref<GameObject> dialog = popup->gameObject();
-        escape->onKeyDown.push_back([dialog, hold] {
-            if (!dialog || dialog->activeSelf()) return;
+        escape->onKeyDown.push_back([dialog, hold, answerNo] {
+            if (!dialog || !hold) return;
+            if (hold->holding) return answerNo();
+            if (dialog->activeSelf()) return;  // still closing
             dialog->SetActive(true);
             dialog->GetComponent<TweenEvents>()->Play("ExitPanelOpen");
-            if (hold) hold->holding = true;
+            hold->holding = true;
             if (GameManagerKnife* game = GameManagerKnife::Instance()) game->disableTouch = true;
         });
     }

@@ -1,5 +1,7 @@
 #include "content/SceneContext.h"
 
+#include "content/PictureFiles.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -19,18 +21,15 @@
 namespace {
 constexpr float kPixelsPerUnit = 120.0f;
 
-// Art shown larger than its world size (a knife in the shop, any picture on a dense screen)
-// also ships denser: art/<name>-3x.png, -2x or -1.5x holds it at that many times the pixels
-// and is preferred, at as many more pixels per world unit, so the world size never changes.
 std::shared_ptr<Sprite> LoadDensest(const std::string& name) {
-    static constexpr std::pair<const char*, float> densities[] = {{"3", 3.0f}, {"2", 2.0f}, {"1.5", 1.5f}};
-    for (const auto& [suffix, density] : densities) {
-        const std::string dense = "art/" + name + "-" + suffix + "x.png";
+    const std::vector<PictureFiles::Candidate> candidates = PictureFiles::Candidates(name);
+    for (const PictureFiles::Candidate& candidate : candidates) {
         std::error_code error;
-        if (std::filesystem::exists(Assets::Path(dense), error))
-            return Sprite::Load(dense, {0.5f, 0.5f}, kPixelsPerUnit * density);
+        if (std::filesystem::exists(Assets::Path(candidate.path), error))
+            return Sprite::Load(candidate.path, {0.5f, 0.5f}, kPixelsPerUnit * candidate.density);
     }
-    return Sprite::Load("art/" + name + ".png", {0.5f, 0.5f}, kPixelsPerUnit);
+    // Names the plainest file in the error when none is there.
+    return Sprite::Load(candidates.back().path, {0.5f, 0.5f}, kPixelsPerUnit);
 }
 }  // namespace
 
@@ -150,9 +149,11 @@ void SceneContext::MakeCatalogue() {
         picture->raycastTarget = false;
 
         GameObject* priceObject = GameObject::CreateWith<RectTransform>("Price", cell);
-        static_cast<RectTransform*>(priceObject->transform())->SetAnchorPoint({0.6f, 0.1f}, {150, 50});
+        // Across the cell, so that "Unlocked" (the coin hidden) fits as well as a price does.
+        static_cast<RectTransform*>(priceObject->transform())->SetAnchorPoint({0.55f, 0.1f}, {190, 50});
         auto* price = priceObject->AddComponent<Text>();
         price->fontSize = 36;
+        price->shrinkToFit = true;
         price->raycastTarget = false;
 
         GameObject* appleObject = GameObject::CreateWith<RectTransform>("Apple", cell);

@@ -210,7 +210,8 @@ nlohmann::json Parse(const std::string& text, const std::string& fileName) {
 }
 }  // namespace
 
-SceneData SceneDataLoader::LoadText(const std::string& text, const std::string& fileNameForMessages) {
+SceneData SceneDataLoader::LoadText(const std::string& text, const std::string& fileNameForMessages,
+                                    const std::filesystem::path& assetsRoot) {
     const nlohmann::json document = Parse(text, fileNameForMessages);
     JsonRecordReader top(document, "", fileNameForMessages);
     SceneData data;
@@ -222,13 +223,13 @@ SceneData SceneDataLoader::LoadText(const std::string& text, const std::string& 
     data.sceneClips = ReadSceneClips(top.Object("sceneClips"));
     data.particles = ReadParticlePresets(top.Object("particlePresets"));
     top.RejectUnknownFields();
-    SceneDataValidator(fileNameForMessages).Validate(data);
+    SceneDataValidator(fileNameForMessages, assetsRoot).Validate(data);
     return data;
 }
 
-SceneData SceneDataLoader::LoadFile(const std::string& path) {
+SceneData SceneDataLoader::LoadFile(const std::string& path, const std::filesystem::path& assetsRoot) {
     std::string problem;
     const auto text = RegularFile::Read(path, problem);
     if (!text) throw SceneDataError(path, "", problem);
-    return LoadText(*text, path);
+    return LoadText(*text, path, assetsRoot);
 }

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "content/PictureFiles.h"
 #include "content/SceneDataError.h"
 #include "game/collection/CharacterInfo.h"
 
@@ -75,7 +76,8 @@ std::int32_t FirstUnservedStage(const std::vector<NormalStateConfig>& rows, std:
 }
 }  // namespace
 
-SceneDataValidator::SceneDataValidator(std::string dataFileName) : fileName(std::move(dataFileName)) {}
+SceneDataValidator::SceneDataValidator(std::string dataFileName, std::filesystem::path assetsFolder)
+    : fileName(std::move(dataFileName)), assetsRoot(std::move(assetsFolder)) {}
 
 void SceneDataValidator::Validate(const SceneData& data) const {
     ValidateTuning(data.tuning);
@@ -119,14 +121,14 @@ void SceneDataValidator::RequireTargetPlace(const std::array<float, 2>& position
 void SceneDataValidator::ValidateNormalRow(const NormalStateConfig& row, std::size_t index,
                                            const SceneTuning& tuning) const {
     const std::string where = Row("normalStates", index);
-    RequireAssetName(row.NormalSprite, where + ".NormalSprite");
+    RequirePicture(row.NormalSprite, where + ".NormalSprite");
     if (row.BrokenPiece_normal.size() > static_cast<std::size_t>(tuning.brokenPieceCount)) {
         Fail(where + ".BrokenPiece_normal", "holds " + std::to_string(row.BrokenPiece_normal.size()) +
                                                 " pictures but the target has " +
                                                 std::to_string(tuning.brokenPieceCount) + " pieces");
     }
     for (std::size_t i = 0; i < row.BrokenPiece_normal.size(); ++i) {
-        RequireAssetName(row.BrokenPiece_normal[i], where + ".BrokenPiece_normal[" + std::to_string(i) + "]");
+        RequirePicture(row.BrokenPiece_normal[i], where + ".BrokenPiece_normal[" + std::to_string(i) + "]");
     }
     // The target looks its turning direction up by this number.
     if (row.elementNo != static_cast<std::int32_t>(index)) {
@@ -183,7 +185,7 @@ void SceneDataValidator::ValidateBossTable(const std::vector<BossStateConfig>& r
 }
 
 void SceneDataValidator::ValidateBossRow(const BossStateConfig& row, const std::string& where) const {
-    RequireAssetName(row.BossSprite, where + ".BossSprite");
+    RequirePicture(row.BossSprite, where + ".BossSprite");
     if (row.BossName.empty()) {
         Fail(where + ".BossName", "must not be empty");
     }
@@ -241,7 +243,7 @@ void SceneDataValidator::ValidateKnives(const std::vector<KnifeCatalogueEntry>& 
             }
         }
         RequireAtLeast(knives[i].characterPrice, 0, where + ".characterPrice");
-        RequireAssetName(knives[i].picture, where + ".picture");
+        RequirePicture(knives[i].picture, where + ".picture");
     }
 }
 
@@ -253,18 +255,18 @@ void SceneDataValidator::ValidateSounds(const SoundEntryClips& sounds, const Sce
             Fail(where, "must name a clip: the game plays this entry");
         }
         if (!clip.empty()) {
-            RequireAssetName(clip, where);
+            RequireClip(clip, where);
         }
     }
-    RequireAssetName(sceneClips.continueCountdown, "sceneClips.continueCountdown");
-    RequireAssetName(sceneClips.settingsClick, "sceneClips.settingsClick");
-    RequireAssetName(sceneClips.settingsMusic, "sceneClips.settingsMusic");
+    RequireClip(sceneClips.continueCountdown, "sceneClips.continueCountdown");
+    RequireClip(sceneClips.settingsClick, "sceneClips.settingsClick");
+    RequireClip(sceneClips.settingsMusic, "sceneClips.settingsMusic");
 }
 
 // Bounded by what reads as one burst: a screenful of particles at most, gone within seconds,
 // none flying off the screen in a frame or growing past half its width.
 void SceneDataValidator::ValidateParticlePreset(const ParticlePreset& preset, const std::string& where) const {
-    RequireAssetName(preset.picture, where + ".picture");
+    RequirePicture(preset.picture, where + ".picture");
     RequireRange(preset.burstCount, 1, 256, where + ".burstCount");
     RequireRange(preset.startLifetime, 0.05f, 5.0f, where + ".startLifetime");
     RequireRange(preset.startLifetimeMultiplier, 0.1f, 3.0f, where + ".startLifetimeMultiplier");
@@ -335,13 +337,38 @@ void SceneDataValidator::RequireColor(const std::array<float, 4>& color, const s
 }
 
 // Art and clip names become file names, so they stay plain: no folders, no hidden files.
-void SceneDataValidator::RequireAssetName(const std::string& name, const std::string& where) const {
+void SceneDataValidator::RequirePicture(const std::string& name, const std::string& where) const {
+    RequirePlainName(name, where);
+    if (assetsRoot.empty()) return;
+    const auto candidates = PictureFiles::Candidates(name);
+    const bool present = std::any_of(candidates.begin(), candidates.end(), [&](const PictureFiles::Candidate& c) {
+        std::error_code error;
+        return std::filesystem::is_regular_file(assetsRoot / c.path, error);
+    });
+    if (!present) RefuseMissing(name, candidates.back().path, where);
+}
+
+void SceneDataValidator::RequireClip(const std::string& name, const std::string& where) const {
+    RequirePlainName(name, where);
+    const std::string relative = "sounds/" + name + ".ogg";
+    std::error_code error;
+    if (!assetsRoot.empty() && !std::filesystem::is_regular_file(assetsRoot / relative, error))
+        RefuseMissing(name, relative, where);
+}
+
+// A name is a plain file name inside its folder, never a path that could leave it.
+void SceneDataValidator::RequirePlainName(const std::string& name, const std::string& where) const {
     const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
         return std::isalnum(c) || c == '_' || c == '-';
     });
     if (!plain) {
         Fail(where, "must be a name of letters, digits, '_' and '-' (is \"" + name + "\")");
     }
+}
+
+void SceneDataValidator::RefuseMissing(const std::string& name, const std::string& relative,
+                                       const std::string& where) const {
+    Fail(where, "names \"" + name + "\", but there is no " + relative + " among the assets in " + assetsRoot.string());
 }
 
 void SceneDataValidator::Fail(const std::string& where, const std::string& problem) const {

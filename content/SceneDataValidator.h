@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,12 @@
 // Checks loaded scene data against every limit the game relies on without checking it
 // itself: reachable stages served, counts the screens can show, tuning within playable
 // ranges, curve lists, rim capacity, row indices, speeds, art and clip names, catalogue keys,
-// particle presets. The first violation throws SceneDataError.
+// particle presets. Given the assets' root folder, it also checks that every picture and
+// clip named exists there. The first violation throws SceneDataError.
 class SceneDataValidator {
 public:
-    explicit SceneDataValidator(std::string fileName);
+    // An empty `assetsFolder` checks the names' form only.
+    explicit SceneDataValidator(std::string dataFileName, std::filesystem::path assetsFolder = {});
 
     void Validate(const SceneData& data) const;
 
@@ -37,8 +40,13 @@ private:
     void RequireRimRoom(std::int32_t items, const std::string& where) const;
     void RequireCurves(const std::vector<LerpType>& curves, const std::string& where) const;
     void RequireColor(const std::array<float, 4>& color, const std::string& where) const;
-    void RequireAssetName(const std::string& name, const std::string& where) const;
+    void RequirePicture(const std::string& name, const std::string& where) const;
+    void RequireClip(const std::string& name, const std::string& where) const;
+    void RequirePlainName(const std::string& name, const std::string& where) const;
+    [[noreturn]] void RefuseMissing(const std::string& name, const std::string& relative,
+                                    const std::string& where) const;
     [[noreturn]] void Fail(const std::string& where, const std::string& problem) const;
 
     std::string fileName;
+    std::filesystem::path assetsRoot;
 };

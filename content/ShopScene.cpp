@@ -1,5 +1,6 @@
 #include "content/ShopScene.h"
 
+#include "content/KeyShortcut.h"
 #include "content/SceneContext.h"
 #include "content/ScrollHint.h"
 #include "content/ShowWhileLabelled.h"
@@ -112,6 +113,7 @@ struct ShopLayout {
         shop->unlockedParticle = UnlockBurst(context);
 
         TopBar();
+        BackKey(canvas);
         PriceAndBuy();
         Grid();
         FreeCoins();
@@ -126,11 +128,17 @@ struct ShopLayout {
         shop->totalCoinTxt = ui.Wallet("Coins", screen, {-160, -110}, Color::white());
     }
 
+    // The desktop's back key leaves the shop as its Back button does: the shop is a step
+    // away from the home screen, which is where the exit dialog lives.
+    void BackKey(RectTransform* canvas) {
+        canvas->gameObject()->AddComponent<KeyShortcut>()->onKeyDown.push_back(
+            [] { CharacterHandler::Instance()->BackBtn(); });
+    }
+
     void PriceAndBuy() {
         constexpr float barY = previewCanvasY - 420;
         RectTransform* price = ui.Element("Price", screen, bottom, {520, 100}, {-170, barY + 50});
         shop->characterPriceUI = price->gameObject();
-        shop->selectedKnifeMy = ui.Picture("Small preview", price, "knife_00", {0, 0.5f}, {30, 100}, {60, 0});
         Image* coin = ui.Picture("Coin", price, "coin", {0.5f, 0.5f}, {64, 64}, {-60, 0});
         // A clear gap after the coin, as in the wallet.
         shop->characterPriceTxt = ui.Label("Amount", price, "", 60, {0.5f, 0.5f}, {220, 90}, {104, 0}, UiBuilder::gold);
@@ -145,6 +153,11 @@ struct ShopLayout {
                           UiBuilder::Press::Quiet([] { CharacterHandler::Instance()->UnlockBtn(); }), {360, 130});
         shop->unlockBtn = unlock->gameObject();
         shop->buyText = UiBuilder::CaptionOf(unlock);
+        // The interface's preview marks the button with the knife it buys or selects.
+        shop->selectedKnifeMy =
+            ui.Picture("Knife", unlock->GetComponent<RectTransform>(), "knife_00", {0, 0.5f}, {30, 86}, {58, 6});
+        shop->selectedKnifeMy->preserveAspect = true;
+        shop->selectedKnifeMy->transform()->SetLocalEulerAngles({0, 0, -35});
         unlock->gameObject()->SetActive(false);
     }
 

@@ -1,16 +1,9 @@
 #include "engine/platform/InputModule.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/core/Engine.h"
-
-namespace {
-std::string LowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-}  // namespace
+#include "engine/platform/KeyNames.h"
 
 InputModule::InputModule(Vector2 playAreaPixels) : playArea(playAreaPixels) {}
 
@@ -47,16 +40,16 @@ void InputModule::TouchMove(Vector2 viewport, int64_t finger) {
 void InputModule::Wheel(float delta) { queue.push_back({RawEvent::Kind::Wheel, {}, delta}); }
 
 void InputModule::KeyDown(const std::string& key) {
-    if (!key.empty()) queue.push_back({RawEvent::Kind::KeyDown, {}, 0, LowerCase(key)});
+    if (!key.empty()) queue.push_back({RawEvent::Kind::KeyDown, {}, 0, KeyNames::LowerCase(key)});
 }
 
 void InputModule::KeyUp(const std::string& key) {
-    if (!key.empty()) queue.push_back({RawEvent::Kind::KeyUp, {}, 0, LowerCase(key)});
+    if (!key.empty()) queue.push_back({RawEvent::Kind::KeyUp, {}, 0, KeyNames::LowerCase(key)});
 }
 
 void InputModule::SetPointerKeys(std::vector<std::string> keyNames) {
     pointerKeys.clear();
-    for (auto& key : keyNames) pointerKeys.push_back(LowerCase(std::move(key)));
+    for (auto& key : keyNames) pointerKeys.push_back(KeyNames::LowerCase(std::move(key)));
 }
 
 void InputModule::SetScript(InputScript script) {
@@ -148,7 +141,7 @@ void InputModule::ForgetIdleKeys() {
 Vector2 InputModule::PointerPixels() const { return {pointerViewport.x * playArea.x, pointerViewport.y * playArea.y}; }
 
 const PressState* InputModule::FindKey(const std::string& key) const {
-    auto it = keys.find(LowerCase(key));
+    auto it = keys.find(KeyNames::LowerCase(key));
     return it == keys.end() ? nullptr : &it->second;
 }
 

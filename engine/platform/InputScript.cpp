@@ -123,7 +123,7 @@ std::string FormatFloat(float value) {
 std::string KeyName(const std::vector<std::string>& words) {
     std::string name;
     for (size_t i = 2; i < words.size(); ++i) name += (i > 2 ? " " : "") + words[i];
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    name = KeyNames::LowerCase(std::move(name));
     if (!KeyNames::IsKnown(name)) throw LineError{"unknown key name '" + name + "'"};
     return name;
 }

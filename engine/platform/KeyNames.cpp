@@ -4,6 +4,7 @@
 #include <SDL_keycode.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <iterator>
 
@@ -84,4 +85,9 @@ std::string KeyNames::FromPadButton(int button) { return NameIn(padButtons, butt
 bool KeyNames::IsKnown(const std::string& name) {
     if (name.size() == 1) return IsPrintableKey(static_cast<unsigned char>(name[0]));
     return Names(namedKeys, name) || Names(padButtons, name);
+}
+
+std::string KeyNames::LowerCase(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name;
 }

@@ -3,10 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/RegularFile.h"
+#include "engine/platform/StampedPath.h"
 
 #include <climits>
 #include <cstdint>
-#include <ctime>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -55,15 +55,6 @@ std::string AsStoredText(const std::string& text) {
     return Json::parse(quoted).get<std::string>();
 }
 
-std::string LocalTimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
 bool IsStorableInt(const Json& value) {
     if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX);
     if (value.is_number_integer()) {
@@ -89,14 +80,30 @@ fs::path PreferenceStore::FilePath() const { return folder / fileName; }
 
 int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
     const auto found = values.find(AsStoredText(key));
-    if (found == values.end() || !std::holds_alternative<int>(found->second)) return defaultValue;
+    if (found == values.end()) return defaultValue;
+    if (!std::holds_alternative<int>(found->second)) {
+        WarnOfOtherType(found->first, "a text", "an integer");
+        return defaultValue;
+    }
     return std::get<int>(found->second);
 }
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
     const auto found = values.find(AsStoredText(key));
-    if (found == values.end() || !std::holds_alternative<std::string>(found->second)) return defaultValue;
+    if (found == values.end()) return defaultValue;
+    if (!std::holds_alternative<std::string>(found->second)) {
+        WarnOfOtherType(found->first, "an integer", "a text");
+        return defaultValue;
+    }
     return std::get<std::string>(found->second);
+}
+
+// The value stays stored as it is: only a later set of the key replaces it.
+void PreferenceStore::WarnOfOtherType(const std::string& key, const std::string& held,
+                                      const std::string& readAs) const {
+    if (!keysWarnedOfTheirType.insert(key).second) return;
+    Log::Warning(FilePath().string() + ": \"" + key + "\" holds " + held + " where " + readAs +
+                 " is expected; using the default");
 }
 
 void PreferenceStore::SetInt(const std::string& key, int value) { Store(key, value); }
@@ -187,16 +194,7 @@ fs::path PreferenceStore::WriteTarget() const {
     return !error && fs::is_regular_file(fs::symlink_status(target, error)) ? target : path;
 }
 
-fs::path PreferenceStore::SetAsidePath() const {
-    const std::string base = FilePath().string() + damagedSuffix + LocalTimeStamp();
-    fs::path candidate = base;
-    std::error_code error;
-    // An error reads as "not there", so an unsearchable folder cannot loop forever here.
-    for (int number = 1; fs::exists(fs::symlink_status(candidate, error)); ++number) {
-        candidate = base + "-" + std::to_string(number);
-    }
-    return candidate;
-}
+fs::path PreferenceStore::SetAsidePath() const { return StampedPath::Unused(FilePath().string() + damagedSuffix, ""); }
 
 void PreferenceStore::Load() {
     const fs::path path = FilePath();

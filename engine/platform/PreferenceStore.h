@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -50,7 +51,8 @@ public:
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-    // Stored integer, or defaultValue if the key is absent or holds a text.
+    // Stored integer, or defaultValue if the key is absent or holds a text. A key read as
+    // the other type than it holds warns once per key.
     int GetInt(const std::string& key, int defaultValue = 0) const;
     // Stored text, or defaultValue if the key is absent or holds an integer.
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
@@ -78,6 +80,7 @@ private:
     using Value = std::variant<int, std::string>;
 
     void Store(const std::string& key, Value value);
+    void WarnOfOtherType(const std::string& key, const std::string& held, const std::string& readAs) const;
     void Load();
     bool Write(bool last);
     bool WriteFile(std::string& error) const;
@@ -90,4 +93,5 @@ private:
     std::map<std::string, Value> values;
     bool dirty = false;
     bool saveFailing = false;
+    mutable std::set<std::string> keysWarnedOfTheirType;
 };

@@ -47,6 +47,7 @@ void RenderModule::CreateRenderer() {
         if (!impl->renderer) throw std::runtime_error(std::string("cannot make the renderer: ") + SDL_GetError());
         impl->frameWidth = w;
         impl->frameHeight = h;
+        FitPlayArea();
         return;
     }
     SDL_Window* window = windowPtr->native().window;
@@ -62,8 +63,9 @@ void RenderModule::CreateRenderer() {
     FitPlayArea();
 }
 
-// The play area is the largest 9:16 rectangle of the window's pixels; SDL's logical size
-// letterboxes it (and maps pointer events into it) at a scale of 1, so art stays sharp.
+// The play area is the largest 9:16 rectangle of the window's (or the headless frame's)
+// pixels; SDL's logical size letterboxes it (and maps pointer events into it) at a scale of
+// 1, so art stays sharp.
 void RenderModule::FitPlayArea() {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(impl->renderer, &outW, &outH);
@@ -79,6 +81,7 @@ void RenderModule::FitPlayArea() {
     impl->frameWidth = w;
     impl->frameHeight = h;
     SDL_RenderSetLogicalSize(impl->renderer, w, h);
+    if (!windowPtr) return;
     windowPtr->native().playWidth = w;
     windowPtr->native().playHeight = h;
 }

@@ -3,7 +3,6 @@
 #include <fontconfig/fontconfig.h>
 
 #include <strings.h>
-#include <cstdlib>
 
 std::string FontLocator::Match(const std::string& pattern, const std::string& family) {
     // A configuration of our own, released after the look-up, instead of fontconfig's
@@ -29,12 +28,5 @@ std::string FontLocator::Match(const std::string& pattern, const std::string& fa
     if (match) FcPatternDestroy(match);
     FcPatternDestroy(query);
     FcConfigDestroy(config);
-    return path;
-}
-
-std::string FontLocator::DefaultFontPath() {
-    if (const char* chosen = std::getenv("KNIFE_FONT"); chosen && *chosen) return chosen;
-    std::string path = Match("Comfortaa:bold", "Comfortaa");
-    if (path.empty()) path = Match("DejaVu Sans:bold", "DejaVu Sans");
     return path;
 }

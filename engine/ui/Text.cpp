@@ -1,31 +1,42 @@
 #include "engine/ui/Text.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Graphics.h"
-#include "engine/ui/FontLocator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextCache.h"
 #include "engine/ui/UIModule.h"
 #include "engine/ui/UIQuad.h"
 
 namespace {
-std::string& ChosenPath() {
-    static std::string path;
-    return path;
-}
-std::string& LocatedPath() {
-    static std::string path = FontLocator::DefaultFontPath();
-    return path;
+// The face asked for and its file, looked up when a label first needs it: most headless
+// frames draw nothing, and a run may set the same face again.
+struct ChosenFont {
+    UiFont font;
+    std::optional<std::string> path;
+};
+ChosenFont& Chosen() {
+    static ChosenFont chosen;
+    return chosen;
 }
 int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
 int Row(TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
 }  // namespace
 
-void Text::SetFontPath(const std::string& path) { ChosenPath() = path; }
+void Text::SetFont(const UiFont& font) {
+    ChosenFont& chosen = Chosen();
+    if (chosen.font == font) return;
+    chosen.font = font;
+    chosen.path.reset();
+}
 
-const std::string& Text::FontPath() { return ChosenPath().empty() ? LocatedPath() : ChosenPath(); }
+const std::string& Text::FontPath() {
+    ChosenFont& chosen = Chosen();
+    if (!chosen.path) chosen.path = chosen.font.Locate();
+    return *chosen.path;
+}
 
 TextStyle Text::Style() const {
     float pixels = rectTransform() ? rectTransform()->CanvasScale() : 1.0f;

@@ -3,6 +3,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextStyle.h"
+#include "engine/ui/UiFont.h"
 
 // A label: `text` (lines broken at "\n") in the UI font, `fontSize` canvas units tall, placed in
 // the RectTransform by `alignment`. Rendered once per distinct look through the UIModule's
@@ -19,8 +20,8 @@ public:
     // balance of ten digits); shorter lines keep their size.
     bool shrinkToFit = false;
 
-    // Font file for every label from now on; empty restores the default (see FontLocator).
-    static void SetFontPath(const std::string& path);
+    // The face of every label from now on; until set, the fallback face of UiFont.
+    static void SetFont(const UiFont& font);
     static const std::string& FontPath();
 
     // The style the label renders with at the current canvas scale.

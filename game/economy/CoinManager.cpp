@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <limits>
 
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 
 namespace knifeByFernhollow {
@@ -24,7 +27,17 @@ void CoinManager::AddCoins(int amount) { ChangeBalance(amount); }
 
 void CoinManager::RemoveCoins(int amount) { ChangeBalance(-static_cast<long long>(amount)); }
 
-void CoinManager::ResetCoins() { currentCoins = PlayerPrefs::GetInt(PPK_COINS, initialCoins); }
+// Spending is checked against the balance, so no play stores a negative one: such a value
+// was put there from outside. It reads as 0 and stays stored until the next real change.
+void CoinManager::ResetCoins() {
+    const int stored = PlayerPrefs::GetInt(PPK_COINS, initialCoins);
+    if (stored >= 0 || !PlayerPrefs::HasKey(PPK_COINS)) {
+        currentCoins = stored;
+        return;
+    }
+    Log::Warning("stored " + PPK_COINS + " " + std::to_string(stored) + " is below 0; starting from 0 coins");
+    currentCoins = 0;
+}
 
 int CoinManager::GetTotalCoins() const { return PlayerPrefs::GetInt(PPK_COINS, 0); }
 

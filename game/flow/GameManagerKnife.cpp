@@ -66,8 +66,11 @@ void GameManagerKnife::OnDestroy() {
     if (instance.get() == this) instance = nullptr;
 }
 
+// The board stays out of sight until play begins: a load that opens on the home screen
+// shows no target behind it, not even while the board fills.
 void GameManagerKnife::Start() {
     Device::SetTargetFrameRate(60);
+    targetControl->SetRenderers(false);
     if (PlayerPrefs::GetInt(FirstTimeFlag_PPK, 0) != 0) PrepareGame();
     else FirstStartReset();
 }
@@ -163,6 +166,11 @@ void GameManagerKnife::EnableTouchFromKnife() { StartRoutine(EnableTouch(knifeDe
 void GameManagerKnife::HomePageClick() { isRestart = false; }
 
 void GameManagerKnife::RestartTrue() { isRestart = true; }
+
+void GameManagerKnife::PutAwayWaitingKnife() {
+    if (currentDynamicKnifeControl && currentDynamicKnifeControl->phase() == DynamicKnifeController::Phase::Held)
+        currentDynamicKnifeControl->gameObject()->SetActive(false);
+}
 
 void GameManagerKnife::LoadScene(std::string sceneName, float delay) {
     StartRoutine(LoadingScene(std::move(sceneName), delay), "LoadingScene");
@@ -423,7 +431,6 @@ Routine GameManagerKnife::CreateObjects(int coinNumber, int staticKnifeNumber, i
             co_await NextFrame{};
         }
     }
-    targetControl->SetRenderers(false);
     if (isRestart) PlayingGame();
 }
 
@@ -434,6 +441,8 @@ void GameManagerKnife::PlaceItem(GameObject* itemTemplate) {
     const float angle = ItemAngle(point, {centre.x, centre.y});
     GameObject* item = Instantiate(itemTemplate, Flat(point), Quaternion::Euler(0, 0, angle));
     item->transform()->SetParent(targetControl->transform(), true);
+    for (SpriteRenderer* renderer : item->GetComponentsInChildren<SpriteRenderer>())
+        renderer->SetEnabled(gameState == ::GameState::Playing);
     listTargetPos.erase(std::find(listTargetPos.begin(), listTargetPos.end(), point));
 }
 

@@ -99,6 +99,8 @@ public:
     void EnableTouchFromKnife();
     void HomePageClick();
     void RestartTrue();
+    // Hides the knife waiting to be thrown, for screens that leave the play behind.
+    void PutAwayWaitingKnife();
     void LoadScene(std::string sceneName, float delay);
 
     // --- stage selection

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 #include <vector>
@@ -25,12 +26,25 @@ protected:
         Write("taps.txt", "60 tap 0.5 0.3\n90 tap 0.5 0.3\n120 tap 0.5 0.3\n");
         Write("bad.txt", "60 tap 0.5 0.3\n61 wiggle\n");
         Write("bad.json", "{\n");
+        Write("a_file", "");
+        WriteRealSceneDataWith("missing_art.json", "/normalStates/0/NormalSprite"_json_pointer, "nonexistent");
+        WriteRealSceneDataWith("missing_clip.json", "/sounds/tick"_json_pointer, "no_such_tick");
         ::mkfifo((folder / "fifo.png").c_str(), 0644);
         program.emplace(folder);
     }
     void TearDown() override { fs::remove_all(folder); }
 
     void Write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
+
+    // The game's own scene data with one name changed.
+    void WriteRealSceneDataWith(const std::string& name, const nlohmann::json::json_pointer& field,
+                                const std::string& value) {
+        auto data =
+            nlohmann::json::parse(ProgramProcess::Read(fs::path(KNIFE_TEST_DIR) / ".." / "data" / "scene.json"));
+        ASSERT_TRUE(data.contains(field)) << field.to_string();
+        data[field] = value;
+        Write(name, data.dump());
+    }
 
     static bool IsPng(const fs::path& file) { return ProgramProcess::Read(file).rfind("\x89PNG\r\n\x1a\n", 0) == 0; }
 
@@ -93,6 +107,26 @@ const Case cases[] = {
     {"BadInputScript", {"--headless", "--input", "bad.txt", "--data-dir", "data"}, 2, "", "bad.txt:2"},
     {"MissingInputScript", {"--headless", "--input", "absent.txt", "--data-dir", "data"}, 2, "", "absent.txt"},
     {"BadSceneData", {"--headless", "--scene-data", "bad.json", "--data-dir", "data"}, 2, "", "bad.json"},
+    {"DataFolderIsAFile",
+     {"--headless", "--frames", "3", "--data-dir", "a_file"},
+     2,
+     "",
+     "knifegame: --data-dir a_file cannot be used as a folder: "},
+    {"DataFolderUnderAFile",
+     {"--headless", "--frames", "3", "--data-dir", "a_file/data"},
+     2,
+     "",
+     "knifegame: --data-dir a_file/data cannot be used as a folder: Not a directory"},
+    {"SceneDataNamesAMissingPicture",
+     {"--headless", "--scene-data", "missing_art.json", "--data-dir", "data"},
+     2,
+     "",
+     "missing_art.json: normalStates[0].NormalSprite: names \"nonexistent\", but there is no art/nonexistent.png"},
+    {"SceneDataNamesAMissingClip",
+     {"--headless", "--scene-data", "missing_clip.json", "--data-dir", "data"},
+     2,
+     "",
+     "missing_clip.json: sounds.tick: names \"no_such_tick\", but there is no sounds/no_such_tick.ogg"},
     {"InputScriptIsAFolder", {"--headless", "--input", ".", "--data-dir", "data"}, 2, "", "press script . is a folder"},
     {"InputScriptIsADevice",
      {"--headless", "--input", "/dev/zero", "--data-dir", "data"},

@@ -165,6 +165,27 @@ TEST_F(PreferenceStoreTest, AbsentKeysAndKeysOfTheOtherTypeReadAsTheDefault) {
     EXPECT_EQ(store.GetString("number"), "now a text");
 }
 
+TEST_F(PreferenceStoreTest, AKeyReadAsTheOtherTypeWarnsOncePerKeyAndKeepsItsValue) {
+    {
+        PreferenceStore store(folder);
+        store.SetInt("number", 3);
+        store.SetString("text", "lots");
+        ASSERT_TRUE(store.Save());
+    }
+    PreferenceStore store(folder);
+    for (int read = 0; read < 3; ++read) {
+        EXPECT_EQ(store.GetInt("text", 7), 7);
+        EXPECT_EQ(store.GetString("number", "x"), "x");
+    }
+    ASSERT_EQ(warnings.size(), 2u) << AllWarnings();
+    EXPECT_NE(warnings[0].find("\"text\" holds a text where an integer is expected"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("\"number\" holds an integer where a text is expected"), std::string::npos)
+        << warnings[1];
+    EXPECT_NE(warnings[0].find(PrefsFile().string()), std::string::npos) << warnings[0];
+    EXPECT_EQ(store.GetString("text"), "lots");
+    EXPECT_FALSE(store.IsDirty());
+}
+
 TEST_F(PreferenceStoreTest, DeletedKeysStayDeletedAfterAReload) {
     {
         PreferenceStore store(folder);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "content/RunTally.h"
 #include "engine/platform/InputModule.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/board/DynamicKnifeController.h"
 #include "game/board/TargetController.h"
 #include "game/flow/GameManagerKnife.h"
@@ -110,6 +112,23 @@ TEST_F(ContinueOffer, RunOutCountdownLeavesTheOfferShownButOutOfReach) {
     EXPECT_TRUE(ButtonAt(continuePath)->interactable);
     ASSERT_TRUE(game->RunUntil([] { return InState(GameState::GameOver); }, 6 * framesPerSecond));
     ExpectOfferOutOfReach(*game);
+}
+
+// The player thinking over the exit dialog is not out of time: the countdown holds while
+// the dialog shows and runs on from where it stood once it is answered No.
+TEST_F(ContinueOffer, CountdownHoldsWhileTheExitDialogIsOpen) {
+    OpenOffer();
+    game->input().KeyDown("escape");
+    game->RunFrames(1);
+    game->input().KeyUp("escape");
+    const std::string shown = Screens()->txtTimer->text;
+    game->RunFrames(8 * framesPerSecond);
+    EXPECT_TRUE(InState(GameState::Revive)) << "no game over behind the dialog";
+    EXPECT_EQ(Screens()->txtTimer->text, shown);
+
+    UiProbe::Tap(*game, "Canvas/Exit panel/Exit/Card/No");
+    ASSERT_TRUE(game->RunUntil([] { return InState(GameState::GameOver); }, 6 * framesPerSecond))
+        << "the countdown runs on after No";
 }
 
 // A failed knife that leaves the screen while the offer shows starts the game-over path too.

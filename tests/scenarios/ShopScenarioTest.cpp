@@ -7,6 +7,8 @@
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextCache.h"
+#include "engine/ui/UIModule.h"
 #include "game/board/DynamicKnifeController.h"
 #include "game/collection/CharacterHandler.h"
 #include "game/collection/CharacterInfo.h"
@@ -130,4 +132,24 @@ TEST_F(ShopScenario, ShortBalanceOpensTheNotEnoughCoinsPopupAndChargesNothing) {
     UiProbe::Tap(*game, std::string(shopScreen) + "Not enough coins/Card/Close");
     game->RunFrames(30);
     EXPECT_FALSE(shop->notEnoghCoinPopUp->activeSelf());
+}
+
+// Every cell's label, "Unlocked" included, is drawn within its own box, and the box within
+// the cell.
+TEST_F(ShopScenario, EveryCellLabelFitsItsCell) {
+    StartWithCoins(0);
+    OpenShop();
+    UiProbe::SettleLayout();
+    TextCache& texts = Engine::Current().GetModule<UIModule>()->textCache();
+    const int cells = CharacterHandler::Instance()->contentGrid->transform()->childCount();
+    for (int i = 0; i < cells; ++i) {
+        const Text& label = *GridEntry(i)->txt;
+        const Rect cell = UiProbe::PixelRect(*GridEntry(i)->GetComponent<RectTransform>());
+        const Rect box = UiProbe::PixelRect(*label.rectTransform());
+        const float width = static_cast<float>(texts.Get(label.Style())->width());
+        EXPECT_TRUE(label.shrinkToFit || width <= box.width) << label.text << " is wider than its box";
+        EXPECT_GE(box.x, cell.x) << label.text;
+        EXPECT_LE(box.x + box.width, cell.x + cell.width) << label.text;
+    }
+    EXPECT_EQ(GridEntry(0)->txt->text, "Unlocked") << "the case under test";
 }

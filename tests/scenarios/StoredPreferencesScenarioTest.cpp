@@ -12,9 +12,11 @@
 #include "engine/platform/InputModule.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
 #include "game/board/DynamicKnifeController.h"
 #include "game/board/TargetController.h"
 #include "game/collection/CharacterInfo.h"
+#include "game/economy/CoinManager.h"
 #include "game/flow/GameManagerKnife.h"
 #include "game/flow/StateManager.h"
 #include "game/screens/UIManagerKnife.h"
@@ -129,6 +131,35 @@ TEST_F(StoredPreferences, SavedPointsTheTablesServeAreKeptAndUsed) {
     EXPECT_EQ(PlayerPrefs::GetInt("STATE_SAVED_POINT"), resumeAt);
     EXPECT_EQ(PlayerPrefs::GetInt("BOSS_SAVED_STATE"), secondBoss);
     EXPECT_EQ(WarningsNaming("STATE_SAVED_POINT", resumeAt) + WarningsNaming("BOSS_SAVED_STATE", secondBoss), 0);
+}
+
+// ------------------------------------------------------------ coin balances out of range
+
+// No play stores a negative balance (spending is checked first): one read from the file
+// starts the run at 0 coins, and the file keeps it until the balance really changes.
+TEST_F(StoredPreferences, NegativeStoredBalanceReadsAsZeroWithOneWarningAndStaysStored) {
+    StartWith({{"knife_COINS", -50}});
+    PressPlay();
+    EXPECT_EQ(knifeByFernhollow::CoinManager::Instance()->Coins(), 0);
+    EXPECT_EQ(Screens()->coinsTxt->text, "0");
+    EXPECT_EQ(WarningsNaming("knife_COINS", -50), 1);
+    game->RunFrames(framesPerSecond);
+    EXPECT_EQ(PlayerPrefs::GetInt("knife_COINS"), -50);
+
+    knifeByFernhollow::CoinManager::Instance()->AddCoins(1);
+    EXPECT_EQ(PlayerPrefs::GetInt("knife_COINS"), 1) << "the next real change starts from 0";
+    EXPECT_EQ(WarningsNaming("knife_COINS", -50), 1);
+}
+
+TEST_F(StoredPreferences, BalanceStoredAsATextReadsAsZeroWithOneWarning) {
+    StartWith({{"knife_COINS", "lots"}});
+    PressPlay();
+    game->RunFrames(framesPerSecond);
+    EXPECT_EQ(knifeByFernhollow::CoinManager::Instance()->Coins(), 0);
+    const auto naming = std::count_if(warnings.begin(), warnings.end(), [](const std::string& line) {
+        return line.find("\"knife_COINS\" holds a text") != std::string::npos;
+    });
+    EXPECT_EQ(naming, 1) << "one warning for the key, however often it is read";
 }
 
 // ------------------------------------------------------------ every key, every odd value

@@ -14,9 +14,3 @@ std::string FontLocator::Match(const std::string&, const std::string& family) {
     std::error_code error;
     return std::filesystem::exists(path, error) ? path.string() : std::string();
 }
-
-std::string FontLocator::DefaultFontPath() {
-    std::string path = Match("Comfortaa:bold", "Comfortaa");
-    if (path.empty()) path = Match("DejaVu Sans:bold", "DejaVu Sans");
-    return path;
-}

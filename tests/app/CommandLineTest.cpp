@@ -6,7 +6,7 @@ namespace {
 CommandLine::Outcome Parse(std::vector<std::string> args) { return CommandLine::Parse(args); }
 }  // namespace
 
-TEST(RenderCommandLine, GoodOptionsFillTheOptions) {
+TEST(CommandLineTest, GoodOptionsFillTheOptions) {
     auto o = Parse({"--headless",
                     "--frames",
                     "30",
@@ -56,7 +56,7 @@ TEST(RenderCommandLine, GoodOptionsFillTheOptions) {
     EXPECT_EQ(p.sceneData, "s.json");
 }
 
-TEST(RenderCommandLine, BadOptionsExitWithStatusTwoAndSayWhy) {
+TEST(CommandLineTest, BadOptionsExitWithStatusTwoAndSayWhy) {
     struct Case {
         std::vector<std::string> args;
         std::string mentions;
@@ -89,7 +89,7 @@ TEST(RenderCommandLine, BadOptionsExitWithStatusTwoAndSayWhy) {
     }
 }
 
-TEST(RenderCommandLine, HelpListsEveryOptionAndVersionNamesTheProgram) {
+TEST(CommandLineTest, HelpListsEveryOptionAndVersionNamesTheProgram) {
     auto help = Parse({"--frames", "3", "--help"});
     ASSERT_EQ(help.exitStatus, 0);
     for (const char* option : {"--headless", "--frames", "--seed", "--screenshot", "--data-dir", "--assets", "--size",
