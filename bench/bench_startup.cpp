@@ -2,7 +2,7 @@
 // (`knifegame --headless --render-all --frames 1`: scene data read and validated, the sounds
 // decoded, the font opened, the first frame's pictures decoded and drawn) against a bare SDL
 // program doing the same work (this program run again with --bare): it parses the same scene
-// data, decodes the same sounds with stb_vorbis (the music, which the game streams, is only
+// data and the build's picture measurements, decodes the same sounds with stb_vorbis (the music, which the game streams, is only
 // opened), finds the font through fontconfig and renders
 // the same labels with SDL_ttf, decodes and draws the pictures the game's first frame drew.
 // What the bare side leaves out: validating the data, the scene objects, the UI layout and the
@@ -81,7 +81,7 @@ fs::path Scratch(const std::string& name) {
 
 // What the game's first frame needed, found once by running it here (not timed): one line per
 // picture drawn ("picture x y w h PATH"), label ("text PIXELS STRING"), sound ("sound PATH") and
-// the scene data ("data PATH").
+// each data file ("data PATH": the scene data, the picture measurements).
 fs::path WriteManifest() {
     fs::path manifest = Scratch("manifest.txt");
     std::ofstream out(manifest);
@@ -110,6 +110,7 @@ fs::path WriteManifest() {
             out << (AudioClip::Load(entry.path().string())->streamed() ? "stream " : "sound ") << entry.path().string()
                 << '\n';
     out << "data " << SceneContext::DefaultSceneDataFile().string() << '\n';
+    out << "data " << Assets::Path("art/picture-facts.json") << '\n';
     return manifest;
 }
 

@@ -106,4 +106,5 @@ void KnifeGameFeedback::Build(SceneContext& context, Camera& camera, TargetContr
     feedback->coinPulse = ui.coinPulse;
     feedback->stageClearBanner = ui.stageClearBanner;
     feedback->bossDefeatedBanner = ui.bossDefeatedBanner;
+    feedback->pictureColours = context.StatePictureColours();
 }

@@ -9,7 +9,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/platform/Assets.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -38,7 +37,9 @@ SceneContext::SceneContext(const std::filesystem::path& sceneDataFile)
     : SceneContext(SceneDataLoader::LoadFile(sceneDataFile.string()), sceneDataFile.string()) {}
 
 SceneContext::SceneContext(SceneData data, std::string source)
-    : sceneData(std::move(data)), sourceName(std::move(source)) {
+    : sceneData(std::move(data)),
+      sourceName(std::move(source)),
+      pictureFacts(PictureFacts::Load(Assets::Path("art/picture-facts.json"))) {
     LoadEverythingNamed();
     MakeCatalogue();
 }
@@ -51,13 +52,17 @@ std::filesystem::path SceneContext::DefaultSceneDataFile() {
     return std::filesystem::path(KNIFE_SOURCE_DATA_DIR) / "scene.json";
 }
 
-// A missing picture or clip is found now, before any scene is built.
+// A missing picture, clip or measurement is found now, before any scene is built.
 void SceneContext::LoadEverythingNamed() {
     for (const NormalStateConfig& row : sceneData.normalStates) {
         Picture(row.NormalSprite);
+        pictureFacts.MeanColour(row.NormalSprite);
         for (const std::string& piece : row.BrokenPiece_normal) PiecePicture(piece);
     }
-    for (const BossStateConfig& row : sceneData.bossStates) Picture(row.BossSprite);
+    for (const BossStateConfig& row : sceneData.bossStates) {
+        Picture(row.BossSprite);
+        pictureFacts.MeanColour(row.BossSprite);
+    }
     for (const KnifeCatalogueEntry& knife : sceneData.knives) Picture(knife.picture);
     for (const auto& entry : ParticlePresets::Entries()) Picture((sceneData.particles.*entry.preset).picture);
     for (const auto& entry : SoundEntryClips::Entries()) Clip(sceneData.sounds.*entry.clip);
@@ -86,39 +91,13 @@ std::shared_ptr<Sprite> SceneContext::PictureWithPivot(const std::string& name, 
 }
 
 std::shared_ptr<Sprite> SceneContext::PiecePicture(const std::string& name) {
-    const Vector2 centre = CoverageCentre(name);
-    return PictureWithPivot(name, centre);
+    return PictureWithPivot(name, pictureFacts.CoverageCentre(name));
 }
 
 Vector2 SceneContext::PieceOffset(const std::string& name) {
-    const Vector2 centre = CoverageCentre(name);
+    const Vector2 centre = pictureFacts.CoverageCentre(name);
     const Vector2 size = Picture(name)->worldSize();
     return {(centre.x - 0.5f) * size.x, (centre.y - 0.5f) * size.y};
-}
-
-// Alpha-weighted mean of the picture's pixels, 0..1 from the bottom left; the middle when the
-// picture is empty.
-Vector2 SceneContext::CoverageCentre(const std::string& name) {
-    auto found = pieceCentres.find(name);
-    if (found != pieceCentres.end()) return found->second;
-    const Texture& texture = *Picture(name)->texture;
-    double weight = 0, sumX = 0, sumY = 0;
-    constexpr int step = 4;  // every 4th pixel is plenty for a centre
-    for (int y = 0; y < texture.height(); y += step)
-        for (int x = 0; x < texture.width(); x += step) {
-            const float a = texture.GetPixel(x, y).a;
-            weight += a;
-            sumX += a * (x + 0.5);
-            sumY += a * (texture.height() - y - 0.5);
-        }
-    // The picture is drawn only once its target breaks: no need to hold its pixels till then.
-    texture.ReleaseDecodedPixels();
-    Vector2 centre{0.5f, 0.5f};
-    if (weight > 0)
-        centre = {static_cast<float>(sumX / weight / texture.width()),
-                  static_cast<float>(sumY / weight / texture.height())};
-    pieceCentres.emplace(name, centre);
-    return centre;
 }
 
 std::shared_ptr<AudioClip> SceneContext::Clip(const std::string& name) {
@@ -138,6 +117,15 @@ std::map<std::string, std::shared_ptr<Sprite>> SceneContext::StatePictures() {
     }
     for (const BossStateConfig& row : sceneData.bossStates) named[row.BossSprite] = Picture(row.BossSprite);
     return named;
+}
+
+std::map<std::shared_ptr<Sprite>, Color> SceneContext::StatePictureColours() {
+    std::map<std::shared_ptr<Sprite>, Color> colours;
+    for (const NormalStateConfig& row : sceneData.normalStates)
+        colours[Picture(row.NormalSprite)] = pictureFacts.MeanColour(row.NormalSprite);
+    for (const BossStateConfig& row : sceneData.bossStates)
+        colours[Picture(row.BossSprite)] = pictureFacts.MeanColour(row.BossSprite);
+    return colours;
 }
 
 // Each entry: the CharacterInfo on a cell, the knife picture on its first child, then the price

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/PictureFacts.h"
 #include "content/SceneData.h"
 #include "engine/core/Core.h"
 #include "engine/math/Vector2.h"
@@ -19,7 +20,8 @@ struct Sprite;
 class SceneContext {
 public:
     // Reads and validates the data file (throws SceneDataError), then loads the art and the
-    // clips it names (throws AssetError naming a missing file).
+    // clips it names and the build's measurements of them (throws AssetError naming a missing
+    // or damaged file).
     explicit SceneContext(const std::filesystem::path& sceneDataFile);
     SceneContext(SceneData data, std::string sourceName);
 
@@ -43,6 +45,8 @@ public:
 
     // The sprites the level tables name (targets, bosses, pieces), for the game manager.
     std::map<std::string, std::shared_ptr<Sprite>> StatePictures();
+    // The mean colour of each target and boss sprite of StatePictures, measured at build time.
+    std::map<std::shared_ptr<Sprite>, Color> StatePictureColours();
     // One template per catalogue knife (inactive objects that survive scene loads), made with
     // the context and kept for the engine's life.
     const std::vector<Ref<GameObject>>& CatalogueEntries() const { return catalogue; }
@@ -50,13 +54,12 @@ public:
 private:
     void LoadEverythingNamed();
     void MakeCatalogue();
-    Vector2 CoverageCentre(const std::string& name);
 
     SceneData sceneData;
     std::string sourceName;
+    PictureFacts pictureFacts;
     std::map<std::string, std::shared_ptr<Sprite>> pictures;
     std::map<std::string, std::shared_ptr<Sprite>> pivotedPictures;
-    std::map<std::string, Vector2> pieceCentres;
     std::map<std::string, std::shared_ptr<AudioClip>> clips;
     std::vector<Ref<GameObject>> catalogue;
 };

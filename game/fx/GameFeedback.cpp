@@ -9,7 +9,6 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/ScreenFlash.h"
 #include "engine/fx/SpriteFlash.h"
-#include "engine/fx/SpriteSilhouette.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/TweenEvents.h"
@@ -75,7 +74,8 @@ void GameFeedback::Burst(const Ref<ParticleSystem>& effect, Vector2 at) {
 // Crumbs of whatever broke: a light and a dark shade of the target picture's own colour.
 void GameFeedback::ScatterCrumbs(Vector2 at) {
     if (!crumbs || !targetPicture) return;
-    const Color average = SpriteSilhouette::AverageColor(targetPicture->sprite);
+    const auto known = pictureColours.find(targetPicture->sprite);
+    const Color average = known != pictureColours.end() ? known->second : Color::white();
     crumbs->startColor = Color::Lerp(average, Color::white(), 0.2f);
     crumbs->endColor = Color::Lerp(average, Color::black(), 0.35f);
     crumbs->endColor.a = 0;

@@ -1,4 +1,6 @@
 #pragma once
+#include <map>
+#include <memory>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -14,6 +16,7 @@ class ScreenFlash;
 class SpriteFlash;
 class SpriteRenderer;
 class TweenEvents;
+struct Sprite;
 
 // What the player feels at each moment of play, on top of what the game itself does: a flash
 // on the target and a small shake when a knife sticks; sparks, a red flash and a shake when a
@@ -46,6 +49,9 @@ public:
     Ref<TweenEvents> coinPulse;
     Ref<TweenEvents> stageClearBanner;
     Ref<TweenEvents> bossDefeatedBanner;
+    // The mean colour of each picture the target shows, measured beforehand so that a break
+    // decodes nothing; crumbs of a picture not listed are white.
+    std::map<std::shared_ptr<Sprite>, Color> pictureColours;
 
     Hit stick{0.05f, 0.12f};
     Color stickFlash{1, 1, 1, 0.55f};

@@ -90,6 +90,13 @@ foreach(picture ${native_pictures})
     DEPENDS ${source} ${web_src}/quantise-picture.sh VERBATIM)
   list(APPEND web_media ${web_art}/page/${name})
 endforeach()
+# What the native build measured of those pictures (see SceneContext) goes with them: centres
+# and mean colours, the same at any density.
+add_custom_command(OUTPUT ${web_art}/page/picture-facts.json
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${web_art}/page
+  COMMAND ${CMAKE_COMMAND} -E copy ${KNIFE_WEB_ASSET_DIR}/art/picture-facts.json ${web_art}/page/picture-facts.json
+  DEPENDS ${KNIFE_WEB_ASSET_DIR}/art/picture-facts.json VERBATIM)
+list(APPEND web_media ${web_art}/page/picture-facts.json)
 # The sounds the game plays, by name, encoded from the synthesiser's WAV for a phone's speaker:
 # one channel at 32 kHz, Ogg Vorbis quality 0 (a third of the music's bytes); whatever else a
 # build folder still holds from earlier builds stays out of the download.
