@@ -2,12 +2,11 @@
 // (`knifegame --headless --render-all --frames 1`: scene data read and validated, the sounds
 // decoded, the font opened, the first frame's pictures decoded and drawn) against a bare SDL
 // program doing the same work (this program run again with --bare): it parses the same scene
-// data and the build's picture measurements, decodes the same sounds with stb_vorbis (the music, which the game streams, is only
-// opened), finds the font through fontconfig and renders
-// the same labels with SDL_ttf, decodes and draws the pictures the game's first frame drew.
-// What the bare side leaves out: validating the data, the scene objects, the UI layout and the
-// preference file. Each run is a fresh process (fork and exec); time is wall time to its exit,
-// memory its peak resident size. Run: taskset -c 3 build/release/bench/bench_startup
+// data and the build's picture measurements, decodes the same sounds with stb_vorbis (the music, which the game
+// streams, is only opened), finds the font through fontconfig and renders the same labels with SDL_ttf, decodes and
+// draws the pictures the game's first frame drew. What the bare side leaves out: validating the data, the scene
+// objects, the UI layout and the preference file. Each run is a fresh process (fork and exec); time is wall time to its
+// exit, memory its peak resident size. Run: taskset -c 3 build/release/bench/bench_startup
 #include <benchmark/benchmark.h>
 #include <fontconfig/fontconfig.h>
 #include <sys/resource.h>
