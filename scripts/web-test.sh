@@ -29,4 +29,4 @@ if [ -z "$native" ]; then
 fi
 
 KNIFE_WEB_SITE="$site" KNIFE_NATIVE_PROGRAM="$native" \
-  node --test --test-concurrency=1 --test-force-exit --test-reporter=spec tests/web/
+  node --test --test-concurrency=1 --test-force-exit tests/web/
