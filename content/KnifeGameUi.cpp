@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "content/CanvasCover.h"
+#include "content/ComfortSwitch.h"
 #include "content/ElementDock.h"
 #include "content/KeyShortcut.h"
 #include "content/KnifeCounterLayout.h"
@@ -24,6 +26,7 @@
 #include "engine/ui/TweenEvents.h"
 #include "game/audio/SoundsSetting.h"
 #include "game/flow/GameManagerKnife.h"
+#include "game/fx/ComfortSettings.h"
 #include "game/fx/GameFeedback.h"
 #include "game/screens/ShareImage.h"
 #include "game/screens/UIManagerKnife.h"
@@ -41,6 +44,8 @@ constexpr Vector2 homeGiftPlace{300, 220};
 constexpr float bannerHoldTime = 1.85f;
 constexpr float bannerFadeTime = 0.3f;
 constexpr float curtainFromHomeStrength = 0.4f;
+// The stage's result follows its banner after this long, the next page dot after twice it.
+constexpr float resultDelay = 0.5f;
 
 // Handlers reach the live screen manager at click time: the canvas dies with its scene.
 UIManagerKnife* Screens() { return UIManagerKnife::Instance(); }
@@ -84,8 +89,12 @@ struct PlaySceneLayout {
         for (int i = 0; i < count; ++i) {
             const Vector2 place{step * (i + 0.5f), 0};
             ui.Picture("Dot", row, "page_dot", {0, 0.5f}, {32, 32}, place, {1, 1, 1, 0.25f});
-            lit.emplace_back(
-                ui.Picture("Lit dot", row, "page_dot", {0, 0.5f}, {32, 32}, place, UiBuilder::gold)->gameObject());
+            Image* dot = ui.Picture("Lit dot", row, "page_dot", {0, 0.5f}, {32, 32}, place, UiBuilder::gold);
+            // Lit between stages by GameFeedback, with a pop.
+            TweenEvents::Animation pop;
+            pop.steps = {TweenStep::Scale({2.2f, 2.2f}, {1, 1}, 0.4f, Ease::OutBack)};
+            dot->gameObject()->AddComponent<TweenEvents>()->Add(GameFeedback::showEvent, pop);
+            lit.emplace_back(dot->gameObject());
         }
         ui.Picture("Boss dot", row, "page_dot_boss", {0, 0.5f}, {48, 48}, {step * (count + 0.5f), 0}, UiBuilder::coral);
         return row->gameObject();
@@ -119,18 +128,25 @@ struct PlaySceneLayout {
         RectTransform* banner = ui.Picture("Banner", boss, "boss_banner", top, {900, 160}, {0, -150})->rectTransform();
         // The banner's label sits on its ribbon: centre x 450, y 74 of the 160 high picture.
         manager->bossNameTxt = ui.Label("Boss name", banner, "BOSS FIGHT", 64, top, {700, 100}, {0, -74});
+        // Under the ribbon, the boss's own name (GameFeedback writes it); it pops in with the HUD.
+        built.bossNameLabel = ui.Label("Entering boss", boss, "", 56, top, {800, 80}, {0, -270}, UiBuilder::lilac);
+        Outlined(built.bossNameLabel, 5);
+        PopsInWhenShown(built.bossNameLabel->gameObject(), "BossNameShow");
 
         KnifeIcons(hud);
 
-        // Over everything of the HUD and past the safe area, so the whole screen fades.
+        // Over everything of the HUD and past the safe area, so the whole screen fades: into
+        // the empty sky, never black, and with the board's place left open, so the board is
+        // in full view from its first moment.
         Image* curtain = ui.Fill("Curtain", hud, UiBuilder::ink);
+        curtain->sprite = context.Picture("curtain");
+        curtain->gameObject()->AddComponent<CanvasCover>();
         const auto& c = context.data().tuning.curtainColor;
         // Between stages the curtain closes and opens fully; from the home screen, whose sky is
         // the board's own, Play only lifts a light veil of it.
         const float start = GameManagerKnife::IsRestart() ? 1.0f : curtainFromHomeStrength;
         curtain->color = {c[0], c[1], c[2], c[3] * start};
         curtain->raycastTarget = false;
-        curtain->rectTransform()->Stretch(-400, -400, -400, -400);
         manager->gameplayPanel = curtain;
     }
 
@@ -163,8 +179,9 @@ struct PlaySceneLayout {
         built.coinLabels = Labels("Coin labels", layer, 6, 72, 0.8f, 170);
         built.giftLabel = Labels("Gift label", layer, 1, 170, 2.6f, 260);
 
-        built.stageClearBanner = Banner("Stage clear", layer, "Stage clear", UiBuilder::gold);
-        built.bossDefeatedBanner = Banner("Boss defeated", layer, "Boss defeated", UiBuilder::coral);
+        built.stageClearBanner = Banner("Stage clear", layer, "Stage clear", UiBuilder::gold, built.stageClearResult);
+        built.bossDefeatedBanner =
+            Banner("Boss defeated", layer, "Boss defeated", UiBuilder::coral, built.bossDefeatedResult);
 
         // The HUD's coin counter swells for a moment with each coin an apple pays.
         auto* wallet = static_cast<RectTransform*>(manager->coinsTxt->transform()->parent());
@@ -173,6 +190,13 @@ struct PlaySceneLayout {
         TweenEvents::Animation pulse;
         pulse.steps = {TweenStep::Scale({1.3f, 1.3f}, {1, 1}, 0.25f, Ease::OutQuad)};
         built.coinPulse->Add(GameFeedback::showEvent, pulse);
+    }
+
+    // A dark rim that keeps a label readable over anything flying behind it.
+    static void Outlined(Text* label, float width) {
+        label->effect = TextEffect::Outline;
+        label->effectColor = Color::FromBytes(30, 16, 40, 235);
+        label->effectDistance = width;
     }
 
     FloatingLabels* Labels(const std::string& name, RectTransform* layer, int count, float fontSize, float lifetime,
@@ -194,19 +218,34 @@ struct PlaySceneLayout {
 
     // A word over the board between the break and the next stage: it pops in and has faded
     // out well before the curtain has closed.
-    TweenEvents* Banner(const std::string& name, RectTransform* layer, const std::string& words, Color color) {
+    // Its second line, the stage's result, comes in half a second later (GameFeedback writes it).
+    TweenEvents* Banner(const std::string& name, RectTransform* layer, const std::string& words, Color color,
+                        Text*& result) {
         RectTransform* banner = ui.Element(name, layer, centre, {1000, 200}, {0, -180});
         banner->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
         Text* label = ui.Label("Words", banner, words, 124, centre, {1000, 200}, {0, 0}, color);
-        label->effect = TextEffect::Outline;
-        label->effectColor = Color::FromBytes(30, 16, 40, 235);
-        label->effectDistance = 8;
+        Outlined(label, 8);
+        result = ui.Label("Result", banner, "", 56, centre, {1000, 90}, {0, -130});
+        Outlined(result, 5);
+        auto* resultTween = result->gameObject()->AddComponent<TweenEvents>();
+        TweenEvents::Animation comingIn;
+        comingIn.steps = {TweenStep::Fade(0, 1, 0.3f, Ease::Linear, resultDelay),
+                          TweenStep::Move({0, -170}, {0, -130}, 0.3f, Ease::OutCubic, resultDelay)};
+        resultTween->Add(GameFeedback::showEvent, comingIn);
         auto* tweens = banner->gameObject()->AddComponent<TweenEvents>();
         TweenEvents::Animation show;
+        // After its pop it keeps growing slowly, so the held words are never a still picture.
         show.steps = {TweenStep::Scale({0.4f, 0.4f}, {1, 1}, 0.35f, Ease::OutBack),
+                      TweenStep::Scale({1, 1}, {1.1f, 1.1f}, bannerHoldTime, Ease::Linear, 0.35f),
                       TweenStep::Fade(1, 0, bannerFadeTime, Ease::InQuad, bannerHoldTime)};
         show.deactivateAtEnd = true;
         tweens->Add(GameFeedback::showEvent, show);
+        TweenEvents::Animation gently;
+        // The fade-in last: at the first moment every step applies, and the last one holds.
+        gently.steps = {TweenStep::Fade(1, 0, bannerFadeTime, Ease::InQuad, bannerHoldTime),
+                        TweenStep::Fade(0, 1, 0.35f)};
+        gently.deactivateAtEnd = true;
+        tweens->Add(GameFeedback::showGentlyEvent, gently);
         banner->gameObject()->SetActive(false);
         return tweens;
     }
@@ -264,7 +303,8 @@ struct PlaySceneLayout {
         return ui.Label("Caption", gift->GetComponent<RectTransform>(), "", 34, bottom, {300, 100}, {0, -60});
     }
 
-    // The settings page: a card over the home page with the sound and music switches.
+    // The settings page: a card over the home page with the sound and music switches and the
+    // comfort switches below them.
     void Settings(RectTransform* home) {
         RectTransform* page = ui.Element("Settings", home, centre, {0, 0});
         page->Stretch();
@@ -274,17 +314,17 @@ struct PlaySceneLayout {
         dimmer.a = 0.97f;
         ui.Fill("Dimmer", page, dimmer)->rectTransform()->Stretch(-400, -400, -400, -400);
         PopsIn(page);
-        RectTransform* card = ui.Picture("Card", page, "panel", centre, {800, 900})->rectTransform();
+        RectTransform* card = ui.Picture("Card", page, "panel", centre, {820, 1280})->rectTransform();
         card->GetComponent<Image>()->raycastTarget = true;
         ui.Label("Heading", card, "SETTINGS", 72, top, {600, 110}, {0, -110}, UiBuilder::gold);
 
-        ui.Label("Sound", card, "Sound", 52, {0, 0.71f}, {300, 90}, {220, 0});
+        SettingName("Sound", card, "Sound", 0);
         manager->soundOnBtn = ui.RoundButton(
-                                    "Sound on", card, "icon_sound_on", {1, 0.71f}, {-190, 0}, UiBuilder::green,
+                                    "Sound on", card, "icon_sound_on", SwitchPlace(0), {-170, 0}, UiBuilder::green,
                                     [] { Screens()->ToggleSound(); }, 150)
                                   ->gameObject();
         manager->soundOffBtn = ui.RoundButton(
-                                     "Sound off", card, "icon_sound_off", {1, 0.71f}, {-190, 0}, UiBuilder::coral,
+                                     "Sound off", card, "icon_sound_off", SwitchPlace(0), {-170, 0}, UiBuilder::coral,
                                      [] { Screens()->ToggleSound(); }, 150)
                                    ->gameObject();
 
@@ -294,13 +334,19 @@ struct PlaySceneLayout {
             SoundsSetting::instance->ControlMusic_Volume();
             Screens()->ToggleMusic();
         };
-        ui.Label("Music", card, "Music", 52, {0, 0.51f}, {300, 90}, {220, 0});
-        music->MusicOn =
-            ui.RoundButton("Music on", card, "icon_music_on", {1, 0.51f}, {-190, 0}, UiBuilder::green, flipMusic, 150)
-                ->gameObject();
-        music->MusicOff =
-            ui.RoundButton("Music off", card, "icon_music_off", {1, 0.51f}, {-190, 0}, UiBuilder::coral, flipMusic, 150)
-                ->gameObject();
+        SettingName("Music", card, "Music", 1);
+        music->MusicOn = ui.RoundButton("Music on", card, "icon_music_on", SwitchPlace(1), {-170, 0}, UiBuilder::green,
+                                        flipMusic, 150)
+                             ->gameObject();
+        music->MusicOff = ui.RoundButton("Music off", card, "icon_music_off", SwitchPlace(1), {-170, 0},
+                                         UiBuilder::coral, flipMusic, 150)
+                              ->gameObject();
+
+        ComfortRow("Vibration", card, 2, "icon_vibration_on", "icon_vibration_off", &ComfortSettings::Vibration,
+                   [] { ComfortSettings::SetVibration(!ComfortSettings::Vibration()); });
+        ComfortRow("Reduced motion", card, 3, "icon_motion_reduced", "icon_motion_full",
+                   &ComfortSettings::ReducedMotion,
+                   [] { ComfortSettings::SetReducedMotion(!ComfortSettings::ReducedMotion()); });
 
         // The card's art is drawn a little inside its rectangle: these stay clear of its rim.
         ui.WideButton("Rate", card, "RATE US", bottom, {0, 285}, UiBuilder::gold,
@@ -314,14 +360,42 @@ struct PlaySceneLayout {
         manager->settingpage = page->gameObject();
     }
 
+    // Rows of the settings card, from the top: a name on the left, its switch on the right.
+    static Vector2 RowAnchor(float x, int row) { return {x, 0.77f - 0.13f * static_cast<float>(row)}; }
+    static Vector2 SwitchPlace(int row) { return RowAnchor(1, row); }
+
+    void SettingName(const std::string& name, RectTransform* card, const std::string& words, int row) {
+        Text* label = ui.Label(name, card, words, 52, RowAnchor(0, row), {420, 90}, {270, 0});
+        label->alignment = TextAnchor::MiddleLeft;
+    }
+
+    // A comfort switch: its name and two faces, the lit one while it is on.
+    void ComfortRow(const std::string& name, RectTransform* card, int row, const std::string& onIcon,
+                    const std::string& offIcon, bool (*isOn)(), std::function<void()> flip) {
+        SettingName(name, card, name, row);
+        auto* comfort = card->gameObject()->AddComponent<ComfortSwitch>();
+        comfort->isOn = isOn;
+        comfort->onFace =
+            ui.RoundButton(name + " on", card, onIcon, SwitchPlace(row), {-170, 0}, UiBuilder::green, flip, 150)
+                ->gameObject();
+        comfort->offFace =
+            ui.RoundButton(name + " off", card, offIcon, SwitchPlace(row), {-170, 0}, UiBuilder::coral, flip, 150)
+                ->gameObject();
+    }
+
     // Opens like the popups whenever SettingBtn shows it.
     void PopsIn(RectTransform* page) {
         page->gameObject()->AddComponent<CanvasGroup>();
-        auto* tweens = page->gameObject()->AddComponent<TweenEvents>();
+        PopsInWhenShown(page->gameObject(), "SettingsOpen");
+    }
+
+    // Fades and grows in each time it is shown.
+    static void PopsInWhenShown(GameObject* element, const std::string& eventName) {
+        auto* tweens = element->AddComponent<TweenEvents>();
         TweenEvents::Animation opening;
         opening.steps = {TweenStep::Fade(0, 1, 0.2f), TweenStep::Scale({0.85f, 0.85f}, {1, 1}, 0.3f, Ease::OutBack)};
-        tweens->Add("SettingsOpen", opening);
-        page->gameObject()->AddComponent<TweenOnEnable>()->eventName = "SettingsOpen";
+        tweens->Add(eventName, opening);
+        element->AddComponent<TweenOnEnable>()->eventName = eventName;
     }
 
     void Continue() {
@@ -355,6 +429,13 @@ struct PlaySceneLayout {
     void GameOver() {
         RectTransform* over = ui.Panel("Game over", canvas);
         manager->gameOverUI = over->gameObject();
+        // It rises and fades in over the board's last moment rather than popping up.
+        over->gameObject()->AddComponent<CanvasGroup>();
+        auto* arriving = over->gameObject()->AddComponent<TweenEvents>();
+        TweenEvents::Animation arrival;
+        arrival.steps = {TweenStep::Fade(0, 1, 0.3f), TweenStep::Move({0, -80}, {0, 0}, 0.4f, Ease::OutCubic)};
+        arriving->Add("GameOverArrive", arrival);
+        over->gameObject()->AddComponent<TweenOnEnable>()->eventName = "GameOverArrive";
         // Covers the board's waiting knife, which would otherwise show through the buttons.
         Color backdrop = UiBuilder::ink;
         backdrop.a = 0.85f;
@@ -369,6 +450,13 @@ struct PlaySceneLayout {
         RectTransform* best = ui.Picture("Best", over, "panel", top, {640, 782}, {0, -691})->rectTransform();
         ui.Label("Best caption", best, "BEST STAGE", 52, top, {540, 80}, {0, -100}, UiBuilder::lilac);
         manager->highestStateTxt = ui.Label("Best stage", best, "0", 150, top, {540, 200}, {0, -235}, UiBuilder::gold);
+        // Over the card's top edge, tilted like a sticker; GameFeedback shows it for a new best.
+        Text* newBest = ui.Label("New best", best, "New best!", 64, top, {420, 100}, {170, 10}, UiBuilder::coral);
+        Outlined(newBest, 6);
+        newBest->transform()->SetLocalEulerAngles({0, 0, -8});
+        PopsInWhenShown(newBest->gameObject(), "NewBestShow");
+        newBest->gameObject()->SetActive(false);
+        built.newBestLabel = newBest->gameObject();
         manager->shareImage = SharePicture(best);
         // Under the picture it shares, so the row below has no hole while sharing is off.
         manager->shareBtn = ui.RoundButton(

@@ -5,6 +5,7 @@
 
 class FloatingLabels;
 class SceneContext;
+class Text;
 class ScreenFlash;
 class TweenEvents;
 class UIManagerKnife;
@@ -31,6 +32,10 @@ public:
         TweenEvents* coinPulse = nullptr;
         TweenEvents* stageClearBanner = nullptr;
         TweenEvents* bossDefeatedBanner = nullptr;
+        Text* bossNameLabel = nullptr;
+        Text* stageClearResult = nullptr;
+        Text* bossDefeatedResult = nullptr;
+        GameObject* newBestLabel = nullptr;
     };
 
     static Built Build(SceneContext& context);

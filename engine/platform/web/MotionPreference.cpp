@@ -1,0 +1,10 @@
+#include "engine/platform/MotionPreference.h"
+
+#include <emscripten.h>
+
+namespace {
+EM_JS(int, knife_prefers_reduced_motion, (),
+      { return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0; })
+}  // namespace
+
+bool MotionPreference::SystemPrefersReducedMotion() { return knife_prefers_reduced_motion() != 0; }
