@@ -28,6 +28,7 @@
 #include "game/flow/GameManagerKnife.h"
 #include "game/fx/ComfortSettings.h"
 #include "game/fx/GameFeedback.h"
+#include "game/fx/ThrowHint.h"
 #include "game/screens/ShareImage.h"
 #include "game/screens/UIManagerKnife.h"
 
@@ -134,6 +135,7 @@ struct PlaySceneLayout {
         PopsInWhenShown(built.bossNameLabel->gameObject(), "BossNameShow");
 
         KnifeIcons(hud);
+        ThrowHintLabel(hud);
 
         // Over everything of the HUD and past the safe area, so the whole screen fades: into
         // the empty sky, never black, and with the board's place left open, so the board is
@@ -148,6 +150,14 @@ struct PlaySceneLayout {
         curtain->color = {c[0], c[1], c[2], c[3] * start};
         curtain->raycastTarget = false;
         manager->gameplayPanel = curtain;
+    }
+
+    // Above the knife in hand, for a new player's first stage (ThrowHint shows it).
+    void ThrowHintLabel(RectTransform* hud) {
+        Text* hint = ui.Label("Throw hint", hud, "Tap to throw", 68, bottom, {800, 110}, {0, 640});
+        Outlined(hint, 6);
+        PopsInWhenShown(hint->gameObject(), "HintShow");
+        hud->gameObject()->AddComponent<ThrowHint>()->hint = hint->gameObject();
     }
 
     // Left of the board, bottom-aligned so the knives still to throw sit nearest the knife in
@@ -365,7 +375,7 @@ struct PlaySceneLayout {
     static Vector2 SwitchPlace(int row) { return RowAnchor(1, row); }
 
     void SettingName(const std::string& name, RectTransform* card, const std::string& words, int row) {
-        Text* label = ui.Label(name, card, words, 52, RowAnchor(0, row), {420, 90}, {270, 0});
+        Text* label = ui.Label(name, card, words, 52, RowAnchor(0, row), {480, 90}, {300, 0});
         label->alignment = TextAnchor::MiddleLeft;
     }
 
