@@ -283,6 +283,7 @@ struct PlaySceneLayout {
         Image* rays = ui.Picture("Knife rays", page, "rays", centre, {900, 900}, {0, 60}, {1, 1, 1, 0.22f});
         manager->raysObject = rays->transform();
         manager->knifeImg = ui.Picture("Selected knife", page, "knife_00", centre, {128, 440}, {0, 60});
+        IdleLife(manager->knifeImg->rectTransform());
 
         Button* play = ui.RoundButton(
             "Play", page, "icon_play", bottom, {0, 560}, UiBuilder::green, [] { Screens()->PlayBtn(); }, 300);
@@ -293,6 +294,38 @@ struct PlaySceneLayout {
             Notice("Free coins", "Free coins", "Watch a short video\nto earn free coins.", "FreeCoinPanelOpen",
                    "FreeCoinPanelClose", [] { Screens()->FreeCoinFirstTimeClose(); })
                 ->gameObject();
+    }
+
+    // The home screen's knife floats gently and a glint runs over its blade now and then.
+    void IdleLife(RectTransform* knife) {
+        TweenEvents::Animation rising, sinking;
+        rising.steps = {TweenStep::Move({0, 60}, {0, 78}, 1.4f, Ease::InOutQuad)};
+        sinking.steps = {TweenStep::Move({0, 78}, {0, 60}, 1.4f, Ease::InOutQuad)};
+        Cycle(knife->gameObject(), {{"Rise", rising}, {"Sink", sinking}});
+
+        Image* glint = ui.Picture("Glint", knife, "particle_star", top, {90, 90}, {0, -70});
+        glint->raycastTarget = false;
+        // Each property has one step: a finished step keeps applying its end value.
+        TweenEvents::Animation shining;
+        shining.steps = {TweenStep::Scale({0, 0}, {1, 1}, 0.25f, Ease::OutQuad, 1.6f),
+                         TweenStep::Fade(1, 0, 0.35f, Ease::InQuad, 1.85f),
+                         TweenStep::Move({0, -70}, {0, -300}, 0.6f, Ease::InOutQuad, 1.6f)};
+        Cycle(glint->gameObject(), {{"Glint", shining}});
+    }
+
+    // Plays the animations one after the other and round again, from the moment the element
+    // is shown.
+    static void Cycle(GameObject* element, std::vector<std::pair<std::string, TweenEvents::Animation>> animations) {
+        auto* tweens = element->AddComponent<TweenEvents>();
+        Ref<TweenEvents> self(tweens);
+        for (size_t i = 0; i < animations.size(); ++i) {
+            const std::string next = animations[(i + 1) % animations.size()].first;
+            animations[i].second.onComplete = [self, next] {
+                if (self) self->Play(next);
+            };
+            tweens->Add(animations[i].first, std::move(animations[i].second));
+        }
+        element->AddComponent<TweenOnEnable>()->eventName = animations.front().first;
     }
 
     void BottomRow(RectTransform* page) {
