@@ -11,9 +11,11 @@
 #include "engine/fx/SpriteFlash.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TweenEvents.h"
 #include "game/board/TargetController.h"
 #include "game/fx/GameFeedback.h"
+#include "game/screens/UIManagerKnife.h"
 
 namespace {
 // A short bright flash over the target picture, a child of the target so it turns and hops.
@@ -70,6 +72,9 @@ void KnifeGameFeedback::Build(SceneContext& context, Camera& camera, TargetContr
     feedback->bossDefeatedResult = ui.bossDefeatedResult;
     feedback->stageDots = ui.ActivePaggingImg;
     feedback->newBestLabel = ui.newBestLabel;
+    feedback->homeLeaving = ui.homeLeaving;
+    feedback->homeKnifeCopy = ui.homeKnifeCopy;
+    feedback->homeKnife = ui.manager->knifeImg;
     feedback->boardCopy = GameObject::Create("Board copy", holder->transform())->AddComponent<FadingCopy>();
     feedback->pictureColours = context.StatePictureColours();
 }

@@ -47,6 +47,7 @@ constexpr float bannerFadeTime = 0.3f;
 constexpr float curtainFromHomeStrength = 0.4f;
 // The stage's result follows its banner after this long, the next page dot after twice it.
 constexpr float resultDelay = 0.5f;
+constexpr float homeLeavingTime = 0.35f;
 
 // Handlers reach the live screen manager at click time: the canvas dies with its scene.
 UIManagerKnife* Screens() { return UIManagerKnife::Instance(); }
@@ -186,6 +187,7 @@ struct PlaySceneLayout {
         flash->rectTransform()->Stretch(-400, -400, -400, -400);
         built.screenFlash = flash->gameObject()->AddComponent<ScreenFlash>();
 
+        HomeLeaving(layer);
         built.coinLabels = Labels("Coin labels", layer, 6, 72, 0.8f, 170);
         built.giftLabel = Labels("Gift label", layer, 1, 170, 2.6f, 260);
 
@@ -200,6 +202,29 @@ struct PlaySceneLayout {
         TweenEvents::Animation pulse;
         pulse.steps = {TweenStep::Scale({1.3f, 1.3f}, {1, 1}, 0.25f, Ease::OutQuad)};
         built.coinPulse->Add(GameFeedback::showEvent, pulse);
+    }
+
+    // The home screen's title and knife once more, where they were, zooming away and fading as
+    // Play hides the home screen: the board takes over from them rather than in one frame.
+    void HomeLeaving(RectTransform* layer) {
+        RectTransform* leaving = ui.Panel("Home leaving", layer);
+        leaving->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+        RectTransform* title = ui.Picture("Title", leaving, "title", top, {900, 360}, {0, -290})->rectTransform();
+        ui.Label("Game name", title, gameTitle, 62, top, {720, 90}, {0, -258});
+        built.homeKnifeCopy = ui.Picture("Knife", leaving, "knife_00", centre, {128, 440}, {0, 60});
+        for (Image* picture : leaving->GetComponentsInChildren<Image>()) picture->raycastTarget = false;
+        auto* tweens = leaving->gameObject()->AddComponent<TweenEvents>();
+        TweenEvents::Animation away;
+        away.steps = {TweenStep::Fade(1, 0, homeLeavingTime, Ease::OutQuad),
+                      TweenStep::Scale({1, 1}, {1.25f, 1.25f}, homeLeavingTime, Ease::OutQuad)};
+        away.deactivateAtEnd = true;
+        tweens->Add(GameFeedback::showEvent, away);
+        TweenEvents::Animation fading;
+        fading.steps = {TweenStep::Fade(1, 0, homeLeavingTime)};
+        fading.deactivateAtEnd = true;
+        tweens->Add(GameFeedback::showGentlyEvent, fading);
+        leaving->gameObject()->SetActive(false);
+        built.homeLeaving = tweens;
     }
 
     // A dark rim that keeps a label readable over anything flying behind it.

@@ -4,6 +4,7 @@
 #include "engine/core/Core.h"
 
 class FloatingLabels;
+class Image;
 class SceneContext;
 class Text;
 class ScreenFlash;
@@ -36,6 +37,8 @@ public:
         Text* stageClearResult = nullptr;
         Text* bossDefeatedResult = nullptr;
         GameObject* newBestLabel = nullptr;
+        TweenEvents* homeLeaving = nullptr;
+        Image* homeKnifeCopy = nullptr;
     };
 
     static Built Build(SceneContext& context);

@@ -13,6 +13,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/platform/Haptics.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TweenEvents.h"
 #include "game/flow/GameManagerKnife.h"
@@ -73,8 +74,19 @@ void GameFeedback::OnBossEntered(std::string bossName) {
 void GameFeedback::OnHighestStateUpdated(int highest) { bestRaisedTo = highest; }
 
 void GameFeedback::OnGameStateChanged(GameState state) {
+    const bool fromHome =
+        state == GameState::Playing && lastState == GameState::Prepare && !GameManagerKnife::IsRestart();
+    lastState = state;
+    if (fromHome) LeaveHome();
     if (state == GameState::FinishState) OnStageWon(GameManagerKnife::Instance()->IsBossState());
     if (state == GameState::GameOver) OnAttemptOver();
+}
+
+void GameFeedback::LeaveHome() {
+    if (!homeLeaving) return;
+    if (homeKnifeCopy && homeKnife) homeKnifeCopy->sprite = homeKnife->sprite;
+    homeLeaving->gameObject()->SetActive(true);
+    homeLeaving->Play(ComfortSettings::ReducedMotion() ? showGentlyEvent : showEvent);
 }
 
 void GameFeedback::OnStageWon(bool boss) {

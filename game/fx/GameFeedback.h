@@ -12,6 +12,7 @@
 
 class CameraShake;
 class FadingCopy;
+class Image;
 class FloatingLabels;
 class ParticleSystem;
 class ScreenFlash;
@@ -69,6 +70,11 @@ public:
     Ref<FadingCopy> boardCopy;
     // On the game-over screen, shown when this stage raised the best stage (from stage 2 on).
     Ref<GameObject> newBestLabel;
+    // A copy of the home screen's title and knife that zooms away when Play starts the stage;
+    // the copy's knife takes the picture of the home screen's own.
+    Ref<TweenEvents> homeLeaving;
+    Ref<Image> homeKnifeCopy;
+    Ref<Image> homeKnife;
     // The mean colour of each picture the target shows, measured beforehand so that a break
     // decodes nothing; crumbs of a picture not listed are white.
     std::map<std::shared_ptr<Sprite>, Color> pictureColours;
@@ -106,6 +112,7 @@ private:
     void OnHighestStateUpdated(int highest);
     void OnStageWon(bool boss);
     void OnAttemptOver();
+    void LeaveHome();
     void WriteResult(const Ref<Text>& line) const;
     void LightNextDot();
     void OnGameStateChanged(GameState state);
@@ -121,4 +128,5 @@ private:
     int coinsThisStage = 0;
     int bestRaisedTo = 0;  // the best stage this stage's start set; 0 when it set none
     float nextDotIn = -1;  // seconds until the next dot lights; below 0 when none waits
+    GameState lastState = GameState::Prepare;
 };
