@@ -73,6 +73,8 @@ void KnifeGameFeedback::Build(SceneContext& context, Camera& camera, TargetContr
     feedback->stageDots = ui.ActivePaggingImg;
     feedback->newBestLabel = ui.newBestLabel;
     feedback->homeLeaving = ui.homeLeaving;
+    feedback->giftMoment = ui.giftMoment;
+    feedback->giftWallet = ui.giftWallet;
     feedback->homeKnifeCopy = ui.homeKnifeCopy;
     feedback->homeKnife = ui.manager->knifeImg;
     feedback->boardCopy = GameObject::Create("Board copy", holder->transform())->AddComponent<FadingCopy>();

@@ -48,6 +48,10 @@ constexpr float curtainFromHomeStrength = 0.4f;
 // The stage's result follows its banner after this long, the next page dot after twice it.
 constexpr float resultDelay = 0.5f;
 constexpr float homeLeavingTime = 0.35f;
+// The gift's amount and box, above the middle where its apples burst (canvas units).
+constexpr float giftLabelHeight = 430;
+// From the gift's press to the reload of the scene.
+constexpr float giftTime = 4;
 
 // Handlers reach the live screen manager at click time: the canvas dies with its scene.
 UIManagerKnife* Screens() { return UIManagerKnife::Instance(); }
@@ -189,6 +193,7 @@ struct PlaySceneLayout {
 
         HomeLeaving(layer);
         built.coinLabels = Labels("Coin labels", layer, 6, 72, 0.8f, 170);
+        GiftMoment(layer);
         built.giftLabel = Labels("Gift label", layer, 1, 170, 2.6f, 260);
 
         built.stageClearBanner = Banner("Stage clear", layer, "Stage clear", UiBuilder::gold, built.stageClearResult);
@@ -202,6 +207,31 @@ struct PlaySceneLayout {
         TweenEvents::Animation pulse;
         pulse.steps = {TweenStep::Scale({1.3f, 1.3f}, {1, 1}, 0.25f, Ease::OutQuad)};
         built.coinPulse->Add(GameFeedback::showEvent, pulse);
+    }
+
+    // While the gift's apples fly (the panels are hidden): a gift box under rays that bursts
+    // open as they start, and the wallet in the middle of the sky counting them in.
+    void GiftMoment(RectTransform* layer) {
+        RectTransform* gift = ui.Element("Gift moment", layer, centre, {0, 0});
+        gift->Stretch();
+        gift->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+        Image* rays =
+            ui.Picture("Rays", gift, "rays", centre, {1100, 1100}, {0, giftLabelHeight}, {1, 0.85f, 0.5f, 0.3f});
+        Image* box = ui.Picture("Box", gift, "gift_box", centre, {300, 300}, {0, giftLabelHeight});
+        for (Image* picture : {rays, box}) picture->raycastTarget = false;
+        TweenEvents::Animation glowing;
+        glowing.steps = {TweenStep::Scale({0.5f, 0.5f}, {1.3f, 1.3f}, giftTime, Ease::OutQuad)};
+        rays->gameObject()->AddComponent<TweenEvents>()->Add(GameFeedback::showEvent, glowing);
+        TweenEvents::Animation opening;
+        opening.steps = {TweenStep::Scale({0.3f, 0.3f}, {1.8f, 1.8f}, 0.75f, Ease::OutBack),
+                         TweenStep::Fade(1, 0, 0.3f, Ease::InQuad, 0.45f)};
+        box->gameObject()->AddComponent<TweenEvents>()->Add(GameFeedback::showEvent, opening);
+        // Under the box, clear of the amount rising above it.
+        built.giftWallet = ui.Wallet("Wallet", gift, {-540 + 140, -(960 - 150)}, UiBuilder::gold);
+        auto* wallet = static_cast<RectTransform*>(built.giftWallet->transform()->parent());
+        wallet->transform()->SetLocalScale({1.4f, 1.4f, 1});
+        gift->gameObject()->SetActive(false);
+        built.giftMoment = gift->gameObject();
     }
 
     // The home screen's title and knife once more, where they were, zooming away and fading as

@@ -39,6 +39,8 @@ public:
         GameObject* newBestLabel = nullptr;
         TweenEvents* homeLeaving = nullptr;
         Image* homeKnifeCopy = nullptr;
+        GameObject* giftMoment = nullptr;
+        Text* giftWallet = nullptr;
     };
 
     static Built Build(SceneContext& context);

@@ -1,5 +1,6 @@
 #include "game/fx/GameFeedback.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -16,11 +17,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TweenEvents.h"
+#include "game/economy/CoinManager.h"
 #include "game/flow/GameManagerKnife.h"
 #include "game/flow/StateManager.h"
 #include "game/fx/ComfortSettings.h"
 #include "game/fx/GameMoments.h"
 
+using knifeByFernhollow::CoinManager;
 using knifeByFernhollow::StateManager;
 
 void GameFeedback::OnEnable() {
@@ -64,7 +67,22 @@ void GameFeedback::OnApplePaid(Vector2 at, Vector2 up) {
 }
 
 void GameFeedback::OnGiftPaid(int coins) {
-    if (giftLabel) giftLabel->ShowAt("+" + std::to_string(coins), {0, 0}, coinLabelColor);
+    if (giftLabel) giftLabel->ShowAt("+" + std::to_string(coins), giftLabelPlace, coinLabelColor);
+    if (!giftMoment) return;
+    giftMoment->SetActive(true);
+    for (TweenEvents* part : giftMoment->GetComponentsInChildren<TweenEvents>()) part->Play(showEvent);
+    // The apples are paid for as they fly; the wallet starts from the balance before them.
+    if (const CoinManager* wallet = CoinManager::Instance()) giftShown = static_cast<float>(wallet->Coins());
+    giftPace = static_cast<float>(coins) / giftCountTime;
+    CountGiftIn();
+}
+
+void GameFeedback::CountGiftIn() {
+    const CoinManager* wallet = CoinManager::Instance();
+    if (!giftWallet || !wallet || giftShown < 0) return;
+    const auto balance = static_cast<float>(wallet->Coins());
+    giftShown = std::min(balance, giftShown + giftPace * Time::deltaTime());
+    giftWallet->text = std::to_string(static_cast<int>(giftShown));
 }
 
 void GameFeedback::OnBossEntered(std::string bossName) {
@@ -168,6 +186,7 @@ void GameFeedback::StartAfterimage() {
 }
 
 void GameFeedback::Update() {
+    CountGiftIn();
     if (nextDotIn >= 0) {
         nextDotIn -= Time::deltaTime();
         if (nextDotIn < 0) LightNextDot();

@@ -75,6 +75,13 @@ public:
     Ref<TweenEvents> homeLeaving;
     Ref<Image> homeKnifeCopy;
     Ref<Image> homeKnife;
+    // Shown while the gift's apples fly: its children play showEvent; the wallet counts up to
+    // the balance over about `giftCountTime`.
+    Ref<GameObject> giftMoment;
+    Ref<Text> giftWallet;
+    float giftCountTime = 1.4f;
+    // Where the gift's amount pops up, from the canvas centre (canvas units).
+    Vector2 giftLabelPlace{0, 430};
     // The mean colour of each picture the target shows, measured beforehand so that a break
     // decodes nothing; crumbs of a picture not listed are white.
     std::map<std::shared_ptr<Sprite>, Color> pictureColours;
@@ -113,6 +120,7 @@ private:
     void OnStageWon(bool boss);
     void OnAttemptOver();
     void LeaveHome();
+    void CountGiftIn();
     void WriteResult(const Ref<Text>& line) const;
     void LightNextDot();
     void OnGameStateChanged(GameState state);
@@ -129,4 +137,6 @@ private:
     int bestRaisedTo = 0;  // the best stage this stage's start set; 0 when it set none
     float nextDotIn = -1;  // seconds until the next dot lights; below 0 when none waits
     GameState lastState = GameState::Prepare;
+    float giftShown = -1;  // the wallet's shown balance during the gift; below 0 before it
+    float giftPace = 0;    // coins per second it climbs
 };
