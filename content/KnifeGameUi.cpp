@@ -412,7 +412,8 @@ struct PlaySceneLayout {
         dimmer.a = 0.97f;
         ui.Fill("Dimmer", page, dimmer)->rectTransform()->Stretch(-400, -400, -400, -400);
         PopsIn(page);
-        RectTransform* card = ui.Picture("Card", page, "panel", centre, {820, 1280})->rectTransform();
+        // The art's own shape (900 x 1100), tall enough for four rows.
+        RectTransform* card = ui.Picture("Card", page, "panel", centre, {900, 1100})->rectTransform();
         card->GetComponent<Image>()->raycastTarget = true;
         ui.Label("Heading", card, "SETTINGS", 72, top, {600, 110}, {0, -110}, UiBuilder::gold);
 
@@ -446,20 +447,22 @@ struct PlaySceneLayout {
                    &ComfortSettings::ReducedMotion,
                    [] { ComfortSettings::SetReducedMotion(!ComfortSettings::ReducedMotion()); });
 
-        // The card's art is drawn a little inside its rectangle: these stay clear of its rim.
-        ui.WideButton("Rate", card, "RATE US", bottom, {0, 285}, UiBuilder::gold,
+        // One row under the switches; the card's art is drawn a little inside its rectangle, so
+        // they stay clear of its rim.
+        ui.WideButton("Rate", card, "RATE US", bottom, {-100, 150}, UiBuilder::gold,
                       [] {
                           if (ShareImage::instance) ShareImage::instance->RateAppBtn();
                       },
                       {440, 130});
         ui.RoundButton(
-            "Back", card, "icon_back", bottom, {0, 135}, UiBuilder::lilac, [] { Screens()->BackBtn(); }, 140);
+            "Back", card, "icon_back", bottom, {250, 150}, UiBuilder::lilac, [] { Screens()->BackBtn(); }, 140);
         page->gameObject()->SetActive(false);
         manager->settingpage = page->gameObject();
     }
 
     // Rows of the settings card, from the top: a name on the left, its switch on the right.
-    static Vector2 RowAnchor(float x, int row) { return {x, 0.77f - 0.13f * static_cast<float>(row)}; }
+    // 160 units apart on the 1100 high card: the 150 high switches never touch.
+    static Vector2 RowAnchor(float x, int row) { return {x, 0.78f - (160.0f / 1100) * static_cast<float>(row)}; }
     static Vector2 SwitchPlace(int row) { return RowAnchor(1, row); }
 
     void SettingName(const std::string& name, RectTransform* card, const std::string& words, int row) {
