@@ -48,6 +48,8 @@ constexpr float curtainFromHomeStrength = 0.4f;
 // The stage's result follows its banner after this long, the next page dot after twice it.
 constexpr float resultDelay = 0.5f;
 constexpr float homeLeavingTime = 0.35f;
+// The boss's name stays this long after it popped in, then fades.
+constexpr float bossNameTime = 1.6f;
 // The gift's amount and box, above the middle where its apples burst (canvas units).
 constexpr float giftLabelHeight = 430;
 // From the gift's press to the reload of the scene.
@@ -134,10 +136,17 @@ struct PlaySceneLayout {
         RectTransform* banner = ui.Picture("Banner", boss, "boss_banner", top, {900, 160}, {0, -150})->rectTransform();
         // The banner's label sits on its ribbon: centre x 450, y 74 of the 160 high picture.
         manager->bossNameTxt = ui.Label("Boss name", banner, "BOSS FIGHT", 64, top, {700, 100}, {0, -74});
-        // Under the ribbon, the boss's own name (GameFeedback writes it); it pops in with the HUD.
-        built.bossNameLabel = ui.Label("Entering boss", boss, "", 56, top, {800, 80}, {0, -270}, UiBuilder::lilac);
+        // Under the ribbon, the boss's own name (GameFeedback writes it): it pops in with the HUD
+        // and fades before the knives stuck in the boss reach up to it.
+        built.bossNameLabel = ui.Label("Entering boss", boss, "", 50, top, {800, 70}, {0, -262}, UiBuilder::lilac);
         Outlined(built.bossNameLabel, 5);
-        PopsInWhenShown(built.bossNameLabel->gameObject(), "BossNameShow");
+        Ref<GameObject> name(built.bossNameLabel->gameObject());
+        TweenEvents* naming = PopsInWhenShown(name.get(), "BossNameShow", [name] {
+            if (name) name->GetComponent<TweenEvents>()->Play("BossNameHide");
+        });
+        TweenEvents::Animation going;
+        going.steps = {TweenStep::Fade(1, 0, 0.5f, Ease::InQuad, bossNameTime)};
+        naming->Add("BossNameHide", going);
 
         KnifeIcons(hud);
         ThrowHintLabel(hud);
@@ -306,9 +315,8 @@ struct PlaySceneLayout {
         show.deactivateAtEnd = true;
         tweens->Add(GameFeedback::showEvent, show);
         TweenEvents::Animation gently;
-        // The fade-in last: at the first moment every step applies, and the last one holds.
-        gently.steps = {TweenStep::Fade(1, 0, bannerFadeTime, Ease::InQuad, bannerHoldTime),
-                        TweenStep::Fade(0, 1, 0.35f)};
+        // No pop: the words are simply there, and fade as the others do.
+        gently.steps = {TweenStep::Fade(1, 0, bannerFadeTime, Ease::InQuad, bannerHoldTime)};
         gently.deactivateAtEnd = true;
         tweens->Add(GameFeedback::showGentlyEvent, gently);
         banner->gameObject()->SetActive(false);
@@ -491,12 +499,15 @@ struct PlaySceneLayout {
     }
 
     // Fades and grows in each time it is shown.
-    static void PopsInWhenShown(GameObject* element, const std::string& eventName) {
+    static TweenEvents* PopsInWhenShown(GameObject* element, const std::string& eventName,
+                                        std::function<void()> then = {}) {
         auto* tweens = element->AddComponent<TweenEvents>();
         TweenEvents::Animation opening;
         opening.steps = {TweenStep::Fade(0, 1, 0.2f), TweenStep::Scale({0.85f, 0.85f}, {1, 1}, 0.3f, Ease::OutBack)};
+        opening.onComplete = std::move(then);
         tweens->Add(eventName, opening);
         element->AddComponent<TweenOnEnable>()->eventName = eventName;
+        return tweens;
     }
 
     void Continue() {
