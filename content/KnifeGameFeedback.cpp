@@ -78,5 +78,7 @@ void KnifeGameFeedback::Build(SceneContext& context, Camera& camera, TargetContr
     feedback->homeKnifeCopy = ui.homeKnifeCopy;
     feedback->homeKnife = ui.manager->knifeImg;
     feedback->boardCopy = GameObject::Create("Board copy", holder->transform())->AddComponent<FadingCopy>();
+    // A little past the game-over screen's arrival, so the two overlap.
+    feedback->boardCopy->fadeTime = 0.6f;
     feedback->pictureColours = context.StatePictureColours();
 }

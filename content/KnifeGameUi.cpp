@@ -562,10 +562,9 @@ struct PlaySceneLayout {
         RectTransform* best = ui.Picture("Best", over, "panel", top, {640, 782}, {0, -691})->rectTransform();
         ui.Label("Best caption", best, "BEST STAGE", 52, top, {540, 80}, {0, -100}, UiBuilder::lilac);
         manager->highestStateTxt = ui.Label("Best stage", best, "0", 150, top, {540, 200}, {0, -235}, UiBuilder::gold);
-        // Over the card's top edge, tilted like a sticker; GameFeedback shows it for a new best.
-        Text* newBest = ui.Label("New best", best, "New best!", 64, top, {420, 100}, {170, 10}, UiBuilder::coral);
+        // Under the best stage, above the picture; GameFeedback shows it for a new best.
+        Text* newBest = ui.Label("New best", best, "New best!", 58, top, {460, 80}, {0, -378}, UiBuilder::coral);
         Outlined(newBest, 6);
-        newBest->transform()->SetLocalEulerAngles({0, 0, -8});
         PopsInWhenShown(newBest->gameObject(), "NewBestShow");
         newBest->gameObject()->SetActive(false);
         built.newBestLabel = newBest->gameObject();

@@ -124,6 +124,7 @@ void GameFeedback::OnAttemptOver() {
     std::vector<SpriteRenderer*> board;
     for (SpriteRenderer* picture : targetPicture->GetComponentsInChildren<SpriteRenderer>())
         if (picture->gameObject()->activeInHierarchy()) board.push_back(picture);
+    boardCopy->sinkDistance = ComfortSettings::ReducedMotion() ? 0 : boardSink;
     boardCopy->Take(board);
 }
 

@@ -66,8 +66,10 @@ public:
     // The stage row's lit dots: the next one lights a moment after a break.
     std::vector<Ref<GameObject>> stageDots;
     float nextDotDelay = 1.0f;
-    // Takes the board's place when an attempt ends and the game switches the board off.
+    // Takes the board's place when an attempt ends and the game switches the board off; it
+    // sinks this far (world units) unless motion is reduced.
     Ref<FadingCopy> boardCopy;
+    float boardSink = 1.2f;
     // On the game-over screen, shown when this stage raised the best stage (from stage 2 on).
     Ref<GameObject> newBestLabel;
     // A copy of the home screen's title and knife that zooms away when Play starts the stage;

@@ -4,9 +4,11 @@
 
 namespace {
 // Browsers without a vibration motor (or with it blocked until the page is touched) ignore it.
+// clang-format off
 EM_JS(void, knife_vibrate, (int milliseconds), {
     if (navigator.vibrate) navigator.vibrate(milliseconds);
 })
+// clang-format on
 }  // namespace
 
 void Haptics::Pulse(int milliseconds, float) {

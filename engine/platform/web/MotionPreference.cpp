@@ -3,8 +3,11 @@
 #include <emscripten.h>
 
 namespace {
-EM_JS(int, knife_prefers_reduced_motion, (),
-      { return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0; })
+// clang-format off
+EM_JS(int, knife_prefers_reduced_motion, (), {
+    return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+})
+// clang-format on
 }  // namespace
 
 bool MotionPreference::SystemPrefersReducedMotion() { return knife_prefers_reduced_motion() != 0; }
