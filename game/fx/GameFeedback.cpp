@@ -119,7 +119,7 @@ void GameFeedback::OnStageWon(bool boss) {
 // The game switches the board off at once; its copy sinks and fades in the half second before
 // the game-over screen.
 void GameFeedback::OnAttemptOver() {
-    if (newBestLabel) newBestLabel->SetActive(bestRaisedTo >= 2);
+    if (newBestLabel) newBestLabel->SetActive(bestRaisedTo >= newBestFrom);
     if (!boardCopy || !targetPicture) return;
     std::vector<SpriteRenderer*> board;
     for (SpriteRenderer* picture : targetPicture->GetComponentsInChildren<SpriteRenderer>())

@@ -25,10 +25,13 @@ struct Sprite;
 // What the player feels at each moment of play, on top of what the game itself does: a flash
 // on the target and a small shake when a knife sticks; sparks, a red flash and a shake when a
 // throw bounces off; a rising "+1" and a coin counter pulse when an apple pays; a strong shake,
-// a flash, crumbs in the target's own colours, the boss picture blowing up and a banner when a
-// stage is won; the gift's amount while its apples fly. The player's comfort switches
-// (ComfortSettings) take the shakes and full-screen flashes away and add vibration. It only listens (GameMoments and
-// the game state) and draws; nothing of the game reads it. Every reference may be left unset.
+// a flash, crumbs in the target's own colours, the boss picture blowing up, a banner with the
+// stage's result and the next page dot when a stage is won; the board sinking away and "New
+// best!" when an attempt ends; the boss's name as it enters; the home screen zooming away on
+// Play; the gift's box, amount and counting wallet while its apples fly. The player's comfort
+// switches (ComfortSettings) take the shakes and full-screen flashes away and add vibration.
+// It only listens (GameMoments, the progress store and the game state) and draws; nothing of
+// the game reads it. Every reference may be left unset.
 class GameFeedback : public Behaviour {
 public:
     // How hard one moment hits: shake reach (world units) and time, screen flash colour and
@@ -70,8 +73,9 @@ public:
     // sinks this far (world units) unless motion is reduced.
     Ref<FadingCopy> boardCopy;
     float boardSink = 1.2f;
-    // On the game-over screen, shown when this stage raised the best stage (from stage 2 on).
+    // On the game-over screen, shown when this stage raised the best stage.
     Ref<GameObject> newBestLabel;
+    int newBestFrom = 2;  // a first stage is every new player's best: no moment for it
     // A copy of the home screen's title and knife that zooms away when Play starts the stage;
     // the copy's knife takes the picture of the home screen's own.
     Ref<TweenEvents> homeLeaving;
