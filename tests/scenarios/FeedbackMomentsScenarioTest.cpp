@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -71,4 +73,39 @@ TEST_F(FeedbackLabels, EveryFeedbackLabelHoldsItsLongestText) {
     UiProbe::Tap(*game, "Canvas/Home/Home page/Shop");
     ASSERT_TRUE(game->RunUntil([] { return CharacterHandler::Instance() != nullptr; }, 120));
     ExpectFits("Shop canvas/Shop screen/Knife name", Longest(data.knives, &KnifeCatalogueEntry::characterName));
+}
+
+// "New best!" on the game-over screen only when the stage that ended raised the best stage.
+class NewBestMoment : public GameScenario {};
+
+TEST_F(NewBestMoment, ShowsOnlyWhenTheEndedStageWasANewBest) {
+    struct Case {
+        int bestBefore;
+        int stage;
+        bool shown;
+    };
+    for (const Case c : {Case{1, 2, true}, Case{5, 2, false}, Case{0, 1, false}}) {
+        game.reset();
+        std::ofstream(folder / "prefs.json")
+            << nlohmann::json{{"HIGHESTSTATE", c.bestBefore}, {"STATE_SAVED_POINT", c.stage}}.dump();
+        game = std::make_unique<HeadlessGame>(folder, RealSceneData(), false, 7, screen);
+        ASSERT_TRUE(game->RunUntil(OnHomeScreen, 300));
+        UiProbe::Tap(*game, "Canvas/Home/Home page/Play");
+        ASSERT_TRUE(
+            game->RunUntil([] { return GameManagerKnife::Instance()->GameState() == GameState::Playing; }, 120));
+        game->RunFrames(30);
+        // The continue offer declined: the quickest way to the end of an attempt.
+        game->input().KeyDown("o");
+        game->RunFrames(1);
+        game->input().KeyUp("o");
+        ASSERT_TRUE(game->RunUntil([] { return UIManagerKnife::Instance()->reviveUI->activeInHierarchy(); }, 60));
+        game->RunFrames(20);
+        UiProbe::Tap(*game, "Canvas/Gameplay/Continue/No thanks");
+        ASSERT_TRUE(game->RunUntil([] { return UIManagerKnife::Instance()->gameOverUI->activeInHierarchy(); }, 60));
+        RectTransform* label = UiProbe::Find("Canvas/Game over/Best/New best");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->gameObject()->activeInHierarchy(), c.shown)
+            << "best " << c.bestBefore << " before stage " << c.stage;
+        std::filesystem::remove(folder / "prefs.json");
+    }
 }
