@@ -147,6 +147,9 @@ struct PlaySceneLayout {
         TweenEvents::Animation going;
         going.steps = {TweenStep::Fade(1, 0, 0.5f, Ease::InQuad, bossNameTime)};
         naming->Add("BossNameHide", going);
+        // Hidden until a boss stage's Playing shows it: the board's opening in the curtain
+        // would show it during a new stage's first frames.
+        boss->gameObject()->SetActive(false);
 
         KnifeIcons(hud);
         ThrowHintLabel(hud);
