@@ -75,6 +75,7 @@ void KnifeGameFeedback::Build(SceneContext& context, Camera& camera, TargetContr
     feedback->homeLeaving = ui.homeLeaving;
     feedback->giftMoment = ui.giftMoment;
     feedback->giftWallet = ui.giftWallet;
+    feedback->stageArriving = ui.stageArriving;
     feedback->homeKnifeCopy = ui.homeKnifeCopy;
     feedback->homeKnife = ui.manager->knifeImg;
     feedback->boardCopy = GameObject::Create("Board copy", holder->transform())->AddComponent<FadingCopy>();

@@ -40,9 +40,9 @@ constexpr Vector2 topLeft{0, 1};
 constexpr Vector2 topRight{1, 1};
 constexpr const char* gameTitle = "Knife by Fernhollow";
 constexpr Vector2 homeGiftPlace{300, 220};
-// The stage banner holds this long and then fades: gone 2.15 s after the break, while the next
-// stage loads 2.5 s after it.
-constexpr float bannerHoldTime = 1.85f;
+// The stage banner holds this long and then fades, over the curtain: gone as the next stage
+// loads, 2.5 s after the break, so the sky never stands still in between.
+constexpr float bannerHoldTime = 2.15f;
 constexpr float bannerFadeTime = 0.3f;
 constexpr float curtainFromHomeStrength = 0.4f;
 // The stage's result follows its banner after this long, the next page dot after twice it.
@@ -208,6 +208,7 @@ struct PlaySceneLayout {
         GiftMoment(layer);
         built.giftLabel = Labels("Gift label", layer, 1, 170, 2.6f, 260);
 
+        built.stageArriving = StageArriving(layer);
         built.stageClearBanner = Banner("Stage clear", layer, "Stage clear", UiBuilder::gold, built.stageClearResult);
         built.bossDefeatedBanner =
             Banner("Boss defeated", layer, "Boss defeated", UiBuilder::coral, built.bossDefeatedResult);
@@ -267,6 +268,21 @@ struct PlaySceneLayout {
         tweens->Add(GameFeedback::showGentlyEvent, fading);
         leaving->gameObject()->SetActive(false);
         built.homeLeaving = tweens;
+    }
+
+    // The coming stage's number just under its board, while the stage is made behind the
+    // curtain: it pops in and has faded soon after the board appears, never covering it.
+    Text* StageArriving(RectTransform* layer) {
+        Text* label = ui.Label("Stage arriving", layer, "", 96, centre, {900, 140}, {0, -40}, UiBuilder::lilac);
+        Outlined(label, 7);
+        auto* tweens = label->gameObject()->AddComponent<TweenEvents>();
+        TweenEvents::Animation arriving;
+        arriving.steps = {TweenStep::Scale({0.3f, 0.3f}, {1, 1}, 0.2f, Ease::OutBack),
+                          TweenStep::Fade(1, 0, 0.2f, Ease::InQuad, 0.2f)};
+        arriving.deactivateAtEnd = true;
+        tweens->Add(GameFeedback::showEvent, arriving);
+        label->gameObject()->SetActive(false);
+        return label;
     }
 
     // A dark rim that keeps a label readable over anything flying behind it.

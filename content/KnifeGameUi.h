@@ -41,6 +41,7 @@ public:
         Image* homeKnifeCopy = nullptr;
         GameObject* giftMoment = nullptr;
         Text* giftWallet = nullptr;
+        Text* stageArriving = nullptr;
     };
 
     static Built Build(SceneContext& context);

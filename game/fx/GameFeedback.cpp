@@ -46,6 +46,16 @@ void GameFeedback::OnDisable() {
     GameManagerKnife::GameStateChanged.Unsubscribe(this, &GameFeedback::OnGameStateChanged);
 }
 
+// Runs after the game manager's start, which has made the stage and advanced its number.
+void GameFeedback::Start() {
+    const StateManager* progress = StateManager::Instance();
+    if (!stageArriving || !progress || !GameManagerKnife::IsRestart() || progress->CurrentState() < 1) return;
+    const bool boss = GameManagerKnife::Instance() && GameManagerKnife::Instance()->IsBossState();
+    stageArriving->text = boss ? "BOSS FIGHT" : "Stage " + std::to_string(progress->CurrentState());
+    stageArriving->gameObject()->SetActive(true);
+    if (auto* tween = stageArriving->GetComponent<TweenEvents>()) tween->Play(showEvent);
+}
+
 void GameFeedback::OnKnifeStuck(Vector2) {
     Feel(stick);
     if (!targetFlash) return;

@@ -85,6 +85,8 @@ public:
     // the balance over about `giftCountTime`.
     Ref<GameObject> giftMoment;
     Ref<Text> giftWallet;
+    // "Stage N" over the board's place while a stage that follows another is made.
+    Ref<Text> stageArriving;
     float giftCountTime = 1.4f;
     // Where the gift's amount pops up, from the canvas centre (canvas units).
     Vector2 giftLabelPlace{0, 430};
@@ -114,6 +116,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void Start() override;
     void Update() override;
 
 private:

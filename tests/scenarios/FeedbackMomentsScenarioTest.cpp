@@ -67,6 +67,7 @@ TEST_F(FeedbackLabels, EveryFeedbackLabelHoldsItsLongestText) {
         {feedback + "Stage clear/Result", result},
         {feedback + "Boss defeated/Result", result},
         {"Canvas/Game over/Best/New best", "New best!"},
+        {feedback + "Stage arriving", "Stage 1000"},
     };
     for (const auto& [path, text] : labels) ExpectFits(path, text);
 
