@@ -71,6 +71,7 @@ void KnifeGameFeedback::Build(SceneContext& context, Camera& camera, TargetContr
     feedback->stageClearResult = ui.stageClearResult;
     feedback->bossDefeatedResult = ui.bossDefeatedResult;
     feedback->stageDots = ui.ActivePaggingImg;
+    for (const BossStateConfig& boss : context.data().bossStates) feedback->bossStages.insert(boss.FinishedState);
     feedback->newBestLabel = ui.newBestLabel;
     feedback->homeLeaving = ui.homeLeaving;
     feedback->giftMoment = ui.giftMoment;

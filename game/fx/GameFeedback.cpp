@@ -144,9 +144,20 @@ void GameFeedback::WriteResult(const Ref<Text>& line) const {
     std::string result;
     if (coinsThisStage > 0)
         result = "+" + std::to_string(coinsThisStage) + (coinsThisStage == 1 ? " coin" : " coins") + "   ";
-    if (progress) result += "Next: stage " + std::to_string(progress->CurrentState() + 1);
+    if (NextIsBoss()) {
+        result += "Next: the boss";
+    } else if (progress) {
+        result += "Next: stage " + std::to_string(progress->CurrentState() + 1);
+    }
     line->text = result;
     if (auto* tween = line->GetComponent<TweenEvents>()) tween->Play(showEvent);
+}
+
+// A boss shares the number of the stage before it: after that stage it comes next.
+bool GameFeedback::NextIsBoss() const {
+    const StateManager* progress = StateManager::Instance();
+    const GameManagerKnife* game = GameManagerKnife::Instance();
+    return progress && game && !game->IsBossState() && bossStages.count(progress->CurrentState()) > 0;
 }
 
 void GameFeedback::LightNextDot() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ public:
     // tween of its own (showEvent) that brings it in a moment after the banner.
     Ref<Text> stageClearResult;
     Ref<Text> bossDefeatedResult;
+    // The stage numbers the bosses share (each follows the normal stage of its number).
+    std::set<int> bossStages;
     // The stage row's lit dots: the next one lights a moment after a break.
     std::vector<Ref<GameObject>> stageDots;
     float nextDotDelay = 1.0f;
@@ -132,6 +135,7 @@ private:
     void CountGiftIn();
     void WriteResult(const Ref<Text>& line) const;
     void LightNextDot();
+    bool NextIsBoss() const;
     void OnGameStateChanged(GameState state);
     void Feel(const Hit& hit);
     void Burst(const Ref<ParticleSystem>& effect, Vector2 at);
