@@ -9,6 +9,7 @@
 #include "content/KeyShortcut.h"
 #include "content/KnifeCounterLayout.h"
 #include "content/SceneContext.h"
+#include "content/SteadyTurn.h"
 #include "content/TouchLockHold.h"
 #include "content/UiBuilder.h"
 #include "engine/audio/AudioSource.h"
@@ -247,13 +248,14 @@ struct PlaySceneLayout {
         built.giftMoment = gift->gameObject();
     }
 
-    // The home screen's title and knife once more, where they were, zooming away and fading as
-    // Play hides the home screen: the board takes over from them rather than in one frame.
+    // The home screen's title, board and knife once more, where they were, zooming away and
+    // fading as Play hides the home screen: the play board takes over rather than in one frame.
     void HomeLeaving(RectTransform* layer) {
         RectTransform* leaving = ui.Panel("Home leaving", layer);
         leaving->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
         RectTransform* title = ui.Picture("Title", leaving, "title", top, {900, 360}, {0, -290})->rectTransform();
         ui.Label("Game name", title, gameTitle, 62, top, {720, 90}, {0, -258});
+        ui.Picture("Board", leaving, "target", centre, {420, 420}, {0, 160}, {1, 1, 1, 0.35f});
         built.homeKnifeCopy = ui.Picture("Knife", leaving, "knife_00", centre, {128, 440}, {0, 60});
         for (Image* picture : leaving->GetComponentsInChildren<Image>()) picture->raycastTarget = false;
         auto* tweens = leaving->gameObject()->AddComponent<TweenEvents>();
@@ -364,6 +366,10 @@ struct PlaySceneLayout {
 
         Image* rays = ui.Picture("Knife rays", page, "rays", centre, {900, 900}, {0, 60}, {1, 1, 1, 0.22f});
         manager->raysObject = rays->transform();
+        // A board turning slowly behind the knife, as it will in play.
+        Image* board = ui.Picture("Home board", page, "target", centre, {420, 420}, {0, 160}, {1, 1, 1, 0.35f});
+        board->raycastTarget = false;
+        board->gameObject()->AddComponent<SteadyTurn>()->degreesPerSecond = 24;
         manager->knifeImg = ui.Picture("Selected knife", page, "knife_00", centre, {128, 440}, {0, 60});
         IdleLife(manager->knifeImg->rectTransform());
 
