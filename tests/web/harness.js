@@ -19,15 +19,20 @@ export function siteFolder() {
 }
 
 // Serves `root` until close(); the port is whatever the system hands out, so runs never collide.
+// It sends no validators and no cache headers at all (the plainest server there is), and
+// keeps every file it served, with its bytes, in `served`.
 export async function startServer(root = siteFolder()) {
+  const served = [];
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
     const file = normalize(join(root, path.endsWith("/") ? path + "index.html" : path));
     if (!file.startsWith(normalize(root))) return response.writeHead(403).end();
     try {
       if (!(await stat(file)).isFile()) throw new Error("not a file");
+      const body = await readFile(file);
       response.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream" });
-      response.end(await readFile(file));
+      response.end(body);
+      served.push({ path, bytes: body.length });
     } catch {
       response.writeHead(404).end();
     }
@@ -40,6 +45,7 @@ export async function startServer(root = siteFolder()) {
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    served,
     // Cuts the network for good: open keep-alive connections too.
     close: () => new Promise((resolve) => {
       for (const socket of sockets) socket.destroy();
