@@ -4,6 +4,7 @@ import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
 import { execFileSync } from "node:child_process";
 import { extname, join, normalize } from "node:path";
+import { gzipSync } from "node:zlib";
 import { chromium } from "playwright-core";
 
 const types = {
@@ -20,9 +21,11 @@ export function siteFolder() {
 
 // Serves `root` until close(); the port is whatever the system hands out, so runs never collide.
 // It sends no validators and no cache headers at all (the plainest server there is), and
-// keeps every file it served, with its bytes, in `served`.
-export async function startServer(root = siteFolder()) {
+// keeps every file it served in `served`: its path, its bytes and the bytes sent. With `gzip`
+// it compresses what it sends, as most servers do.
+export async function startServer(root = siteFolder(), { gzip = false } = {}) {
   const served = [];
+  const packed = new Map();
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
     const file = normalize(join(root, path.endsWith("/") ? path + "index.html" : path));
@@ -30,9 +33,16 @@ export async function startServer(root = siteFolder()) {
     try {
       if (!(await stat(file)).isFile()) throw new Error("not a file");
       const body = await readFile(file);
-      response.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream" });
-      response.end(body);
-      served.push({ path, bytes: body.length });
+      const headers = { "Content-Type": types[extname(file)] || "application/octet-stream" };
+      let sent = body;
+      if (gzip && /\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
+        if (!packed.has(file)) packed.set(file, gzipSync(body, { level: 9 }));
+        sent = packed.get(file);
+        headers["Content-Encoding"] = "gzip";
+      }
+      response.writeHead(200, headers);
+      response.end(sent);
+      served.push({ path, bytes: body.length, sent: sent.length });
     } catch {
       response.writeHead(404).end();
     }
