@@ -146,6 +146,8 @@ void BrowserRun::Publish(const std::string& state) {
 void BrowserRun::End(const std::string& state) {
     running = false;
     emscripten_cancel_main_loop();
+    // No loop is left to pause or resume.
+    emscripten_set_visibilitychange_callback(nullptr, false, nullptr);
     Publish(state);
     program->Finish();
     saves.PersistIfChanged();
