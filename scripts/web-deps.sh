@@ -6,7 +6,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 
-tools=(emscripten libstb-dev dpkg-dev cmake make)
+tools=(emscripten dpkg-dev cmake make)
 missing=()
 for p in "${tools[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -30,6 +30,8 @@ sources=(
   "libsdl2-ttf libsdl2-ttf-dev"
   "box2d libbox2d-dev"
   "nlohmann-json3 nlohmann-json3-dev"
+  "libogg libogg-dev"
+  "libvorbis libvorbis-dev"
 )
 declare -A version
 key_text="emscripten $(dpkg-query -W -f='${Version}' emscripten)
@@ -136,8 +138,10 @@ emcmake_build sdl2_ttf "$(source_dir libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2
 emcmake_build box2d "$(source_dir box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF \
   -DBOX2D_BUILD_DOCS=OFF
 emcmake_build nlohmann_json "$(source_dir nlohmann-json3)" -DJSON_BuildTests=OFF -DJSON_Install=ON
-# stb is header-only: the Debian copy joins the prefix so the web build needs no host include path.
-cp -r /usr/include/stb "$staging/include/"
+# Xiph's reference Ogg Vorbis decoder, the same code the desktop build links from Debian.
+emcmake_build ogg "$(source_dir libogg)" -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
+emcmake_build vorbis "$(source_dir libvorbis)" -DOGG_ROOT="$staging" -DOGG_INCLUDE_DIR="$staging/include" \
+  -DOGG_LIBRARY="$staging/lib/libogg.a" -DBUILD_TESTING=OFF
 
 printf '%s%s\n' "$key_text" "$built" >"$staging/VERSIONS"
 touch "$staging/.complete"
