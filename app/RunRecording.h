@@ -34,6 +34,10 @@ public:
     // Before each frame: the frame's real step (and time hidden, when the window comes back).
     void BeforeFrame(GameRun& run, bool resumed);
 
+    // Why --record cannot write `path` (a folder, link, FIFO, device or socket there, or a folder
+    // that is missing or not writable), found without opening anything; nothing when it can.
+    static std::optional<std::string> RecordPathProblem(const std::filesystem::path& path);
+
     bool replaying() const { return replay.has_value(); }
     // A replayed recording stops where the recording stopped.
     std::optional<uint64_t> lastFrame() const;

@@ -351,8 +351,11 @@ void SceneDataValidator::RequirePicture(const std::string& name, const std::stri
 void SceneDataValidator::RequireClip(const std::string& name, const std::string& where) const {
     RequirePlainName(name, where);
     const std::string relative = "sounds/" + name + ".ogg";
+    // Only a name that leads nowhere is a data error; a sound file that is there but cannot be
+    // played (a FIFO, a device, damaged bytes) is the loader's to name, and the game plays on
+    // without it.
     std::error_code error;
-    if (!assetsRoot.empty() && !std::filesystem::is_regular_file(assetsRoot / relative, error))
+    if (!assetsRoot.empty() && !std::filesystem::exists(assetsRoot / relative, error))
         RefuseMissing(name, relative, where);
 }
 

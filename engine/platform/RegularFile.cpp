@@ -14,6 +14,14 @@ std::string LimitText(std::uintmax_t limit) {
     return std::to_string(limit) + " bytes";
 }
 
+// A link's target, so "a link to /dev/zero" says which device was meant.
+std::string LinkNote(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error)) return "";
+    const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+    return error ? "" : ", through a link to " + target.string();
+}
+
 // Closes the descriptor on every path out of Read.
 class FileDescriptor {
 public:
@@ -29,6 +37,16 @@ private:
     int fd;
 };
 }  // namespace
+
+std::string RegularFile::KindOf(unsigned mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "neither a file nor a folder";
+}
 
 std::optional<std::string> RegularFile::Read(const std::filesystem::path& path, std::string& problem,
                                              std::uintmax_t limit) {
@@ -48,7 +66,7 @@ std::optional<std::string> RegularFile::Read(const std::filesystem::path& path, 
         return std::nullopt;
     }
     if (!S_ISREG(status.st_mode)) {
-        problem = "is not a regular file";
+        problem = "is not a regular file but " + KindOf(status.st_mode) + LinkNote(path);
         return std::nullopt;
     }
     if (static_cast<std::uintmax_t>(status.st_size) > limit) {

@@ -179,7 +179,7 @@ TEST(InputScriptTest, OnlyARegularFileIsReadAsAScript) {
     };
     const Case cases[] = {
         {folder.Path(), " is a folder"},
-        {folder / "zero", " is not a regular file"},
+        {folder / "zero", " is not a regular file but a character device, through a link to /dev/zero"},
         {folder / "absent", " cannot be opened (No such file or directory)"},
     };
     for (const Case& c : cases) {
