@@ -10,7 +10,7 @@
 namespace {
 std::string OpenProblem(int code) {
     switch (code) {
-        case OV_ENOTVORBIS: return "not an Ogg Vorbis file (no Vorbis stream in it)";
+        case OV_ENOTVORBIS: return "damaged Ogg Vorbis file (no complete Vorbis stream in it)";
         case OV_EVERSION: return "unsupported Ogg Vorbis version";
         case OV_EBADHEADER: return "damaged Ogg Vorbis file (a bad header)";
         case OV_EREAD: return "damaged Ogg Vorbis file (cut short)";

@@ -16,6 +16,8 @@ public:
     // device, through a link to /dev/zero", "is larger than 16 MiB", "cannot be opened (…)").
     static std::optional<std::string> Read(const std::filesystem::path& path, std::string& problem,
                                            std::uintmax_t limit = defaultLimit);
+    // The first `count` bytes (fewer when the file is shorter), with the same checks as Read.
+    static std::optional<std::string> ReadStart(const std::filesystem::path& path, size_t count, std::string& problem);
     // What a file of this st_mode is, for a message: "a FIFO", "a character device", "a symbolic link", …
     static std::string KindOf(unsigned mode);
 };
