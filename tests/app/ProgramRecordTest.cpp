@@ -148,6 +148,18 @@ TEST_P(ProgramRecordRefusal, StopsBeforeTheRunAndSaysWhy) {
     EXPECT_EQ(Read("run.txt"), recorded) << "nothing is written through the link";
 }
 
+// A recording tampered up to every limit its reader takes still replays to its end: the clocks
+// it drives (the frame clock, UTC 50 years after a start in 2200) stay inside their ranges (the
+// sanitizer build checks every step of it).
+TEST_F(ProgramRecordTest, ARecordingAtTheEdgesOfItsLimitsReplaysToItsEnd) {
+    std::ofstream(folder / "edges.txt") << "seed 7\nclock recorded\nutc 7258118400000000000\nutc-offset 86400\n"
+                                           "1 pause 999999999.999999999\n2 dt 578000000\n3 down 10000 -10000\n"
+                                           "4 up -10000 10000\n5 wheel -10000\nend 10\n";
+    auto result = Run({"--headless", "--input", "edges.txt"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("frames=10 "), std::string::npos) << result.out;
+}
+
 // No probe file beside it: a file of the player's named FILE.tmp stays, and a link named so
 // leads to a file that stays as it was.
 TEST_F(ProgramRecordTest, TouchesOnlyItsOwnFile) {
