@@ -12,6 +12,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "engine/core/VisibleText.h"
 #include "engine/platform/InputScriptError.h"
 #include "engine/platform/KeyNames.h"
 #include "engine/platform/RegularFile.h"
@@ -318,7 +319,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
         try {
             ParseLine(line, lineNumber, script, totals);
         } catch (const LineError& e) {
-            throw InputScriptError(sourceName + ":" + std::to_string(lineNumber) + ": " + e.message);
+            // The message quotes the line's words: what prints nothing in them is shown.
+            throw InputScriptError(sourceName + ":" + std::to_string(lineNumber) + ": " + VisibleText::Of(e.message));
         }
     }
     return script;

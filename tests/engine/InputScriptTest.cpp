@@ -163,6 +163,23 @@ TEST(InputScriptTest, RecordedTimesThatAddUpPastFiftyYearsAreRefusedAtTheirLine)
     EXPECT_NO_THROW(InputScript::Parse("1 dt 999999999.999999999\n", "run.txt"));
 }
 
+// A byte-order mark or a NUL in a line is shown in the message, which goes on past it.
+TEST(InputScriptTest, InvisibleCharactersOfABadLineAreShown) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"\xEF\xBB\xBF" "10 tap 0.5 0.5\n", "run.txt:1: expected a frame number or a time in seconds (\"1.5s\"), got '\\uFEFF10'"},
+        {"10 key sp\0ace\n"s, "run.txt:1: unknown key name 'sp\\u0000ace'"},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            InputScript::Parse(text, "run.txt");
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const InputScriptError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+}
+
 TEST(InputScriptTest, ARecordingSettingGivenTwiceIsRefused) {
     EXPECT_THROW(InputScript::Parse("seed 1\nseed 2\n", "run.txt"), InputScriptError);
     EXPECT_THROW(InputScript::Parse("4 dt 0.1\n4 dt 0.2\n", "run.txt"), InputScriptError);
