@@ -180,7 +180,8 @@ CommandLine::Outcome CommandLine::Parse(const std::vector<std::string>& argument
         CheckTogether(outcome.options);
     } catch (const BadOption& bad) {
         outcome.exitStatus = 2;
-        outcome.text = "knifegame: " + VisibleText::Of(bad.what()) + "\nTry 'knifegame --help' for the list of options.\n";
+        outcome.text =
+            "knifegame: " + VisibleText::Of(bad.what()) + "\nTry 'knifegame --help' for the list of options.\n";
     }
     return outcome;
 }

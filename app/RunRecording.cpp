@@ -45,8 +45,7 @@ std::optional<std::string> RunRecording::RecordPathProblem(const fs::path& path)
     }
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     std::error_code error;
-    if (!fs::is_directory(folder, error))
-        return named + " cannot be written: there is no folder " + folder.string();
+    if (!fs::is_directory(folder, error)) return named + " cannot be written: there is no folder " + folder.string();
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
         return named + " cannot be written: its folder " + folder.string() + ": " + std::strerror(errno);
     return std::nullopt;

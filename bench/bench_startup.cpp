@@ -28,12 +28,12 @@
 #include <string>
 #include <vector>
 
+#include <vorbis/vorbisfile.h>
 #include "MeanTimeReporter.h"
 #include "content/HeadlessGame.h"
 #include "content/SceneContext.h"
 #include "content/SceneDataLoader.h"
 #include "engine/audio/AudioClip.h"
-#include <vorbis/vorbisfile.h>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Assets.h"

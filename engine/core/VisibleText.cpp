@@ -15,9 +15,11 @@ bool Invisible(char32_t c) {
 char32_t Decode(std::string_view text, size_t at, size_t& length) {
     const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[at + i]); };
     const uint8_t first = byte(0);
-    length = first < 0x80 ? 1 : first >= 0xC2 && first < 0xE0 ? 2 : first >= 0xE0 && first < 0xF0 ? 3
-           : first >= 0xF0 && first < 0xF5                    ? 4
-                                                               : 0;
+    length = first < 0x80                    ? 1
+             : first >= 0xC2 && first < 0xE0 ? 2
+             : first >= 0xE0 && first < 0xF0 ? 3
+             : first >= 0xF0 && first < 0xF5 ? 4
+                                             : 0;
     if (length == 0 || at + length > text.size()) return length = 0;
     char32_t c = length == 1 ? first : first & (0x7F >> length);
     for (size_t i = 1; i < length; ++i) {

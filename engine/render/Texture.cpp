@@ -102,8 +102,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     if (!start) throw AssetError(path, ReasonFileCannotBeRead(path, problem));
     const auto* header = reinterpret_cast<const unsigned char*>(start->data());
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (start->size() != 24 || std::memcmp(header, signature, 8) != 0 ||
-        std::memcmp(header + 12, "IHDR", 4) != 0)
+    if (start->size() != 24 || std::memcmp(header, signature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0)
         throw AssetError(path, "damaged or not a PNG");
     auto bigEndian = [&](int at) {
         return int(header[at]) << 24 | int(header[at + 1]) << 16 | int(header[at + 2]) << 8 | int(header[at + 3]);

@@ -167,7 +167,9 @@ TEST(InputScriptTest, RecordedTimesThatAddUpPastFiftyYearsAreRefusedAtTheirLine)
 TEST(InputScriptTest, InvisibleCharactersOfABadLineAreShown) {
     using namespace std::string_literals;
     const std::pair<std::string, std::string> cases[] = {
-        {"\xEF\xBB\xBF" "10 tap 0.5 0.5\n", "run.txt:1: expected a frame number or a time in seconds (\"1.5s\"), got '\\uFEFF10'"},
+        {"\xEF\xBB\xBF"
+         "10 tap 0.5 0.5\n",
+         "run.txt:1: expected a frame number or a time in seconds (\"1.5s\"), got '\\uFEFF10'"},
         {"10 key sp\0ace\n"s, "run.txt:1: unknown key name 'sp\\u0000ace'"},
     };
     for (const auto& [text, message] : cases) {

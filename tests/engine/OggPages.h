@@ -2,8 +2,8 @@
 // Hostile Ogg Vorbis files made from a real one: bytes patched inside its pages, each page's
 // checksum put right again so that the damage reaches the decoder instead of being dropped by
 // the page reader.
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -21,7 +21,9 @@ public:
         for (uint8_t v : values) bytes.at(at++) = v;
         return *this;
     }
-    OggPages& SetU32(size_t at, uint32_t v) { return Set(at, {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); }
+    OggPages& SetU32(size_t at, uint32_t v) {
+        return Set(at, {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+    }
     // The granule position (frames decoded by the end of the page) of a page's header.
     OggPages& SetGranule(size_t page, uint64_t frames) {
         for (int i = 0; i < 8; ++i) bytes.at(PageStart(page) + 6 + i) = uint8_t(frames >> (8 * i));

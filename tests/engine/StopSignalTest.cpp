@@ -69,7 +69,8 @@ TEST(StopSignalTest, ASecondSignalEndsAProgramStuckInABlockingCall) {
         EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "one signal ended the run at once";
         ::kill(child, ending.number);
         pid_t ended = 0;
-        for (int wait = 0; wait < 100 && ended == 0; ++wait, ::usleep(50 * 1000)) ended = ::waitpid(child, &status, WNOHANG);
+        for (int wait = 0; wait < 100 && ended == 0; ++wait, ::usleep(50 * 1000))
+            ended = ::waitpid(child, &status, WNOHANG);
         if (ended == 0) {
             ::kill(child, SIGKILL);
             ::waitpid(child, &status, 0);

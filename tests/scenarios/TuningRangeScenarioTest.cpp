@@ -34,13 +34,21 @@ const TuningEnd ends[] = {
     {"SmallestTarget", [](SceneData& d) { PlaceTarget(d.tuning, V::smallestTargetRadius, 0, 3); }},
     {"LargestTarget", [](SceneData& d) { PlaceTarget(d.tuning, V::largestTargetRadius, 0, 3); }},
     {"TargetFarLeft",
-     [](SceneData& d) { PlaceTarget(d.tuning, V::largestTargetRadius, -V::largestTargetRadius * V::farthestTargetSide, 3); }},
+     [](SceneData& d) {
+         PlaceTarget(d.tuning, V::largestTargetRadius, -V::largestTargetRadius * V::farthestTargetSide, 3);
+     }},
     {"TargetFarRight",
-     [](SceneData& d) { PlaceTarget(d.tuning, V::largestTargetRadius, V::largestTargetRadius * V::farthestTargetSide, 3); }},
+     [](SceneData& d) {
+         PlaceTarget(d.tuning, V::largestTargetRadius, V::largestTargetRadius * V::farthestTargetSide, 3);
+     }},
     {"TargetLowest",
-     [](SceneData& d) { PlaceTarget(d.tuning, V::largestTargetRadius, 0, V::lowestTargetRim + V::largestTargetRadius); }},
+     [](SceneData& d) {
+         PlaceTarget(d.tuning, V::largestTargetRadius, 0, V::lowestTargetRim + V::largestTargetRadius);
+     }},
     {"TargetHighest",
-     [](SceneData& d) { PlaceTarget(d.tuning, V::largestTargetRadius, 0, V::visibleHalfHeight - V::largestTargetRadius); }},
+     [](SceneData& d) {
+         PlaceTarget(d.tuning, V::largestTargetRadius, 0, V::visibleHalfHeight - V::largestTargetRadius);
+     }},
     {"ShortestTurns", [](SceneData& d) { d.tuning.minRotatingAngle = d.tuning.maxRotatingAngle = 1; }},
     {"LongestTurns", [](SceneData& d) { d.tuning.minRotatingAngle = d.tuning.maxRotatingAngle = V::longestTurn; }},
     {"NoBrokenPieces",
