@@ -134,7 +134,7 @@ std::string FontFile() {
     return path;
 }
 
-// The bare program: the same work with SDL, SDL_image, SDL_ttf, stb_vorbis and nlohmann-json.
+// The bare program: the same work with SDL, SDL_image, SDL_ttf, libvorbisfile and nlohmann-json.
 int BareStartup(const char* manifestPath) {
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame);
