@@ -63,6 +63,13 @@ void HostileComments(const fs::path& file) {
     Write(file, pages.SetU32(comment + 11 + vendor, 0x20000002).Sealed());
 }
 
+// Headers that load, and a length past the data: the damage shows when the sound first plays.
+void ClaimsASecondMore(const fs::path& file) {
+    OggPages pages(Bytes(file));
+    const size_t last = pages.PageCount() - 1;
+    Write(file, pages.SetGranule(last, pages.Granule(last) + 44100).Sealed());
+}
+
 void CutShort(const fs::path& file) {
     std::vector<uint8_t> bytes = Bytes(file);
     bytes.resize(300);
@@ -81,8 +88,10 @@ const Trouble troubles[] = {
     {"SoundLinkToZero", "sounds/hit_target.ogg", LinkToZero, 0,
      ": is not a regular file but a character device, through a link to /dev/zero" + kPlaysOn},
     {"SoundIsAFolder", "sounds/throw_knife.ogg", Folder, 0, ": is a folder" + kPlaysOn},
-    {"SoundWithHostileComments", "sounds/finish_state.ogg", HostileComments, 0,
+    {"SoundWithHostileComments", "sounds/boss_explode.ogg", HostileComments, 0,
      ": damaged Ogg Vorbis file (a bad header)" + kPlaysOn},
+    {"SoundDamagedPastItsHeaders", "sounds/finish_state.ogg", ClaimsASecondMore, 0,
+     ": damaged Ogg Vorbis file (its sound data cannot be decoded)" + kPlaysOn},
     {"SoundCutShort", "sounds/hit_coin.ogg", CutShort, 0,
      ": damaged Ogg Vorbis file (no complete Vorbis stream in it)" + kPlaysOn},
 };
