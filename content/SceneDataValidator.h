@@ -46,9 +46,9 @@ public:
     // (A far smaller rim has no room for a stage's knives either: they strike each other.)
     static constexpr float smallestTargetRadius = 1.8f;
     static constexpr float largestTargetRadius = 2.0f;
-    // How far off the knife's line the target's centre may stand, in radii: from a tenth of a
-    // radius to the left on, every second knife of the first stage fails and no stage ends.
-    static constexpr float farthestTargetSide = 0.05f;
+    // How far off the knife's line the target's centre may stand, in radii: the knife still
+    // meets the rim on the lower half of its side.
+    static constexpr float farthestTargetSide = 0.5f;
 
 private:
     void ValidateTuning(const SceneTuning& tuning) const;
