@@ -217,7 +217,11 @@ std::shared_ptr<AudioClip> AudioClip::LoadVorbis(const std::string& path, std::s
 }
 
 void AudioClip::Prepare() const {
-    if (streams) return;
+    if (streams) {
+        if (streamDamaged.load() && !damageNamed.exchange(true))
+            Log::Warning(path + ": damaged Ogg Vorbis file (parts of it could not be decoded and played silent)");
+        return;
+    }
     std::call_once(decoding, [this] {
         if (!compressed) return;
         DecodeVorbis();
@@ -257,7 +261,9 @@ float AudioClip::MixSample(size_t frame, int side) const {
 std::shared_ptr<VorbisStream> AudioClip::OpenStream() const {
     if (!streams) return nullptr;
     std::string problem;
-    return VorbisStream::Open(compressed, problem);
+    std::shared_ptr<VorbisStream> stream = VorbisStream::Open(compressed, problem);
+    if (stream) stream->WatchDamage(&streamDamaged);
+    return stream;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Make(const std::string& name, size_t frames, int channels, int frequency,

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -41,7 +42,8 @@ public:
 
     // Decodes a clip loaded compressed, once; later calls return at once. A sound whose damage
     // shows only now logs one warning naming its file and plays as silence of the same length,
-    // so the game goes on without it. Thread-safe; sources call it when they start a clip.
+    // so the game goes on without it. A streamed clip whose damage showed while it played is
+    // named once, at its next start. Thread-safe; sources call it when they start a clip.
     void Prepare() const;
 
     // Frames at kMixFrequency (what the mixer plays), `channels` samples each; known from load on.
@@ -68,4 +70,6 @@ private:
     mutable std::shared_ptr<const std::string> compressed;
     mutable std::vector<int16_t> mixSamples;
     mutable std::once_flag decoding;
+    mutable std::atomic<bool> streamDamaged{false};  // set by the mixer's streams
+    mutable std::atomic<bool> damageNamed{false};
 };

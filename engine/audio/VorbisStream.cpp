@@ -102,7 +102,9 @@ void VorbisStream::Read(size_t frame, int16_t* out, size_t frames, int outChanne
     if (frame == position && outChannels == channelCount)
         while (done < frames) {
             size_t got = 0;
-            if (!Decode(out + done * outChannels, frames - done, got) || got == 0) break;
+            const bool decoded = Decode(out + done * outChannels, frames - done, got);
+            if (!decoded && damageFlag) damageFlag->store(true, std::memory_order_relaxed);
+            if (!decoded || got == 0) break;
             done += got;
         }
     position = frame + done;

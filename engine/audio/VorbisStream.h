@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,8 +26,11 @@ public:
     size_t frames() const { return frameCount; }
 
     // Fills `frames` frames of `channels` interleaved samples from `frame` on; frames past the
-    // end of the sound, or that cannot be decoded, are silent.
+    // end of the sound, or that cannot be decoded, are silent. Damage met on the way is marked
+    // in the flag given to WatchDamage (the reader may be another thread than its owner's).
     void Read(size_t frame, int16_t* out, size_t frames, int channels);
+    // `damaged` must outlive the stream.
+    void WatchDamage(std::atomic<bool>* damaged) { damageFlag = damaged; }
     // Decodes on from the current position; false when the file is damaged there (a hole in
     // the data, a bad packet). `got` counts the frames written, 0 at the end of the sound.
     bool Decode(int16_t* out, size_t frames, size_t& got);
@@ -42,4 +46,5 @@ private:
     long rate = 0;
     size_t frameCount = 0;
     size_t position = 0;  // next frame Read would decode
+    std::atomic<bool>* damageFlag = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "AudioTestFiles.h"
 #include "OggPages.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/VorbisStream.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AssetError.h"
 #include "engine/platform/Assets.h"
@@ -131,5 +132,37 @@ TEST(HostileOgg, AGoodSoundIsDecodedOnlyWhenFirstPlayed) {
     float peak = 0;
     for (size_t frame = 0; frame < announced; ++frame) peak = std::max(peak, std::fabs(clip->MixSample(frame, 0)));
     EXPECT_GT(peak, 0.05f);
+}
+}  // namespace
+
+namespace {
+// The music streams as it plays, so damage in its middle shows only then: those frames play
+// silent, the rest plays, and the file is named once when the music starts again.
+TEST(HostileOgg, DamageInStreamedMusicIsNamedOnceAtItsNextStart) {
+    AudioTestFiles files;
+    std::vector<uint8_t> music = BuiltSound("background");
+    const OggPages pages(music);
+    const size_t middle = pages.BodyStart(pages.PageCount() / 2);
+    for (size_t at = middle + 100; at < middle + 140; ++at) music[at] ^= 0x5A;  // a torn page: a hole
+    const std::string path = files.Bytes("torn_music.ogg", music);
+    std::vector<std::string> warnings;
+    Log::SetSink([&](Log::Level, const std::string& line) { warnings.push_back(line); });
+    auto clip = AudioClip::Load(path);
+    ASSERT_TRUE(clip->streamed());
+    clip->Prepare();
+    EXPECT_TRUE(warnings.empty());
+    auto stream = clip->OpenStream();
+    std::vector<int16_t> piece(1024 * clip->channels);
+    float loudest = 0;
+    for (size_t at = 0; at < clip->MixFrames(); at += 1024) {
+        stream->Read(at, piece.data(), 1024, clip->channels);
+        for (int16_t sample : piece) loudest = std::max(loudest, std::fabs(sample / 32767.0f));
+    }
+    EXPECT_GT(loudest, 0.05f) << "the rest of the music plays";
+    clip->Prepare();
+    clip->Prepare();
+    Log::SetSink({});
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], path + ": damaged Ogg Vorbis file (parts of it could not be decoded and played silent)");
 }
 }  // namespace
