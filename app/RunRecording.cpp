@@ -61,8 +61,7 @@ RunRecording::~RunRecording() {
 std::optional<std::string> RunRecording::Prepare(const ProgramOptions& options, GameRunSettings& settings) {
     script = settings.script;
     if (auto refused = PrepareReplay(options, settings)) return refused;
-    if (options.record)
-        if (auto refused = PrepareRecord(options, settings)) return refused;
+    if (options.record) PrepareRecord(options, settings);
     seed = settings.seed;
     return std::nullopt;
 }
@@ -110,8 +109,7 @@ std::optional<std::string> RunRecording::SeedPreferences(const ProgramOptions& o
     return std::nullopt;
 }
 
-std::optional<std::string> RunRecording::PrepareRecord(const ProgramOptions& options, GameRunSettings& settings) {
-    if (auto refused = RecordPathProblem(*options.record)) return refused;
+void RunRecording::PrepareRecord(const ProgramOptions& options, GameRunSettings& settings) {
     recordPath = *options.record;
     if (!settings.seed) settings.seed = std::random_device{}();
     if (!options.headless && !settings.fixedClock) {
@@ -120,7 +118,6 @@ std::optional<std::string> RunRecording::PrepareRecord(const ProgramOptions& opt
         settings.clock = clock;
         measureRealTime = true;
     }
-    return std::nullopt;
 }
 
 void RunRecording::Begin(GameRun& run) {

@@ -117,7 +117,9 @@ const Refusal refusals[] = {
     {"RecordOverAFolder", {"--headless", "--record", "saved"}, "--record saved is a folder"},
     {"RecordOverAFifo", {"--headless", "--record", "pipe"}, "--record pipe is a FIFO, and only a regular file"},
     {"RecordOverALink", {"--headless", "--record", "link"}, "--record link is a symbolic link, and only"},
-    {"RecordOverADevice", {"--headless", "--record", "/dev/null"}, "--record /dev/null is a character device"},
+    {"RecordOverADevice",
+     {"--headless", "--record", "/dev/null", "--data-dir", "fresh"},
+     "--record /dev/null is a character device"},
     {"RecordWithoutAPath", {"--headless", "--record="}, "--record needs a value"},
     {"ASeedOtherThanTheRecordedOne",
      {"--headless", "--input", "run.txt", "--seed", "8"},
@@ -146,6 +148,7 @@ TEST_P(ProgramRecordRefusal, StopsBeforeTheRunAndSaysWhy) {
     EXPECT_NE(result.err.find(GetParam().stderrMentions), std::string::npos) << result.err;
     EXPECT_EQ(Read("saved/prefs.json"), savedBefore);
     EXPECT_EQ(Read("run.txt"), recorded) << "nothing is written through the link";
+    EXPECT_FALSE(fs::exists(folder / "fresh")) << "a refused run made its data folder";
 }
 
 // A recording tampered up to every limit its reader takes still replays to its end: the clocks
