@@ -101,7 +101,11 @@ protected:
     void SetUp() override {
         folder = ScratchFolder("assets");
         fs::create_directories(folder / "assets");
-        fs::copy(Assets::Root() / "art", folder / "assets" / "art", fs::copy_options::recursive);
+        // The pictures as links (a case replaces a link, never writes through it), the sounds
+        // as copies (a case rewrites one in place).
+        fs::create_directories(folder / "assets" / "art");
+        for (const auto& picture : fs::directory_iterator(fs::absolute(Assets::Root() / "art")))
+            fs::create_symlink(picture.path(), folder / "assets" / "art" / picture.path().filename());
         fs::copy(Assets::Root() / "sounds", folder / "assets" / "sounds", fs::copy_options::recursive);
         program.emplace(folder);
     }
