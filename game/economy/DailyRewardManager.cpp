@@ -3,9 +3,11 @@
 #include "engine/core/RunLongInstance.h"
 
 #include <charconv>
+#include <utility>
 
 #include "engine/platform/Device.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/economy/CoinManager.h"
 
 namespace knifeByFernhollow {
 
@@ -109,11 +111,20 @@ DailyRewardManager::TimeSpan DailyRewardManager::TimeUntilNextReward() {
 bool DailyRewardManager::CanRewardNow() { return TimeUntilNextReward() <= TimeSpan::zero(); }
 
 int DailyRewardManager::GetRandomReward() {
+    if (drawnReward) return std::exchange(drawnReward, std::nullopt).value();
+    return DrawReward();
+}
+
+int DailyRewardManager::DrawReward() const {
     const int drawn = Random::Range(minRewardValue, maxRewardValue + 1);
     return drawn / 5 * 5;
 }
 
+// The gift is drawn here, one draw as before, so that the coins it owes go to the disk in the
+// same save as the timer: a run killed between the two can neither lose them nor pay twice.
 void DailyRewardManager::ResetNextRewardTime() {
+    drawnReward = DrawReward();
+    if (CoinManager* wallet = CoinManager::Instance()) wallet->OweGift(*drawnReward);
     const auto wait =
         std::chrono::hours(rewardHours) + std::chrono::minutes(rewardMinutes) + std::chrono::seconds(rewardSeconds);
     SaveNextRewardTime(Device::Now() + wait);

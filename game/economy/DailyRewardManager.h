@@ -40,10 +40,11 @@ public:
     TimeSpan TimeUntilNextReward();
     bool CanRewardNow();
     // A value drawn from [minRewardValue, maxRewardValue], rounded down to a multiple of 5
-    // (toward zero).
+    // (toward zero): the one ResetNextRewardTime drew, the first time after it, else a new draw.
     int GetRandomReward();
-    // The next gift falls due one wait from now; the store is forced to disk at once, so a
-    // gift cannot be taken twice by killing the game.
+    // The next gift falls due one wait from now. The gift is drawn now and owed by the wallet
+    // (CoinManager::OweGift), and the store is forced to disk at once with both: a gift can
+    // neither be taken twice nor lost by killing the game.
     void ResetNextRewardTime();
 
     // The stored form of a local moment, and back. Decoding refuses text that is not a plain
@@ -69,12 +70,14 @@ private:
     // The stored moment; now when nothing (or something unreadable) is stored.
     LocalTime NextRewardTime();
     void SaveNextRewardTime(LocalTime moment);
+    int DrawReward() const;
     void WarnUnreadable(const std::string& stored);
 
     std::string lastUnreadableText;  // warn once per damaged value, not every frame
     // The last stored text read and what it decodes to: the caption reads it every frame.
     std::string decodedText;
     std::optional<StoredMoment> decodedMoment;
+    std::optional<int> drawnReward;  // drawn with the timer, not yet handed out
 };
 
 }  // namespace knifeByFernhollow
