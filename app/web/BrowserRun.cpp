@@ -12,6 +12,7 @@
 #include "engine/platform/DeviceModule.h"
 #include "engine/platform/web/WebShareSheet.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/WindowEvent.h"
 
 namespace {
 // clang-format off
@@ -84,6 +85,7 @@ void BrowserRun::Start() {
     const int page = knife_page_colour();
     RenderModule::Current()->SetLetterboxColor(Color::FromBytes(page >> 16, (page >> 8) & 255, page & 255));
     emscripten_set_visibilitychange_callback(this, false, OnVisibilityChange);
+    IndexedDbFolder::OnPageLeaving(OnPageLeaving, this);
     Publish("playing");
     emscripten_set_main_loop_arg(FrameThunk, this, 0, false);
 }
@@ -99,6 +101,15 @@ int BrowserRun::OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e
         emscripten_resume_main_loop();
     }
     return 0;
+}
+
+// Like a window out of sight: the saves are written, and their sync to IndexedDB starts now.
+void BrowserRun::OnPageLeaving(void* self) {
+    auto* run = static_cast<BrowserRun*>(self);
+    WindowEvent hidden;
+    hidden.type = WindowEvent::Type::Hidden;
+    run->program->HandleWindowEvent(hidden);
+    run->saves.PersistIfChanged();
 }
 
 void BrowserRun::Frame() {

@@ -23,7 +23,7 @@ namespace knifeByFernhollow {
 class DailyRewardManager : public Behaviour {
 public:
     // A signed span of 100 ns ticks.
-    using TimeSpan = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+    using TimeSpan = DeviceModule::Ticks;
     using LocalTime = DeviceModule::LocalTime;
 
     static DailyRewardManager* Instance() { return instance.get(); }
@@ -48,7 +48,7 @@ public:
     void ResetNextRewardTime();
 
     // The stored form of a local moment, and back. Decoding refuses text that is not a plain
-    // decimal 64-bit integer, and moments the device clock cannot represent.
+    // decimal 64-bit integer.
     static std::int64_t Encode(LocalTime moment);
     static std::optional<LocalTime> Decode(const std::string& stored);
 
@@ -61,7 +61,7 @@ private:
     // A stored moment as written: a UTC moment (shown in the zone of the time it is read) or,
     // without the local mark, a plain wall-clock time.
     struct StoredMoment {
-        std::chrono::system_clock::duration sinceEpoch;
+        TimeSpan sinceEpoch;
         bool utc = false;
     };
     static std::optional<StoredMoment> DecodeStored(const std::string& stored);
@@ -69,6 +69,8 @@ private:
 
     // The stored moment; now when nothing (or something unreadable) is stored.
     LocalTime NextRewardTime();
+    LocalTime PutRightIfTooFarAhead(LocalTime stored);
+    TimeSpan Wait() const;
     void SaveNextRewardTime(LocalTime moment);
     int DrawReward() const;
     void WarnUnreadable(const std::string& stored);

@@ -47,7 +47,21 @@ EM_JS(void, knife_idb_mount, (const char* folder, intptr_t ready), {
         });
 })
 // clang-format on
+// clang-format off
+EM_JS(void, knife_idb_on_page_leaving, (intptr_t leaving, void* context), {
+    var call = function() { wasmTable.get(leaving)(context); };
+    document.addEventListener("visibilitychange", function() {
+        if (document.visibilityState === "hidden") call();
+    });
+    window.addEventListener("pagehide", call);
+    document.addEventListener("freeze", call);
+})
+// clang-format on
 }  // namespace
+
+void IndexedDbFolder::OnPageLeaving(void (*leaving)(void*), void* context) {
+    knife_idb_on_page_leaving(reinterpret_cast<intptr_t>(leaving), context);
+}
 
 void IndexedDbFolder::Mount(const std::filesystem::path& folder, void (*ready)()) {
     knife_idb_mount(folder.c_str(), reinterpret_cast<intptr_t>(ready));
