@@ -109,7 +109,7 @@ void BrowserRun::OnPageLeaving(void* self) {
     WindowEvent hidden;
     hidden.type = WindowEvent::Type::Hidden;
     run->program->HandleWindowEvent(hidden);
-    run->saves.PersistIfChanged();
+    run->saves.PersistNow();
 }
 
 void BrowserRun::Frame() {

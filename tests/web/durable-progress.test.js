@@ -62,11 +62,12 @@ describe("durable progress", () => {
     const profile = mkdtempSync(join(tmpdir(), "knife-web-kill-"));
     t.after(() => rmSync(profile, { recursive: true, force: true }));
     const first = await launchBrowserWithProfile(profile, phone);
-    const page = await openPage(first, server.url + "?autoplay&seed=7&mute");
+    // On the real clock (no seed), as a player's game runs: its saves follow the wall's seconds.
+    const page = await openPage(first, server.url + "?autoplay&mute");
     await waitForGame(page, () => window.knifeGame?.coins >= 1 && window.knifeGame.scene === "knifegame", 180000);
-    // What was earned a second and a bit before the kill; the stage goes on meanwhile.
+    // What was earned a second and a half before the kill; the stage goes on meanwhile.
     const earned = (await gameState(page)).coins;
-    await page.waitForTimeout(1200);
+    await page.waitForTimeout(1500);
     const atTheKill = await gameState(page);
     await killBrowser(first, profile);
 

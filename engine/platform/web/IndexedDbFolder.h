@@ -19,6 +19,9 @@ public:
     explicit IndexedDbFolder(std::filesystem::path folder) : folder(std::move(folder)) {}
     // Cheap when nothing changed: compares names, sizes and modification times.
     void PersistIfChanged();
+    // Hands the folder's files to IndexedDB at once, within the calling event handler: for a
+    // page about to be hidden or unloaded, where an ordinary sync would not get to its writes.
+    void PersistNow();
 
 private:
     std::string Signature() const;
