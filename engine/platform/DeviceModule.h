@@ -4,8 +4,8 @@
 #include <functional>
 #include <optional>
 #include <ratio>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
@@ -87,7 +87,7 @@ public:
     // time points will do (a nanosecond one too, within its years).
     void SetClock(UtcClock clock) { utcClock = std::move(clock); }
     template <class Clock>
-        requires std::is_invocable_v<Clock&>
+    requires std::is_invocable_v<Clock&>
     void SetClock(Clock clock) {
         utcClock = [clock]() mutable { return std::chrono::time_point_cast<Ticks>(clock()); };
     }

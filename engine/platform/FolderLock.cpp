@@ -104,9 +104,9 @@ bool FolderLock::Keep() {
 }
 
 bool FolderLock::StillOnDisk() const {
-    struct stat onDisk {}, held {};
-    return ::stat((folder / fileName).c_str(), &onDisk) == 0 && ::fstat(fd, &held) == 0 &&
-           IdOf(onDisk) == IdOf(held);
+    struct stat onDisk {
+    }, held{};
+    return ::stat((folder / fileName).c_str(), &onDisk) == 0 && ::fstat(fd, &held) == 0 && IdOf(onDisk) == IdOf(held);
 }
 
 // Only a lock file made anew here is taken: one already standing was made by another instance
@@ -115,7 +115,8 @@ bool FolderLock::TakeAgain() {
     const fs::path file = folder / fileName;
     std::error_code folderError;
     fs::create_directories(folder, folderError);
-    const int fresh = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0644);
+    const int fresh =
+        ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0644);
     struct stat status {};
     if (fresh >= 0 && ::flock(fresh, LOCK_EX | LOCK_NB) == 0 && ::fstat(fresh, &status) == 0) {
         RecordHolder(fresh);
@@ -144,7 +145,8 @@ void FolderLock::WarnOfLostFolder(int error) const {
         why = running ? "another instance" + holder + " is using the folder now"
                       : "another instance" + holder + " has used the folder since its lock was removed";
     } else {
-        why = "its lock file, removed while the game ran, cannot be made again (" + std::string(std::strerror(error)) + ")";
+        why = "its lock file, removed while the game ran, cannot be made again (" + std::string(std::strerror(error)) +
+              ")";
     }
     Log::Warning("preferences are no longer saved to " + folder.string() + ": " + why +
                  "; nothing of it is overwritten, and this run's later progress is not kept");
