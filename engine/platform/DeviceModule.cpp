@@ -28,6 +28,7 @@ std::chrono::seconds SystemUtcOffset(UtcTime at) {
     if (!localtime_r(&t, &local)) return std::chrono::seconds(0);
     return std::chrono::seconds(local.tm_gmtoff);
 }
+
 // 0001-01-01 and 9999-12-31 23:59:59 UTC: a clock set beyond reads as the end it passed.
 constexpr std::int64_t firstSecond = -62'135'596'800;
 constexpr std::int64_t lastSecond = 253'402'300'799;

@@ -104,8 +104,8 @@ bool FolderLock::Keep() {
 }
 
 bool FolderLock::StillOnDisk() const {
-    struct stat onDisk {
-    }, held{};
+    struct stat onDisk {};
+    struct stat held {};
     return ::stat((folder / fileName).c_str(), &onDisk) == 0 && ::fstat(fd, &held) == 0 && IdOf(onDisk) == IdOf(held);
 }
 
