@@ -109,9 +109,11 @@ int BrowserRun::OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e
     return 0;
 }
 
-// Like a window out of sight: the saves are written, and their sync to IndexedDB starts now.
+// Like a window out of sight: the saves are written, and their sync to IndexedDB starts now. A run
+// that ended has saved for the last time: the folder may be another tab's by now.
 void BrowserRun::OnPageLeaving(void* self) {
     auto* run = static_cast<BrowserRun*>(self);
+    if (!run->running) return;
     WindowEvent hidden;
     hidden.type = WindowEvent::Type::Hidden;
     run->program->HandleWindowEvent(hidden);
