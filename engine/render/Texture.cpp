@@ -13,10 +13,20 @@
 #include "engine/platform/AssetError.h"
 #include "engine/render/RenderModuleNative.h"
 
+namespace {
+// What drawing can make of a picture's pixels: fully opaque ones copy without blending, and a
+// picture of one colour (a white square stretched over the screen) is drawn as a fill.
+struct PixelFacts {
+    bool opaque = false;
+    bool uniform = false;
+    uint32_t argb = 0;  // the one colour, when uniform
+};
+}  // namespace
+
 struct Texture::Native {
     SDL_Texture* texture = nullptr;
     bool decodeFailed = false;  // reported once
-    bool opaque = false;
+    PixelFacts facts;
     uint64_t generation = 0;  // renderer the texture belongs to
 };
 
@@ -31,11 +41,16 @@ std::vector<uint32_t> ToArgb(const std::vector<uint8_t>& rgba) {
     return argb;
 }
 
-bool AllOpaque(const uint32_t* argb, int width, int height, int pitchPixels) {
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if ((argb[static_cast<size_t>(y) * pitchPixels + x] >> 24) != 0xFF) return false;
-    return true;
+PixelFacts Examine(const uint32_t* argb, int width, int height, int pitchPixels) {
+    PixelFacts facts{true, true, argb[0]};
+    for (int y = 0; y < height && (facts.opaque || facts.uniform); ++y) {
+        const uint32_t* row = argb + static_cast<size_t>(y) * pitchPixels;
+        for (int x = 0; x < width; ++x) {
+            facts.opaque = facts.opaque && (row[x] >> 24) == 0xFF;
+            facts.uniform = facts.uniform && row[x] == facts.argb;
+        }
+    }
+    return facts;
 }
 
 // The file decoded (in whatever format the PNG gives), or null after logging the one error and
@@ -59,15 +74,14 @@ SDL_Surface* DecodeArgb(const std::string& path, int width, int height, bool& fa
 }
 
 // Converts the decoded file straight into the texture's memory (no third copy of the picture)
-// and tells whether every pixel came out opaque, reading what it wrote while the lock holds.
-bool ConvertInto(SDL_Texture* texture, SDL_Surface* decoded, bool& opaque) {
+// and examines what it wrote while the lock holds.
+bool ConvertInto(SDL_Texture* texture, SDL_Surface* decoded, PixelFacts& facts) {
     void* target = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &target, &pitch) != 0) return false;
     bool converted = SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels, decoded->pitch,
                                        SDL_PIXELFORMAT_ARGB8888, target, pitch) == 0;
-    opaque = converted && (!SDL_ISPIXELFORMAT_ALPHA(decoded->format->format) ||
-                           AllOpaque(static_cast<const uint32_t*>(target), decoded->w, decoded->h, pitch / 4));
+    if (converted) facts = Examine(static_cast<const uint32_t*>(target), decoded->w, decoded->h, pitch / 4);
     SDL_UnlockTexture(texture);
     return converted;
 }
@@ -136,7 +150,7 @@ bool Texture::Upload() const {
     if (maker && !EnsurePixels()) return false;
     if (!pixels.empty()) {
         std::vector<uint32_t> argb = ToArgb(pixels);
-        native->opaque = AllOpaque(argb.data(), pixelWidth, pixelHeight, pixelWidth);
+        native->facts = Examine(argb.data(), pixelWidth, pixelHeight, pixelWidth);
         // The renderer holds the picture now; the file or the maker can give it again if needed.
         if (Remakeable()) std::vector<uint8_t>().swap(pixels);
         return SDL_UpdateTexture(native->texture, nullptr, argb.data(), pixelWidth * 4) == 0;
@@ -150,7 +164,7 @@ bool Texture::Upload() const {
         decoded = argb;
         if (!decoded) return false;
     }
-    bool uploaded = ConvertInto(native->texture, decoded, native->opaque);
+    bool uploaded = ConvertInto(native->texture, decoded, native->facts);
     SDL_FreeSurface(decoded);
     return uploaded;
 }
@@ -159,7 +173,13 @@ void Texture::ReleaseDecodedPixels() const {
     if (Remakeable()) std::vector<uint8_t>().swap(pixels);
 }
 
-bool Texture::opaque() const { return native->opaque; }
+bool Texture::opaque() const { return native->facts.opaque; }
+
+std::optional<Color> Texture::uniformColor() const {
+    if (!native->facts.uniform) return std::nullopt;
+    const uint32_t p = native->facts.argb;
+    return Color::FromBytes(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF), int(p >> 24));
+}
 
 bool Texture::decodeFailed() const { return native->decodeFailed; }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
     void ReleaseDecodedPixels() const;
     // Every pixel has full alpha: known once the renderer holds the picture (false before).
     bool opaque() const;
+    // The colour of every pixel when all are the same (a plain square): known once the renderer
+    // holds the picture (none before).
+    std::optional<Color> uniformColor() const;
     // The last decode of the file failed (damaged past its header): it draws nothing.
     bool decodeFailed() const;
 
