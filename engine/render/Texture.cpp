@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/platform/AssetError.h"
@@ -28,6 +29,7 @@ struct Texture::Native {
     bool decodeFailed = false;  // reported once
     PixelFacts facts;
     uint64_t generation = 0;  // renderer the texture belongs to
+    uint64_t lastDrawn = 0;   // the renderer's drawn-frame count when last asked for it
 };
 
 namespace {
@@ -86,6 +88,12 @@ bool ConvertInto(SDL_Texture* texture, SDL_Surface* decoded, PixelFacts& facts) 
     return converted;
 }
 
+// Every texture holding a renderer texture, so that the idle ones can let go of theirs.
+std::unordered_set<const Texture*>& Held() {
+    static std::unordered_set<const Texture*> held;
+    return held;
+}
+
 std::string ReasonFileCannotBeRead(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return "missing (no such file)";
@@ -100,11 +108,22 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string p
       sourcePath(std::move(path)),
       native(std::make_unique<Native>()) {}
 
-Texture::~Texture() {
+Texture::~Texture() { DropNative(); }
+
+void Texture::DropNative() const {
+    if (!native->texture) return;
     // A texture of an earlier renderer went with that renderer.
     RenderModule* module = RenderModule::Current();
-    if (native->texture && module && module->native().generation == native->generation)
-        SDL_DestroyTexture(native->texture);
+    if (module && module->native().generation == native->generation) SDL_DestroyTexture(native->texture);
+    native->texture = nullptr;
+    Held().erase(this);
+}
+
+void Texture::ReleaseIdle(uint64_t drawnBefore) {
+    std::vector<const Texture*> idle;
+    for (const Texture* texture : Held())
+        if (texture->native->lastDrawn < drawnBefore) idle.push_back(texture);
+    for (const Texture* texture : idle) texture->DropNative();
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
@@ -206,6 +225,7 @@ void* Texture::NativeHandle() const {
     RenderModule* module = RenderModule::Current();
     if (!module || native->decodeFailed) return nullptr;
     RenderModule::Native& renderer = module->native();
+    native->lastDrawn = renderer.drawnFrames;
     if (native->texture && native->generation == renderer.generation) return native->texture;
     // A texture of an earlier renderer went with it; this renderer needs its own upload, and
     // hands out no texture that was never filled.
@@ -213,9 +233,9 @@ void* Texture::NativeHandle() const {
                                         pixelWidth, pixelHeight);
     native->generation = renderer.generation;
     if (!native->texture) return nullptr;
+    Held().insert(this);
     if (!Upload()) {
-        SDL_DestroyTexture(native->texture);
-        native->texture = nullptr;
+        DropNative();
         return nullptr;
     }
     SDL_SetTextureBlendMode(native->texture, SDL_BLENDMODE_BLEND);

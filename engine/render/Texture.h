@@ -14,6 +14,8 @@
 // file at once but decodes it only when first needed, and lets go of its decoded pixels once
 // the renderer holds them (decoding again if ever needed): start-up stays quick and memory
 // holds each picture once. A picture found fully opaque when decoded is copied without blending.
+// A picture not drawn for a while lets go of its renderer texture (RenderSettings), so memory
+// follows what the screens show, not everything they ever showed.
 // Not thread-safe.
 class Texture {
 public:
@@ -52,6 +54,10 @@ public:
 
     // Engine-internal: the renderer's texture for the current renderer (an SDL_Texture*).
     void* NativeHandle() const;
+    // Engine-internal: every picture last drawn before the renderer's drawn frame `drawnBefore`
+    // lets go of its renderer texture; it is filled again (from its pixels, file or maker) when
+    // next drawn.
+    static void ReleaseIdle(uint64_t drawnBefore);
 
 private:
     struct Native;
@@ -62,6 +68,8 @@ private:
     bool Remakeable() const { return !sourcePath.empty() || static_cast<bool>(maker); }
     // Fills the renderer's texture from memory or straight from the file; false when it cannot.
     bool Upload() const;
+    // Lets go of the renderer's texture (made again when next drawn).
+    void DropNative() const;
 
     int pixelWidth;
     int pixelHeight;

@@ -54,9 +54,11 @@ TEST_F(PictureFactsScenarioTest, EveryTargetAndBossKnowsItsOwnColour) {
     for (const auto& [sprite, colour] : colours) {
         SCOPED_TRACE(sprite->name);
         const Color decoded = SpriteSilhouette::AverageColor(sprite);
-        EXPECT_NEAR(colour.r, decoded.r, 1e-3f);
-        EXPECT_NEAR(colour.g, decoded.g, 1e-3f);
-        EXPECT_NEAR(colour.b, decoded.b, 1e-3f);
+        // Measured on the densest copy; the screen may load a plainer one, a shade or two apart.
+        constexpr float twoStepsOfAByte = 2.0f / 255.0f;
+        EXPECT_NEAR(colour.r, decoded.r, twoStepsOfAByte);
+        EXPECT_NEAR(colour.g, decoded.g, twoStepsOfAByte);
+        EXPECT_NEAR(colour.b, decoded.b, twoStepsOfAByte);
         EXPECT_EQ(colour.a, 1.0f);
     }
 }
