@@ -88,10 +88,11 @@ bool ConvertInto(SDL_Texture* texture, SDL_Surface* decoded, PixelFacts& facts) 
     return converted;
 }
 
-// Every texture holding a renderer texture, so that the idle ones can let go of theirs.
+// Every texture holding a renderer texture, so that the idle ones can let go of theirs. Never
+// destroyed: textures kept in other statics may outlive any static destroyed before them.
 std::unordered_set<const Texture*>& Held() {
-    static std::unordered_set<const Texture*> held;
-    return held;
+    static auto* held = new std::unordered_set<const Texture*>;
+    return *held;
 }
 
 std::string ReasonFileCannotBeRead(const std::string& path) {
