@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -11,8 +12,25 @@
 namespace {
 struct Made {
     std::weak_ptr<Sprite> source;
-    std::shared_ptr<Sprite> silhouette;
+    std::weak_ptr<Sprite> silhouette;
 };
+
+// The silhouettes used last are kept even while nothing shows them: a stage flashes a handful
+// (its target, the knife, their glows), and the next stage the same ones. Older ones go once
+// nothing shows them, so a long run holds no shape of every picture it ever flashed.
+constexpr size_t kKeptSilhouettes = 12;
+
+std::deque<std::shared_ptr<Sprite>>& Kept() {
+    static std::deque<std::shared_ptr<Sprite>> kept;
+    return kept;
+}
+
+void KeepAsLatest(const std::shared_ptr<Sprite>& silhouette) {
+    auto& kept = Kept();
+    std::erase(kept, silhouette);
+    kept.push_front(silhouette);
+    if (kept.size() > kKeptSilhouettes) kept.pop_back();
+}
 
 std::map<std::pair<const Sprite*, int>, Made>& Cache() {
     static std::map<std::pair<const Sprite*, int>, Made> cache;
@@ -23,6 +41,7 @@ std::map<const Sprite*, std::pair<std::weak_ptr<Sprite>, Color>>& Averages() {
     return averages;
 }
 const bool cacheReset = StaticState::Register([] {
+    Kept().clear();
     Cache().clear();
     Averages().clear();
 });
@@ -148,19 +167,23 @@ std::shared_ptr<Sprite> Make(const std::shared_ptr<Sprite>& source, int margin, 
     return sprite;
 }
 
-// A silhouette is made once for each source and kept as long as its source lives, across scene
-// loads: flashes come back with every stage, and making the shape again would decode the
-// source's file again.
+// A silhouette is made once for a source and shared while it is shown or among the latest used
+// (KeepAsLatest): flashes come back with every stage, and making the shape again would decode
+// the source's file again.
 std::shared_ptr<Sprite> Cached(const std::shared_ptr<Sprite>& sprite, int margin, bool hollow) {
     if (!sprite || !sprite->texture) return nullptr;
     margin = std::max(0, margin);
     auto& cache = Cache();
     const std::pair<const Sprite*, int> key{sprite.get(), hollow ? -1 - margin : margin};
+    std::shared_ptr<Sprite> silhouette;
     if (auto found = cache.find(key); found != cache.end() && found->second.source.lock() == sprite)
-        return found->second.silhouette;
-    std::erase_if(cache, [](const auto& entry) { return entry.second.source.expired(); });
-    std::shared_ptr<Sprite> silhouette = Make(sprite, margin, hollow);
-    cache[key] = {sprite, silhouette};
+        silhouette = found->second.silhouette.lock();
+    if (!silhouette) {
+        std::erase_if(cache, [](const auto& entry) { return entry.second.silhouette.expired(); });
+        silhouette = Make(sprite, margin, hollow);
+        cache[key] = {sprite, silhouette};
+    }
+    KeepAsLatest(silhouette);
     return silhouette;
 }
 }  // namespace

@@ -5,9 +5,9 @@
 #include "engine/render/Sprite.h"
 
 // Pictures made from other pictures for flashes, glows and crumbs. A silhouette is made once per
-// source and kept while its source lives (across scene loads); its pixels are made when it is
-// first drawn or read, from the source's pixels (which are let go afterwards), and its shape is
-// kept, so it never reads the source again.
+// source and kept (across scene loads) while something shows it or it is among the dozen used
+// last; its pixels are made when it is first drawn or read, from the source's pixels (which are
+// let go afterwards), and its shape is kept, so it never reads the source again.
 class SpriteSilhouette {
 public:
     // The picture's shape in white with its own alpha, so a renderer's colour tints all of it.

@@ -37,8 +37,8 @@ private:
     std::shared_ptr<Texture> Render(const TextStyle& style);
     static size_t BytesOf(const Entry& entry);
 
-    // Far more than the labels of any one screen (a full-screen label at 1080 x 1920 is 8 MiB).
-    static constexpr size_t kPixelBudget = size_t{12} << 20;
+    // Twice the labels of the fullest screen at 1080 x 1920.
+    static constexpr size_t kPixelBudget = size_t{4} << 20;
     size_t pixelBytes = 0;
 
     size_t capacity;

@@ -56,7 +56,7 @@ TEST_F(SpriteSilhouetteTest, GrownShapeAndOutlineLineUpWithTheSource) {
     EXPECT_EQ(outline->texture->GetPixel(margin + 1, margin + 1).a, 0.0f) << "hollow where the picture is opaque";
 }
 
-TEST_F(SpriteSilhouetteTest, SilhouetteIsKeptWhileItsSourceLivesAndReadsTheSourceOnce) {
+TEST_F(SpriteSilhouetteTest, SilhouetteIsKeptAmongTheLatestUsedAndReadsTheSourceOnce) {
     auto source = Source();
     std::weak_ptr<Sprite> made = SpriteSilhouette::Of(source);
     EXPECT_FALSE(made.expired()) << "kept while nothing shows it: the next stage flashes the same picture";
@@ -66,9 +66,10 @@ TEST_F(SpriteSilhouetteTest, SilhouetteIsKeptWhileItsSourceLivesAndReadsTheSourc
     made.lock()->texture->ReleaseDecodedPixels();
     EXPECT_EQ(made.lock()->texture->GetPixel(1, 1), Color::white());
     EXPECT_EQ(sourceMade, 1) << "made again from its kept shape, never from the source";
-    source.reset();
-    SpriteSilhouette::Of(Source());  // a later look-up lets go of what died with its source
-    EXPECT_TRUE(made.expired());
+    // A dozen other pictures flashed since, and nothing shows it: it goes.
+    std::vector<std::shared_ptr<Sprite>> others;
+    for (int i = 0; i < 12; ++i) SpriteSilhouette::Of(others.emplace_back(Source()));
+    EXPECT_TRUE(made.expired()) << "a long run keeps no shape of every picture it ever flashed";
 }
 
 TEST_F(SpriteSilhouetteTest, MeanColourIsReadOnceAndItsPixelsLetGo) {

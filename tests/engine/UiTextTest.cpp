@@ -70,7 +70,7 @@ TEST(UiText, CacheOfChangingLargeLabelsStaysWithinItsPixelBudget) {
         largest = std::max(largest, static_cast<size_t>(picture->width()) * picture->height() * 4);
     }
     EXPECT_LT(cache.size(), 120u) << "the oldest countdown pictures are dropped";
-    EXPECT_LE(cache.size() * largest, (size_t{12} << 20) + largest);
+    EXPECT_LE(cache.size() * largest, (size_t{4} << 20) + largest);
     EXPECT_EQ(cache.Get(style), cache.Get(style)) << "the latest is still held";
 }
 
