@@ -78,6 +78,7 @@ void RenderModule::CreateRenderer() {
         if (!impl->frame) throw std::runtime_error(std::string("cannot make the frame: ") + SDL_GetError());
         impl->renderer = SDL_CreateSoftwareRenderer(impl->frame);
         if (!impl->renderer) throw std::runtime_error(std::string("cannot make the renderer: ") + SDL_GetError());
+        impl->software = true;
         impl->frameWidth = w;
         impl->frameHeight = h;
         FitPlayArea();
@@ -91,8 +92,10 @@ void RenderModule::CreateRenderer() {
     if (!impl->renderer) impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->renderer) throw DisplayError(std::string("cannot draw into the window: ") + SDL_GetError());
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(impl->renderer, &info) == 0)
+    if (SDL_GetRendererInfo(impl->renderer, &info) == 0) {
+        impl->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         Log::Info(std::string("renderer: ") + info.name + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
+    }
     FitPlayArea();
 }
 

@@ -14,6 +14,7 @@ struct RenderModule::Native {
     uint64_t drawnFrames = 0;  // frames drawn so far: when each texture was last drawn
     int frameWidth = 0;
     int frameHeight = 0;
+    bool software = false;     // SDL's software renderer (headless, a virtual X server)
     bool letterboxed = false;  // the play area leaves bars of the window's pixels
     std::vector<SDL_Rect> clips;
 };

@@ -75,10 +75,18 @@ SDL_Surface* DecodeArgb(const std::string& path, int width, int height, bool& fa
     return argb;
 }
 
-// Converts the decoded file into the texture through one passing copy and examines what it
-// wrote. The texture is a static one: a GPU renderer (WebGL, OpenGL) keeps a streaming
-// texture's pixels a second time in the program's memory for as long as it lives.
+// Converts the decoded file into the texture and examines what it wrote: straight into the
+// memory of a streaming texture (the software renderer's), else through one passing copy.
 bool ConvertInto(SDL_Texture* texture, SDL_Surface* decoded, PixelFacts& facts) {
+    void* target = nullptr;
+    int targetPitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &target, &targetPitch) == 0) {
+        bool converted = SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels,
+                                           decoded->pitch, SDL_PIXELFORMAT_ARGB8888, target, targetPitch) == 0;
+        if (converted) facts = Examine(static_cast<const uint32_t*>(target), decoded->w, decoded->h, targetPitch / 4);
+        SDL_UnlockTexture(texture);
+        return converted;
+    }
     // Written over at once: no need to clear megabytes first.
     std::unique_ptr<uint32_t[]> argb(new uint32_t[static_cast<size_t>(decoded->w) * decoded->h]);
     const int pitch = decoded->w * 4;
@@ -230,8 +238,11 @@ void* Texture::NativeHandle() const {
     if (native->texture && native->generation == renderer.generation) return native->texture;
     // A texture of an earlier renderer went with it; this renderer needs its own upload, and
     // hands out no texture that was never filled.
-    native->texture = SDL_CreateTexture(renderer.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                        pixelWidth, pixelHeight);
+    // A GPU renderer (WebGL, OpenGL) keeps a streaming texture's pixels a second time in the
+    // program's memory for as long as it lives; the software renderer's streaming texture is its
+    // only copy, and a file converts straight into it.
+    const int access = renderer.software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    native->texture = SDL_CreateTexture(renderer.renderer, SDL_PIXELFORMAT_ARGB8888, access, pixelWidth, pixelHeight);
     native->generation = renderer.generation;
     if (!native->texture) return nullptr;
     Held().insert(this);
