@@ -171,6 +171,7 @@ std::vector<WindowEvent> Window::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         FollowControllers(e, *impl);
+        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) impl->rendererLost = true;
         WindowEvent translated;
         if (!Translate(e, *impl, translated)) continue;
         if (translated.type == WindowEvent::Type::Resized && !IsFullscreen() &&
