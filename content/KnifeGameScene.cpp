@@ -1,6 +1,7 @@
 #include "content/KnifeGameScene.h"
 
 #include "content/KnifeGameFeedback.h"
+#include "content/KnifeGameSounds.h"
 #include "content/KnifeGameTemplates.h"
 #include "content/KnifeGameUi.h"
 #include "content/SceneContext.h"
@@ -69,6 +70,7 @@ void KnifeGameScene::Build(Scene&, SceneContext& context) {
     Physics2D::SetQueriesStartInColliders(false);
     BuildServices(context);
     BuildWorld(context);
+    KnifeGameSounds::Build(context);
 }
 
 // Created first, so their start-up (the progress store's reset among it) runs before the game
@@ -79,6 +81,7 @@ void KnifeGameScene::BuildServices(SceneContext& context) {
 
     GameObject* soundObject = Service("SoundManager");
     soundObject->AddComponent<AudioSource>();
+    KnifeGameSounds::AddVariation(*soundObject, context);
     FillSoundEntries(*soundObject->AddComponent<SoundManager>(), context);
 
     Service("CharacterManager")->AddComponent<CharacterManager>()->characters = context.CatalogueEntries();
