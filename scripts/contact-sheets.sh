@@ -68,8 +68,10 @@ last_frame() {
 sheet() {
   local name=$1 size=$2 tile
   tile=$([ "$size" = 540x960 ] && echo 180x320 || echo 270x480)
-  (cd "$work/$name-$size/frames" && montage -font "$font" -label '%t' -pointsize 14 ./*.png -tile 8x -geometry "$tile+3+3" \
-    -background '#202020' -fill '#e0e0e0' "$out/$name-$size.png")
+  # Each frame is shrunk as it is read ("[WxH]"), so a long 1080x1920 moment stays within
+  # ImageMagick's memory limits.
+  (cd "$work/$name-$size/frames" && montage -font "$font" -label '%t' -pointsize 14 "./*.png[$tile]" -tile 8x \
+    -geometry "$tile+3+3" -background '#202020' -fill '#e0e0e0' "$out/$name-$size.png")
 }
 
 seq_of() { seq "$1" "$2" "$3" | tr '\n' ' '; }
@@ -90,7 +92,7 @@ for size in 540x960 1080x1920; do
   run home-to-board "$size" "$(seq_of 56 2 110)" --frames 111 --input "$work/play.txt"
   run gift "$size" "$(seq_of 58 2 260)" --frames 261 --input "$work/gift.txt"
   run hit-and-failure "$size" "$(seq_of 116 2 200)" --frames 201 --input "$work/throws.txt"
-  run failure-to-game-over "$size" "$(seq_of 150 2 330)" --frames 331 --input "$work/throws.txt"
+  run failure-to-game-over "$size" "$(seq_of 140 2 290)" --frames 291 --input "$work/throws.txt"
 
   # The first stage's last knife sticks on its last frame; the next board follows.
   end=$(last_frame --stages 1)
