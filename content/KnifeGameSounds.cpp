@@ -26,13 +26,14 @@ void KnifeGameSounds::Build(SceneContext& context) {
     GameObject* holder = GameObject::Create("Feedback sounds");
     holder->AddComponent<AudioSource>();
     auto* feedback = holder->AddComponent<FeedbackSounds>();
-    feedback->lastKnife = context.Clip("last_knife");
-    feedback->stageClear = context.Clip("stage_clear");
-    feedback->bossEntrance = context.Clip("boss_entrance");
-    feedback->bossDefeat = context.Clip("boss_defeat");
+    const SceneClips& clips = context.data().sceneClips;
+    feedback->lastKnife = context.Clip(clips.lastKnife);
+    feedback->stageClear = context.Clip(clips.stageClear);
+    feedback->bossEntrance = context.Clip(clips.bossEntrance);
+    feedback->bossDefeat = context.Clip(clips.bossDefeat);
     feedback->volumeScale = kFeedbackVolume;
 
     auto* music = holder->AddComponent<StageMusic>();
-    music->stageLoop = context.Clip(context.data().sceneClips.settingsMusic);
-    music->bossLoop = context.Clip("background_boss");
+    music->stageLoop = context.Clip(clips.settingsMusic);
+    music->bossLoop = context.Clip(clips.bossMusic);
 }
