@@ -51,6 +51,7 @@ GameRunSettings SettingsFor(const ProgramOptions& options) {
         settings.safeArea = Rect{float(options.safeArea->x), float(options.safeArea->y), float(options.safeArea->width),
                                  float(options.safeArea->height)};
     settings.withAutoPlayer = options.autoplay;
+    if (options.timingErrorMs) settings.autoPlayerTimingError = *options.timingErrorMs / 1000.0f;
     settings.sceneDataSource = options.sceneData.value_or("");
     settings.shareSheet =
         options.shareSheet ? options.shareSheet : [] { return std::make_unique<DesktopShareSheet>(); };

@@ -83,9 +83,7 @@ void SceneContext::LoadEverythingNamed() {
     for (const KnifeCatalogueEntry& knife : sceneData.knives) Picture(knife.picture);
     for (const auto& entry : ParticlePresets::Entries()) Picture((sceneData.particles.*entry.preset).picture);
     for (const auto& entry : SoundEntryClips::Entries()) Clip(sceneData.sounds.*entry.clip);
-    Clip(sceneData.sceneClips.continueCountdown);
-    Clip(sceneData.sceneClips.settingsClick);
-    Clip(sceneData.sceneClips.settingsMusic);
+    for (const auto& entry : SceneClips::Entries()) Clip(sceneData.sceneClips.*entry.clip);
 }
 
 std::shared_ptr<Sprite> SceneContext::Picture(const std::string& name) {
