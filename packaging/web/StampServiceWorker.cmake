@@ -10,6 +10,8 @@ file(WRITE ${SITE}/manifest.webmanifest "${manifest}\n")
 
 file(GLOB files RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM files sw.js)
+# Precompressed copies beside the files are for the server to send, not for the page to fetch.
+list(FILTER files EXCLUDE REGEX "\\.(br|gz)$")
 list(SORT files)
 set(digest_input "")
 set(listed "")

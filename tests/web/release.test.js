@@ -31,13 +31,19 @@ function manifestVersion(site) {
   return JSON.parse(readFileSync(join(site, "manifest.webmanifest"), "utf8")).version;
 }
 
-// The page's caches once the worker holds exactly one copy of the game.
-async function settledCaches(page) {
-  await page.waitForFunction(async () => {
-    const names = (await caches.keys()).filter((name) => name.startsWith("knifegame-"));
-    return names.length === 1 && (await (await caches.open(names[0])).keys()).length > 0;
-  }, null, { timeout: 60000, polling: 250 });
-  return page.evaluate(() => caches.keys());
+// The game's cache names once exactly one copy is stored, named `prefix…`; the page's cache
+// calls answer asynchronously, so they are polled from here.
+async function settledCopy(page, prefix) {
+  const deadline = Date.now() + 60000;
+  for (;;) {
+    const names = await page.evaluate(async () => {
+      const ours = (await caches.keys()).filter((name) => name.startsWith("knifegame-"));
+      return ours.length === 1 && (await (await caches.open(ours[0])).keys()).length > 0 ? ours : null;
+    });
+    if (names && names[0].startsWith(prefix)) return names[0];
+    if (Date.now() > deadline) throw new Error(`no single cached copy named ${prefix}…: ${await page.evaluate(() => caches.keys())}`);
+    await page.waitForTimeout(250);
+  }
 }
 
 test("a new release replaces the cached copy on the next visit", limit, async (t) => {
@@ -54,20 +60,17 @@ test("a new release replaces the cached copy on the next visit", limit, async (t
   const page = await openPage(context, server.url);
   await waitForGame(page, playing);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
-  const first = await settledCaches(page);
-  assert.equal(first.length, 1);
-  assert.match(first[0], new RegExp(`^knifegame-${projectVersion.replaceAll(".", "\\.")}-[0-9a-f]{16}$`));
+  const first = await settledCopy(page, `knifegame-${projectVersion}-`);
+  assert.match(first, /-[0-9a-f]{16}$/);
 
   const next = `${projectVersion}.1`;
   stampRelease(site, next);
   assert.equal(manifestVersion(site), next);
   await page.reload();
   await waitForGame(page, playing);
-  await page.waitForFunction(async (name) => (await caches.keys()).some((n) => n.startsWith(name)),
-    `knifegame-${next}-`, { timeout: 60000, polling: 250 });
-  const second = await settledCaches(page);
-  assert.equal(second.length, 1, `one copy left: ${second}`);
-  assert.match(second[0], new RegExp(`^knifegame-${next.replaceAll(".", "\\.")}-[0-9a-f]{16}$`));
+  // The old copy is gone, the new one holds the new release's files.
+  const second = await settledCopy(page, `knifegame-${next}-`);
+  assert.match(second, /-[0-9a-f]{16}$/);
   const served = await page.evaluate(async () => (await (await fetch("manifest.webmanifest")).json()).version);
   assert.equal(served, next);
   assert.deepEqual(page.errors, []);
