@@ -20,7 +20,8 @@ std::filesystem::path BesideTheProgram(const std::string& name) {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return {};
-    const std::filesystem::path shared = (program.parent_path() / KNIFE_DATA_ROOT_FROM_PROGRAM / name).lexically_normal();
+    const std::filesystem::path shared =
+        (program.parent_path() / KNIFE_DATA_ROOT_FROM_PROGRAM / name).lexically_normal();
     return std::filesystem::is_directory(shared / "art", error) ? shared : std::filesystem::path{};
 }
 }  // namespace

@@ -4,9 +4,9 @@
 
 // Where the built art and sounds live. Lookup order: a root set with SetRoot (the --assets
 // option), else <prefix>/share/<application name> beside the running <prefix>/bin/ program
-// (share/games and games/ in a Debian package; an installed copy, wherever it was moved), else the build tree's asset folder when it exists (running from
-// a build), else the configured install folder. The root is process configuration: it survives
-// new engines.
+// (share/games and games/ in a Debian package; an installed copy, wherever it was moved),
+// else the build tree's asset folder when it exists (running from a build), else the
+// configured install folder. The root is process configuration: it survives new engines.
 class Assets {
 public:
     // Root-relative path, e.g. Path("art/icon.png"). Does not check that the file exists:
