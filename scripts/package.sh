@@ -55,7 +55,11 @@ trap 'rm -rf "$work"' EXIT
 source_copy="$work/knifegame-$version"
 mkdir "$source_copy"
 # The tree as it stands, edits included, without build folders or anything git ignores.
-git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -xf - -C "$source_copy"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -xf - -C "$source_copy"
+else
+  tar --exclude=./build --exclude='./obj-*' -cf - . | tar -xf - -C "$source_copy"
+fi
 
 echo "knifegame package: building $deb (dpkg-buildpackage, $jobs jobs)"
 # No debug-symbol package: only the .deb is kept.
