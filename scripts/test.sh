@@ -18,7 +18,7 @@ while [ $# -gt 0 ]; do
     --no-web) web=0; shift ;;
     --strict) strict=1; shift ;;
     --package) package=1; shift ;;
-    -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "test.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
 done
