@@ -11,6 +11,11 @@ namespace {
 // clang-format off
 EM_JS(void, knife_idb_persist, (), {
     var storage = Module.knifeStorage;
+    // The page asks the browser to keep its storage when there is first something to keep.
+    if (Module.knifeFirstSave) {
+        Module.knifeFirstSave();
+        Module.knifeFirstSave = null;
+    }
     if (storage.busy) {
         storage.again = true;
         return;
