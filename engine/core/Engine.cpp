@@ -155,6 +155,7 @@ void Engine::RunFrame() {
     routines.ResumeEndOfFrame();           // 10
     for (auto& m : modules) m->Present();  // 11
     ReleaseGraveyard();
+    for (auto& m : modules) m->FrameEnded();  // 12
 }
 
 void Engine::RunStarts() {

@@ -14,6 +14,8 @@ public:
     virtual void Render() {}
     // Step 11: show the frame.
     virtual void Present() {}
+    // Step 12, the frame's last: everything it changed is in.
+    virtual void FrameEnded() {}
     // Step 2, before the old scene is torn down.
     virtual void SceneLoading() {}
     // When the application quits, after every OnApplicationQuit.

@@ -95,6 +95,7 @@ bool TranslateWindowEvent(const SDL_WindowEvent& e, WindowEvent& out) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: out.type = WindowEvent::Type::Shown; return true;
         case SDL_WINDOWEVENT_CLOSE: out.type = WindowEvent::Type::Quit; return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST: out.type = WindowEvent::Type::FocusLost; return true;
         default: return false;
     }
 }
