@@ -90,9 +90,12 @@ TEST_F(ProgramSafetyTest, EverySignalThatEndsARunSavesItsProgressAndPrintsTheSum
 TEST_F(ProgramSafetyTest, ARunWhoseLastSaveFailedExitsWithOne) {
     BackgroundRun run(program, {"--headless", "--autoplay", "--data-dir", data.string()});
     ASSERT_TRUE(HasStartedPlaying(data, run.Pid()));
-    fs::remove(data / "prefs.json");
-    fs::create_directory(data / "prefs.json");  // nothing can replace it
-    std::this_thread::sleep_for(1s);            // stages go on, and their progress is not saved
+    // The run saves on its own meanwhile: retry until the folder, not a fresh save, took the place.
+    std::error_code error;
+    do {
+        fs::remove(data / "prefs.json", error);
+    } while (!fs::create_directory(data / "prefs.json", error));  // nothing can replace it
+    std::this_thread::sleep_for(1s);                              // stages go on, and their progress is not saved
     ::kill(run.Pid(), SIGTERM);
     const ProgramProcess::Result result = run.Finish();
     EXPECT_EQ(result.status, 1) << result.err;
