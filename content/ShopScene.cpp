@@ -212,9 +212,8 @@ struct ShopLayout {
         Button* video = ui.WideButton("Free coins", screen, "FREE COINS", bottom, {0, 130}, UiBuilder::sky,
                                       [] { CharacterHandler::Instance()->watchVideoForFreeCoin(); }, {620, 140});
         ui.Picture("Video", video->GetComponent<RectTransform>(), "icon_video", {0, 0.5f}, {76, 76}, {70, 6});
+        // Offline it opens the no-internet popup; online there is no video to play yet.
         shop->watchVideoBtn = video->gameObject();
-        // With a connection it does nothing at all: no button is better than a dead one.
-        video->gameObject()->SetActive(false);
     }
 
     // A popup card with a heading, a line of text and one button that closes it.

@@ -226,15 +226,14 @@ Routine UIManagerKnife::ShowReviveUI(float delay) {
 }
 
 // Runs only while the continue panel is shown: hiding it by any means ends the countdown
-// without a game over. It holds while the exit dialog is open, so the game does not end
-// while the player decides whether to leave. The label rounds halves to even (the default
-// floating-point rounding mode), so 4.5 reads 4 and 3.5 reads 4.
+// without a game over. The label rounds halves to even (the default floating-point rounding
+// mode), so 4.5 reads 4 and 3.5 reads 4.
 Routine UIManagerKnife::ReviveCountDown() {
     float remaining = reviveSeconds;
     countDownAudio->Play();
     while (remaining > 0) {
         if (!reviveUI->activeInHierarchy()) co_return;
-        if (!ExitDialogOpen()) remaining -= Time::deltaTime();
+        remaining -= Time::deltaTime();
         reviveCoverImg->SetFillAmount(remaining / reviveSeconds);
         const int shown = static_cast<int>(std::nearbyint(remaining));
         if (shown >= 0) txtTimer->text = std::to_string(shown);
@@ -243,8 +242,6 @@ Routine UIManagerKnife::ReviveCountDown() {
     GameManagerKnife::Instance()->GameOver();
     countDownAudio->Stop();
 }
-
-bool UIManagerKnife::ExitDialogOpen() const { return exitPopUp && exitPopUp->activeInHierarchy(); }
 
 // A run-out offer stays on screen until the game-over screen replaces it, half a second later.
 void UIManagerKnife::SetReviveOfferOpen(bool open) {

@@ -152,7 +152,6 @@ private:
     Routine DisableAllUI_GiftBtnClickedCourutine();
     void HideAllPanels();
     void SetReviveOfferOpen(bool open);
-    bool ExitDialogOpen() const;
 
     void ShowSelectedKnife();
     void ShowHomeScreen();
