@@ -75,14 +75,21 @@ void KnifeGameScene::Build(Scene&, SceneContext& context) {
 // manager's.
 void KnifeGameScene::BuildServices(SceneContext& context) {
     Service("StateManager")->AddComponent<StateManager>();
-    Service("CoinManager")->AddComponent<CoinManager>();
+    const EconomyTuning& economy = context.data().economy;
+    // The wallet reads the store at its start, after these are set.
+    Service("CoinManager")->AddComponent<CoinManager>()->initialCoins = economy.initialCoins;
 
     GameObject* soundObject = Service("SoundManager");
     soundObject->AddComponent<AudioSource>();
     FillSoundEntries(*soundObject->AddComponent<SoundManager>(), context);
 
     Service("CharacterManager")->AddComponent<CharacterManager>()->characters = context.CatalogueEntries();
-    Service("DailyRewardManager")->AddComponent<DailyRewardManager>();
+    auto* gifts = Service("DailyRewardManager")->AddComponent<DailyRewardManager>();
+    gifts->rewardHours = economy.rewardHours;
+    gifts->rewardMinutes = economy.rewardMinutes;
+    gifts->rewardSeconds = economy.rewardSeconds;
+    gifts->minRewardValue = economy.minRewardValue;
+    gifts->maxRewardValue = economy.maxRewardValue;
 
     GameObject* settingsSound = Service("AudioSources");
     auto* music = settingsSound->AddComponent<AudioSource>();

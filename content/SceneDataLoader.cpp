@@ -138,6 +138,18 @@ SceneTuning ReadTuning(JsonRecordReader values) {
     return tuning;
 }
 
+EconomyTuning ReadEconomy(JsonRecordReader values) {
+    EconomyTuning economy;
+    economy.initialCoins = values.Int("initialCoins");
+    economy.rewardHours = values.Int("rewardHours");
+    economy.rewardMinutes = values.Int("rewardMinutes");
+    economy.rewardSeconds = values.Int("rewardSeconds");
+    economy.minRewardValue = values.Int("minRewardValue");
+    economy.maxRewardValue = values.Int("maxRewardValue");
+    values.RejectUnknownFields();
+    return economy;
+}
+
 ParticlePreset ReadParticlePreset(JsonRecordReader values) {
     ParticlePreset preset;
     preset.picture = values.Text("picture");
@@ -216,6 +228,7 @@ SceneData SceneDataLoader::LoadText(const std::string& text, const std::string& 
     JsonRecordReader top(document, "", fileNameForMessages);
     SceneData data;
     data.tuning = ReadTuning(top.Object("tuning"));
+    data.economy = ReadEconomy(top.Object("economy"));
     data.normalStates = ReadRows<NormalStateConfig>(top, "normalStates", ReadNormalState);
     data.bossStates = ReadRows<BossStateConfig>(top, "bossStates", ReadBossState);
     data.knives = ReadRows<KnifeCatalogueEntry>(top, "knives", ReadKnife);

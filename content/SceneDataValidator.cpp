@@ -25,6 +25,10 @@ constexpr std::int32_t lastStage = 999;
 // Degrees of one turn segment: ten full turns at most.
 constexpr std::int32_t longestTurn = 3600;
 
+// A starting balance or a gift of a million coins at most; a gift comes at least once a year.
+constexpr std::int32_t mostCoins = 1000000;
+constexpr std::int32_t longestGiftWaitHours = 366 * 24;
+
 // World units per second: below this a throw takes seconds, above it a flight is over in a
 // frame or two and the contacts it should meet are stepped over.
 constexpr float slowestKnife = 5.0f;
@@ -81,6 +85,7 @@ SceneDataValidator::SceneDataValidator(std::string dataFileName, std::filesystem
 
 void SceneDataValidator::Validate(const SceneData& data) const {
     ValidateTuning(data.tuning);
+    ValidateEconomy(data.economy);
     for (std::size_t i = 0; i < data.normalStates.size(); ++i) {
         ValidateNormalRow(data.normalStates[i], i, data.tuning);
     }
@@ -113,6 +118,17 @@ void SceneDataValidator::ValidateTuning(const SceneTuning& tuning) const {
 
 // The knife flies straight up the middle of the screen, so the target must stand across that
 // line, clear above the waiting knife and wholly below the top of the screen.
+// Balances and gifts stay far from the 32-bit limit, so adding coins never overflows it.
+void SceneDataValidator::ValidateEconomy(const EconomyTuning& economy) const {
+    RequireRange(economy.initialCoins, 0, mostCoins, "economy.initialCoins");
+    RequireRange(economy.rewardHours, 0, longestGiftWaitHours, "economy.rewardHours");
+    RequireRange(economy.rewardMinutes, 0, 59, "economy.rewardMinutes");
+    RequireRange(economy.rewardSeconds, 0, 59, "economy.rewardSeconds");
+    RequireRange(economy.minRewardValue, 0, mostCoins, "economy.minRewardValue");
+    RequireRange(economy.maxRewardValue, 0, mostCoins, "economy.maxRewardValue");
+    RequireNotAbove(economy.minRewardValue, economy.maxRewardValue, "economy.minRewardValue", "maxRewardValue");
+}
+
 void SceneDataValidator::RequireTargetPlace(const std::array<float, 2>& position, float radius) const {
     RequireRange(position[0], -radius * 0.5f, radius * 0.5f, "tuning.targetPosition[0]");
     RequireRange(position[1], lowestTargetRim + radius, visibleHalfHeight - radius, "tuning.targetPosition[1]");

@@ -22,6 +22,7 @@ public:
 
 private:
     void ValidateTuning(const SceneTuning& tuning) const;
+    void ValidateEconomy(const EconomyTuning& economy) const;
     void RequireTargetPlace(const std::array<float, 2>& position, float radius) const;
     void ValidateNormalRow(const NormalStateConfig& row, std::size_t index, const SceneTuning& tuning) const;
     void ValidateBossTable(const std::vector<BossStateConfig>& rows) const;

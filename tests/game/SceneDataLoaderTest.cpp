@@ -15,6 +15,8 @@ const char* const fixtureText = R"({
              "knifeEnableColor": [1, 1, 1, 1], "testingState": 0, "targetPosition": [0, 2.2],
              "targetRadius": 1.6, "minRotatingAngle": 50, "maxRotatingAngle": 360, "brokenPieceCount": 2,
              "pageDotCount": 5, "curtainColor": [0, 0, 0, 1]},
+  "economy": {"initialCoins": 25, "rewardHours": 0, "rewardMinutes": 30, "rewardSeconds": 15, "minRewardValue": 10,
+              "maxRewardValue": 20},
   "normalStates": [
     {"NormalSprite": "target", "BrokenPiece_normal": ["piece_a", "piece_b"], "clockVise": true,
      "antiClockVise": false, "elementNo": 0, "MinState": 1, "MaxState": 6, "MinKnifeNumber": 5,
@@ -103,6 +105,10 @@ TEST(SceneDataLoaderTest, FixtureLoadsWithCurvesByNameOrNumberAndUnplayedClipLef
     EXPECT_EQ(data.sounds.rewarded, "");
     EXPECT_FLOAT_EQ(data.tuning.targetPosition[1], 2.2f);
     EXPECT_EQ(data.tuning.brokenPieceCount, 2);
+    EXPECT_EQ(data.economy.initialCoins, 25);
+    EXPECT_EQ(data.economy.rewardMinutes, 30);
+    EXPECT_EQ(data.economy.rewardSeconds, 15);
+    EXPECT_EQ(data.economy.maxRewardValue, 20);
     EXPECT_EQ(data.particles.hitSparks.picture, "spark");
     EXPECT_EQ(data.particles.hitSparks.burstCount, 14);
     EXPECT_FLOAT_EQ(data.particles.hitSparks.spreadAngle, 140.0f);
@@ -304,7 +310,21 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenVariant{"/normalStates/1/MaxState", 1001,
                       "data/levels.json: normalStates[1].MaxState: must be at most 1000 (is 1001)"},
         BrokenVariant{"/tuning/testingState", 11,
-                      "data/levels.json: tuning.testingState: no normal row serves stage 11"}),
+                      "data/levels.json: tuning.testingState: no normal row serves stage 11"},
+        // The wallet and the daily gift.
+        BrokenVariant{"/economy/rewardHours", removed, "data/levels.json: economy.rewardHours: missing"},
+        BrokenVariant{"/economy/initialCoins", -1,
+                      "data/levels.json: economy.initialCoins: must be at least 0 (is -1)"},
+        BrokenVariant{"/economy/rewardHours", 8785,
+                      "data/levels.json: economy.rewardHours: must be at most 8784 (is 8785)"},
+        BrokenVariant{"/economy/rewardMinutes", 60,
+                      "data/levels.json: economy.rewardMinutes: must be at most 59 (is 60)"},
+        BrokenVariant{"/economy/rewardSeconds", -5,
+                      "data/levels.json: economy.rewardSeconds: must be at least 0 (is -5)"},
+        BrokenVariant{"/economy/maxRewardValue", 2147483647,
+                      "data/levels.json: economy.maxRewardValue: must be at most 1000000 (is 2147483647)"},
+        BrokenVariant{"/economy/minRewardValue", 21,
+                      "data/levels.json: economy.minRewardValue: must not be greater than maxRewardValue 20 (is 21)"}),
     [](const ::testing::TestParamInfo<BrokenVariant>& testCase) {
         return CaseName(testCase.index, testCase.param.pointer);
     });
