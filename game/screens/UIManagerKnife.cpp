@@ -17,6 +17,7 @@
 #include "game/economy/DailyRewardManager.h"
 #include "game/flow/GameManagerKnife.h"
 #include "game/flow/StateManager.h"
+#include "game/screens/TurningRays.h"
 
 using knifeByFernhollow::CoinManager;
 using knifeByFernhollow::DailyRewardManager;
@@ -93,7 +94,7 @@ void UIManagerKnife::Update() {
     UpdateMuteButtons();
     UpdateCoinLabels();
     UpdateDailyRewardButton();
-    TurnRays();
+    TurningRays::Turn(rotateflg, *raysObject, *raysObject1);
 }
 
 void UIManagerKnife::UpdateMuteButtons() {
@@ -124,14 +125,6 @@ void UIManagerKnife::UpdateDailyRewardButton() {
     dailyRewardText->text = due ? "Grap\nGift" : GiftCountdownText(left);
 }
 
-// Only the axis' sign matters: negative from the first frame on, so the rays turn clockwise
-// at 60 degrees a second whatever the frame rate.
-void UIManagerKnife::TurnRays() {
-    rotateflg -= 0.2f;
-    const Vector3 axis{0, 0, rotateflg};
-    raysObject->Rotate(axis, 60.0f * Time::deltaTime());
-    raysObject1->Rotate(axis, 60.0f * Time::deltaTime());
-}
 
 // ------------------------------------------------------------------ game state
 
