@@ -3,6 +3,7 @@
 #include "content/KnifeGameFeedback.h"
 #include "content/KnifeGameTemplates.h"
 #include "content/KnifeGameUi.h"
+#include "content/RgbaColor.h"
 #include "content/SceneContext.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -26,7 +27,6 @@ using namespace knifeByFernhollow;
 namespace {
 // The settings panel plays the music at the level the sound service gives the background entry.
 constexpr float kSettingsMusicVolume = 0.3f;
-Color Rgba(const std::array<float, 4>& c) { return {c[0], c[1], c[2], c[3]}; }
 
 void FillSoundEntries(SoundManager& sounds, SceneContext& context) {
     const SoundEntryClips& clips = context.data().sounds;
@@ -130,8 +130,8 @@ void KnifeGameScene::BuildWorld(SceneContext& context) {
     auto* manager = GameObject::Create("GameManager")->AddComponent<GameManagerKnife>();
     manager->knifeDelayTime = tuning.knifeDelayTime;
     manager->knifeUpSpeed = tuning.knifeUpSpeed;
-    manager->knifeDisableColor = Rgba(tuning.knifeDisableColor);
-    manager->knifeEnableColor = Rgba(tuning.knifeEnableColor);
+    manager->knifeDisableColor = RgbaColor(tuning.knifeDisableColor);
+    manager->knifeEnableColor = RgbaColor(tuning.knifeEnableColor);
     manager->testingState = tuning.testingState;
     manager->listNormalStateConfig = data.normalStates;
     manager->listBossStateConfig = data.bossStates;

@@ -67,6 +67,7 @@ struct PlaySceneLayout {
         built.manager = manager;
         ShareImage* share = canvas->gameObject()->AddComponent<ShareImage>();
         share->iconShare = context.Picture("title")->texture;
+        share->storeWebHost = context.data().tuning.storeWebHost;
 
         Hud();
         Feedback();

@@ -159,6 +159,9 @@ SceneTuning ReadTuning(JsonRecordReader values) {
     tuning.brokenPieceCount = values.Int("brokenPieceCount");
     tuning.pageDotCount = values.Int("pageDotCount");
     tuning.curtainColor = ReadFloats<4>(values, "curtainColor");
+    tuning.storeWebHost = values.Text("storeWebHost");
+    tuning.shopLockedColor = ReadFloats<4>(values, "shopLockedColor");
+    tuning.shopUnlockedColor = ReadFloats<4>(values, "shopUnlockedColor");
     values.RejectUnknownFields();
     return tuning;
 }

@@ -114,6 +114,9 @@ void SceneDataValidator::ValidateTuning(const SceneTuning& tuning) const {
     RequireRange(tuning.brokenPieceCount, 0, mostBrokenPieces, "tuning.brokenPieceCount");
     RequireRange(tuning.pageDotCount, 1, mostPageDots, "tuning.pageDotCount");
     RequireColor(tuning.curtainColor, "tuning.curtainColor");
+    RequireColor(tuning.shopLockedColor, "tuning.shopLockedColor");
+    RequireColor(tuning.shopUnlockedColor, "tuning.shopUnlockedColor");
+    RequireHostName(tuning.storeWebHost, "tuning.storeWebHost");
 }
 
 // The knife flies straight up the middle of the screen, so the target must stand across that
@@ -379,6 +382,16 @@ void SceneDataValidator::RequirePlainName(const std::string& name, const std::st
     });
     if (!plain) {
         Fail(where, "must be a name of letters, digits, '_' and '-' (is \"" + name + "\")");
+    }
+}
+
+// It goes into a link: "https://" + host + "/store/apps/…".
+void SceneDataValidator::RequireHostName(const std::string& host, const std::string& where) const {
+    const bool plain = !host.empty() && std::all_of(host.begin(), host.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '.' || c == '-';
+    });
+    if (!plain) {
+        Fail(where, "must be a host name of letters, digits, '.' and '-' (is \"" + host + "\")");
     }
 }
 

@@ -44,6 +44,7 @@ private:
     void RequirePicture(const std::string& name, const std::string& where) const;
     void RequireClip(const std::string& name, const std::string& where) const;
     void RequirePlainName(const std::string& name, const std::string& where) const;
+    void RequireHostName(const std::string& host, const std::string& where) const;
     [[noreturn]] void RefuseMissing(const std::string& name, const std::string& relative,
                                     const std::string& where) const;
     [[noreturn]] void Fail(const std::string& where, const std::string& problem) const;

@@ -1,6 +1,7 @@
 #include "content/ShopScene.h"
 
 #include "content/KeyShortcut.h"
+#include "content/RgbaColor.h"
 #include "content/SceneContext.h"
 #include "content/ScrollHint.h"
 #include "content/ShowWhileLabelled.h"
@@ -109,7 +110,9 @@ struct ShopLayout {
         shop->selectedKnife = WorldPicture(context, "Preview", "knife_00", {0, previewWorldY, 0}, 2.0f, 0);
         AddHalo(*shop->selectedKnife);
         // A locked knife shows darkened but with its shape and colours still there to admire.
-        shop->lockedColor = Color::FromBytes(120, 110, 160);
+        const SceneTuning& tuning = context.data().tuning;
+        shop->lockedColor = RgbaColor(tuning.shopLockedColor);
+        shop->unlockedColor = RgbaColor(tuning.shopUnlockedColor);
         shop->unlockedParticle = UnlockBurst(context);
 
         TopBar();
