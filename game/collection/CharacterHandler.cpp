@@ -61,7 +61,6 @@ void CharacterHandler::FillGrid() {
 
 void CharacterHandler::Update() { TurningRays::Turn(rotateflg, *raysObject->transform()); }
 
-
 // ------------------------------------------------------------------ current knife
 
 void CharacterHandler::SetSelectedKnife(std::shared_ptr<Sprite> sp, CharacterInfo* charInfor) {

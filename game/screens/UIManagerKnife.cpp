@@ -125,7 +125,6 @@ void UIManagerKnife::UpdateDailyRewardButton() {
     dailyRewardText->text = due ? "Grap\nGift" : GiftCountdownText(left);
 }
 
-
 // ------------------------------------------------------------------ game state
 
 void UIManagerKnife::GameManagerKnife_GameStateChanged(GameState obj) {

@@ -47,15 +47,15 @@ const LifecycleCase kCases[] = {
          w.log.Clear();
          w.RunFrames(1);
      },
-     {"SceneLoad", "A:Awake", "A:OnEnable",          // 2 SceneLoad
-      "A:Start", "A:Routine",                        // 3 Start
-      "A:FixedUpdate", "Physics", "A:FixedStep",     // 4 FixedSteps
-      "Input",                                       // 5 Input
-      "A:Update",                                    // 6 Update (7 Routines: the loop waits a frame)
-      "A:LateUpdate",                                // 8 LateUpdate
-      "A:OnDisable", "A:OnDestroy",                  // 9 DeferredDestroys
-      "Render",                                      // 10 Render (11 EndOfFrame: its routines died with it)
-      "Present"}},                                   // 12 Present
+     {"SceneLoad", "A:Awake", "A:OnEnable",       // 2 SceneLoad
+      "A:Start", "A:Routine",                     // 3 Start
+      "A:FixedUpdate", "Physics", "A:FixedStep",  // 4 FixedSteps
+      "Input",                                    // 5 Input
+      "A:Update",                                 // 6 Update (7 Routines: the loop waits a frame)
+      "A:LateUpdate",                             // 8 LateUpdate
+      "A:OnDisable", "A:OnDestroy",               // 9 DeferredDestroys
+      "Render",                                   // 10 Render (11 EndOfFrame: its routines died with it)
+      "Present"}},                                // 12 Present
     // Start comes before the first physics step of the object's first frame, not after it.
     {"StartBeforeTheFirstFixedStep",
      [](EngineTestWorld& w) {

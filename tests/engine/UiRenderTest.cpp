@@ -75,7 +75,10 @@ TEST(UiRender, CanvasGroupAlphaFadesEveryGraphicBelowAndNestedGroupsMultiply) {
         std::vector<float> alphas;
         bool onTheLastGroup;
         int blue;
-    } cases[] = {{{1.0f}, false, 255}, {{0.5f}, false, 128}, {{0.5f, 0.5f}, false, 64}, {{0.0f}, false, 0},
+    } cases[] = {{{1.0f}, false, 255},
+                 {{0.5f}, false, 128},
+                 {{0.5f, 0.5f}, false, 64},
+                 {{0.0f}, false, 0},
                  // A group fades the graphics on its own object too.
                  {{0.5f}, true, 128},
                  {{1.0f, 0.5f}, true, 128}};

@@ -156,8 +156,8 @@ TEST_F(DailyGiftScenario, GiftFromTheGameOverScreenEndsOnTheHomeScreenWithProgre
 TEST_F(DailyGiftScenario, GiftWaitSizeAndStartingBalanceComeFromTheSceneData) {
     std::ifstream file(SceneContext::DefaultSceneDataFile());
     nlohmann::json edited = nlohmann::json::parse(file);
-    edited["economy"] = {{"initialCoins", 7},    {"rewardHours", 0},     {"rewardMinutes", 10},
-                         {"rewardSeconds", 30},  {"minRewardValue", 35}, {"maxRewardValue", 35}};
+    edited["economy"] = {{"initialCoins", 7},   {"rewardHours", 0},     {"rewardMinutes", 10},
+                         {"rewardSeconds", 30}, {"minRewardValue", 35}, {"maxRewardValue", 35}};
     const SceneData data = SceneDataLoader::LoadText(edited.dump(), "edited scene.json");
     sceneData = &data;
     game.reset();

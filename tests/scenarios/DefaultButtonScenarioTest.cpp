@@ -7,9 +7,9 @@
 #include "game/flow/GameManagerKnife.h"
 #include "game/flow/StateManager.h"
 #include "game/screens/UIManagerKnife.h"
+#include "support/CaseName.h"
 #include "tests/scenarios/GameScenario.h"
 #include "tests/scenarios/UiProbe.h"
-#include "support/CaseName.h"
 
 using knifeByFernhollow::StateManager;
 
@@ -102,7 +102,8 @@ TEST_P(DefaultKey, GameOverScreensKeyRestarts) {
     ReachGameOverScreen();
     const uint64_t over = Screens()->GetInstanceID();
     Press();
-    ASSERT_TRUE(game->RunUntil([&] { return Screens()->GetInstanceID() != over && ReadyToThrow(); }, 3 * framesPerSecond))
+    ASSERT_TRUE(
+        game->RunUntil([&] { return Screens()->GetInstanceID() != over && ReadyToThrow(); }, 3 * framesPerSecond))
         << "a new stage started without the Play button";
     EXPECT_EQ(StateManager::Instance()->CurrentState(), 1);
 }

@@ -26,8 +26,8 @@ protected:
         edited["tuning"]["storeWebHost"] = "store.example.org";
         edited["tuning"]["shopLockedColor"] = {0.25, 0.5, 0.75, 1.0};
         edited["tuning"]["shopUnlockedColor"] = {1.0, 0.5, 1.0, 1.0};
-        edited["economy"] = {{"initialCoins", 3},   {"rewardHours", 5},     {"rewardMinutes", 6},
-                             {"rewardSeconds", 7},  {"minRewardValue", 20}, {"maxRewardValue", 30}};
+        edited["economy"] = {{"initialCoins", 3},  {"rewardHours", 5},     {"rewardMinutes", 6},
+                             {"rewardSeconds", 7}, {"minRewardValue", 20}, {"maxRewardValue", 30}};
         data = SceneDataLoader::LoadText(edited.dump(), "edited scene.json");
         sceneData = &data;
         GameScenario::SetUp();
