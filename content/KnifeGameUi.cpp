@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/DefaultButton.h"
+#include "content/DismissWhen.h"
 #include "content/ElementDock.h"
 #include "content/KeyShortcut.h"
 #include "content/KnifeCounterLayout.h"
@@ -458,6 +459,10 @@ struct PlaySceneLayout {
         };
         ui.WideButton("No", card, "NO", bottom, {180, 110}, UiBuilder::green, answerNo, {300, 130});
         manager->exitPopUp = popup->gameObject();
+        // A continue offer that comes while the dialog waits (the O key) is not left under it.
+        auto* yield = popup->gameObject()->AddComponent<DismissWhen>();
+        yield->condition = [hold] { return hold && hold->holding && ContinueOfferStands(); };
+        yield->dismiss = answerNo;
 
         // The desktop's back key opens the dialog and holds throwing until it is answered; pressed
         // again while the dialog waits, it answers No, as a phone's back key closes a dialog. The

@@ -139,6 +139,23 @@ TEST_F(ContinueOffer, EscapeLeavesTheExitDialogShutWhileTheOfferStands) {
     EXPECT_NEAR(frames, 5 * framesPerSecond, 3) << "five seconds after the panel showed";
 }
 
+// An offer that comes while the exit dialog waits is not left under it: the dialog is answered
+// No, and the countdown runs out on time.
+TEST_F(ContinueOffer, OfferComingWhileTheExitDialogWaitsClosesTheDialog) {
+    PressEscape();
+    const GameObject* dialog = Screens()->exitPopUp.get();
+    ASSERT_TRUE(dialog->activeSelf());
+    PressO();
+    ASSERT_TRUE(InState(GameState::Revive));
+    ASSERT_TRUE(game->RunUntil([] { return Screens()->reviveUI->activeInHierarchy(); }, framesPerSecond));
+    const uint64_t shownAt = game->engine().time.frameCount;
+    game->RunFrames(framesPerSecond / 2);
+    EXPECT_FALSE(dialog->activeSelf()) << "closed";
+    EXPECT_FALSE(Manager()->disableTouch) << "as No leaves it";
+    ASSERT_TRUE(game->RunUntil([] { return InState(GameState::GameOver); }, 6 * framesPerSecond));
+    EXPECT_NEAR(static_cast<int>(game->engine().time.frameCount - shownAt), 5 * framesPerSecond, 3);
+}
+
 // A failed knife that leaves the screen while the offer shows starts the game-over path too.
 TEST_F(ContinueOffer, GameOverFromAFailedKnifeUnderTheOfferLeavesItOutOfReach) {
     ASSERT_TRUE(DropAKnife());
