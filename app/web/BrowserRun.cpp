@@ -85,7 +85,13 @@ void BrowserRun::Start() {
     RenderModule::Current()->SetLetterboxColor(Color::FromBytes(page >> 16, (page >> 8) & 255, page & 255));
     emscripten_set_visibilitychange_callback(this, false, OnVisibilityChange);
     Publish("playing");
+    running = true;
     emscripten_set_main_loop_arg(FrameThunk, this, 0, false);
+    knife_page_event("playing");
+}
+
+void BrowserRun::Leave() {
+    if (running) End("left");
 }
 
 void BrowserRun::FrameThunk(void* self) { static_cast<BrowserRun*>(self)->Frame(); }
@@ -110,7 +116,7 @@ void BrowserRun::Frame() {
     bool going = program->Step();
     saves.PersistIfChanged();
     if (going) Publish("playing");
-    else End();
+    else End(Engine::Current().QuitRequested() ? "exited" : "finished");
 }
 
 void BrowserRun::FeedDevice() {
@@ -137,13 +143,15 @@ void BrowserRun::Publish(const std::string& state) {
     knife_publish(report.dump().c_str());
 }
 
-void BrowserRun::End() {
+void BrowserRun::End(const std::string& state) {
+    running = false;
     emscripten_cancel_main_loop();
-    bool exited = Engine::Current().QuitRequested();
-    Publish(exited ? "exited" : "finished");
+    // No loop is left to pause or resume.
+    emscripten_set_visibilitychange_callback(nullptr, false, nullptr);
+    Publish(state);
     program->Finish();
     saves.PersistIfChanged();
     knife_publish(nlohmann::json({{"summary", program->summary().ToString()}}).dump().c_str());
     // A page cannot close its own tab: the exit dialog's YES leaves a page to come back from.
-    if (exited) knife_page_event("exited");
+    if (state == "exited") knife_page_event("exited");
 }

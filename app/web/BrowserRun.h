@@ -11,8 +11,9 @@ struct EmscriptenVisibilityChangeEvent;
 // One run of knifegame in a browser page: the program with the options of the page's query,
 // its saves in IndexedDB, one frame per browser animation frame (RunFrame never blocks), paused
 // while the tab is hidden. It reports to the page through window.knifeGame: state ("playing",
-// "finished", "exited" or "failed"), frame, game time, scene and the run's counts, and at the
-// end the summary line, which also goes to the console.
+// "finished", "exited", "left" or "failed"), frame, game time, scene and the run's counts, and at
+// the end the summary line, which also goes to the console. The page's events: "playing" once
+// the first frame is about to run, "exited" after the exit dialog's YES.
 class BrowserRun {
 public:
     // Where the saves live in the browser's file system.
@@ -20,6 +21,8 @@ public:
 
     explicit BrowserRun(std::vector<std::string> arguments);
     void Start();
+    // Another tab took the game over: saves and stops as a finished run does.
+    void Leave();
 
 private:
     static void FrameThunk(void* self);
@@ -27,10 +30,11 @@ private:
     void Frame();
     void FeedDevice();
     void Publish(const std::string& state);
-    void End();
+    void End(const std::string& state);
 
     std::vector<std::string> arguments;
     std::unique_ptr<Program> program;
     IndexedDbFolder saves{kDataFolder};
     bool resyncClock = false;
+    bool running = false;
 };

@@ -1,4 +1,5 @@
 #include <emscripten.h>
+#include <malloc.h>
 
 #include <memory>
 #include <string>
@@ -27,6 +28,15 @@ std::string PageQuery() {
 
 void StartWhenSavesAreLoaded() { run->Start(); }
 }  // namespace
+
+// The page calls this when another tab takes the game over.
+extern "C" EMSCRIPTEN_KEEPALIVE void knife_leave() {
+    if (run) run->Leave();
+}
+
+// The bytes the allocator hands out now, for the long-run memory figures (tests/web/heap.js):
+// the wasm heap only grows, so its size alone cannot tell a leak from a peak.
+extern "C" EMSCRIPTEN_KEEPALIVE double knife_heap_in_use() { return double(mallinfo().uordblks); }
 
 // The browser calls main once the page's files are loaded; the run itself starts when the saves
 // are back from IndexedDB, and lives on after main returns.

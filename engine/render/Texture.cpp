@@ -58,18 +58,17 @@ SDL_Surface* DecodeArgb(const std::string& path, int width, int height, bool& fa
     return argb;
 }
 
-// Converts the decoded file straight into the texture's memory (no third copy of the picture)
-// and tells whether every pixel came out opaque, reading what it wrote while the lock holds.
+// Converts the decoded file into the texture through one passing copy and tells whether every
+// pixel came out opaque. The texture is a static one: a GPU renderer (WebGL, OpenGL) keeps a
+// streaming texture's pixels a second time in the program's memory for as long as it lives.
 bool ConvertInto(SDL_Texture* texture, SDL_Surface* decoded, bool& opaque) {
-    void* target = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &target, &pitch) != 0) return false;
+    std::vector<uint32_t> argb(static_cast<size_t>(decoded->w) * decoded->h);
+    const int pitch = decoded->w * 4;
     bool converted = SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels, decoded->pitch,
-                                       SDL_PIXELFORMAT_ARGB8888, target, pitch) == 0;
+                                       SDL_PIXELFORMAT_ARGB8888, argb.data(), pitch) == 0;
     opaque = converted && (!SDL_ISPIXELFORMAT_ALPHA(decoded->format->format) ||
-                           AllOpaque(static_cast<const uint32_t*>(target), decoded->w, decoded->h, pitch / 4));
-    SDL_UnlockTexture(texture);
-    return converted;
+                           AllOpaque(argb.data(), decoded->w, decoded->h, decoded->w));
+    return converted && SDL_UpdateTexture(texture, nullptr, argb.data(), pitch) == 0;
 }
 
 std::string ReasonFileCannotBeRead(const std::string& path) {
@@ -189,7 +188,7 @@ void* Texture::NativeHandle() const {
     if (native->texture && native->generation == renderer.generation) return native->texture;
     // A texture of an earlier renderer went with it; this renderer needs its own upload, and
     // hands out no texture that was never filled.
-    native->texture = SDL_CreateTexture(renderer.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    native->texture = SDL_CreateTexture(renderer.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                         pixelWidth, pixelHeight);
     native->generation = renderer.generation;
     if (!native->texture) return nullptr;

@@ -146,6 +146,8 @@ target_link_options(knifegame PRIVATE
 set_property(TARGET knifegame APPEND PROPERTY LINK_DEPENDS ${web_src}/shell.html ${web_src}/knifegame_library.js
   ${web_media} ${web_font})
 add_dependencies(knifegame web_media)
+add_custom_command(TARGET knifegame POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DSITE=${web_out} -P ${web_src}/StampStartBytes.cmake VERBATIM)
 
 # Page files beside the program; the service worker is stamped last, over everything.
 set(web_icons)
@@ -160,8 +162,21 @@ foreach(size 192 512)
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assets/art/icon_app.svg ${web_src}/quantise-picture.sh VERBATIM)
   list(APPEND web_icons ${icon})
 endforeach()
+# The launcher's maskable icon: the same drawing with its background to the edges.
+set(maskable_svg ${web_art}/icon-maskable.svg)
+set(maskable ${web_out}/icon-maskable-512.png)
+add_custom_command(OUTPUT ${maskable}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${web_art} ${web_out}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR}/assets/art/icon_app.svg -DOUTPUT=${maskable_svg}
+    -P ${web_src}/MaskableIcon.cmake
+  COMMAND ${RSVG_CONVERT} --format=png --width=512 --height=512 --output=${maskable}.drawn ${maskable_svg}
+  COMMAND sh ${web_src}/quantise-picture.sh ${PNGQUANT} ${maskable} ${maskable}.drawn ${web_quality}
+  COMMAND ${CMAKE_COMMAND} -E rm ${maskable}.drawn
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assets/art/icon_app.svg ${web_src}/MaskableIcon.cmake
+    ${web_src}/quantise-picture.sh VERBATIM)
+list(APPEND web_icons ${maskable})
 add_custom_target(web_page_files ALL DEPENDS ${web_icons}
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_src}/manifest.webmanifest ${web_src}/page.css ${web_out}/)
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_src}/manifest.webmanifest ${web_out}/)
 add_dependencies(knifegame web_page_files)
 add_custom_target(web_service_worker ALL
   COMMAND ${CMAKE_COMMAND} -DSITE=${web_out} -DTEMPLATE=${web_src}/sw.js.in -P ${web_src}/StampServiceWorker.cmake

@@ -230,8 +230,8 @@ describe("offline", () => {
     t.after(() => own.close());
     const page = await openPage(await freshContext(t), own.url);
     await waitForGame(page, playing);
-    // The worker has cached every file once it controls the page.
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+    // The worker says when its copy holds every file.
+    await page.waitForFunction(() => Module.knifeOffline === true, null, { timeout: 30000 });
     await own.close();
     await page.reload();
     await waitForGame(page, playing);

@@ -4,6 +4,7 @@ import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
 import { execFileSync } from "node:child_process";
 import { extname, join, normalize } from "node:path";
+import { gzipSync } from "node:zlib";
 import { chromium } from "playwright-core";
 
 const types = {
@@ -19,15 +20,29 @@ export function siteFolder() {
 }
 
 // Serves `root` until close(); the port is whatever the system hands out, so runs never collide.
-export async function startServer(root = siteFolder()) {
+// It sends no validators and no cache headers at all (the plainest server there is), and
+// keeps every file it served in `served`: its path, its bytes and the bytes sent. With `gzip`
+// it compresses what it sends, as most servers do.
+export async function startServer(root = siteFolder(), { gzip = false } = {}) {
+  const served = [];
+  const packed = new Map();
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
     const file = normalize(join(root, path.endsWith("/") ? path + "index.html" : path));
     if (!file.startsWith(normalize(root))) return response.writeHead(403).end();
     try {
       if (!(await stat(file)).isFile()) throw new Error("not a file");
-      response.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream" });
-      response.end(await readFile(file));
+      const body = await readFile(file);
+      const headers = { "Content-Type": types[extname(file)] || "application/octet-stream" };
+      let sent = body;
+      if (gzip && /\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
+        if (!packed.has(file)) packed.set(file, gzipSync(body, { level: 9 }));
+        sent = packed.get(file);
+        headers["Content-Encoding"] = "gzip";
+      }
+      response.writeHead(200, headers);
+      response.end(sent);
+      served.push({ path, bytes: body.length, sent: sent.length });
     } catch {
       response.writeHead(404).end();
     }
@@ -40,6 +55,7 @@ export async function startServer(root = siteFolder()) {
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    served,
     // Cuts the network for good: open keep-alive connections too.
     close: () => new Promise((resolve) => {
       for (const socket of sockets) socket.destroy();

@@ -14,6 +14,11 @@ namespace {
 EM_JS(void, knife_idb_persist, (const char* logPrefix), {
     var prefix = UTF8ToString(logPrefix);
     var storage = Module.knifeStorage;
+    // The page asks the browser to keep its storage when there is first something to keep.
+    if (Module.knifeFirstSave) {
+        Module.knifeFirstSave();
+        Module.knifeFirstSave = null;
+    }
     if (storage.busy) {
         storage.again = true;
         return;

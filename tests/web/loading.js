@@ -1,0 +1,54 @@
+// A first visit on slow lines (run, not asserted): for each line, Chromium's own network
+// throttling (Network.emulateNetworkConditions), a fresh browser profile, and the figures: the
+// page's arrival, the loading card's first paint and the game's first frame (ms after navigation), and the bytes
+// the server sent before that frame (gzipped on the wire, as a server with compression sends
+// them). The service worker is kept out: the page's throttling does not reach the worker's own
+// fetches, which carry a first visit's files; with a worker the page waits one more round trip
+// (for sw.js) before it fetches.
+// Usage: KNIFE_WEB_SITE=DIR node tests/web/loading.js
+import { launchBrowser, siteFolder, startServer } from "./harness.js";
+
+const lines = [
+  { name: "1.6 Mbit/s, 150 ms", latency: 150, bitsPerSecond: 1.6e6 },
+  { name: "9 Mbit/s, 60 ms", latency: 60, bitsPerSecond: 9e6 },
+  { name: "unthrottled", latency: 0, bitsPerSecond: -1 },
+];
+
+function conditions({ latency, bitsPerSecond }) {
+  const bytes = bitsPerSecond < 0 ? -1 : bitsPerSecond / 8;
+  return { offline: false, latency, downloadThroughput: bytes, uploadThroughput: bytes };
+}
+
+const kb = (bytes) => (bytes / 1000).toFixed(0) + " kB";
+const server = await startServer(siteFolder(), { gzip: true });
+try {
+  for (const line of lines) {
+    const browser = await launchBrowser();
+    try {
+      const context = await browser.newContext({
+        viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true, serviceWorkers: "block",
+      });
+      const page = await context.newPage();
+      const cdp = await context.newCDPSession(page);
+      await cdp.send("Network.enable");
+      await cdp.send("Network.emulateNetworkConditions", conditions(line));
+      server.served.length = 0;
+      await page.goto(server.url, { waitUntil: "commit" });
+      await page.waitForFunction(() => window.knifeGame && window.knifeGame.frame >= 1, null, { timeout: 180000, polling: "raf" });
+      const before = server.served.reduce((sum, { sent }) => sum + sent, 0);
+      const { page: arrived, paint, frame } = await page.evaluate(() => ({
+        page: performance.getEntriesByType("navigation")[0].responseEnd,
+        paint: (performance.getEntriesByName("first-contentful-paint")[0] ||
+          performance.getEntriesByName("first-paint")[0] || { startTime: NaN }).startTime,
+        frame: performance.now(),
+      }));
+      console.log(`${line.name.padEnd(20)} page in ${arrived.toFixed(0)} ms, bar painted ${paint.toFixed(0)} ms, ` +
+        `first frame ${frame.toFixed(0)} ms, ` +
+        `${kb(before)} sent before it (${server.served.map((s) => s.path).join(" ")})`);
+    } finally {
+      await browser.close();
+    }
+  }
+} finally {
+  await server.close();
+}

@@ -1,0 +1,106 @@
+// The page around the game: its loading bar, the card that asks a sideways phone to turn, the
+// launcher's icons, and the request to keep the saves.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { launchBrowser, openPage, playing, savesStored, startServer, waitForGame } from "./harness.js";
+
+const limit = { timeout: 240000 };
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function freshContext(t, options) {
+  const context = await browser.newContext(options);
+  t.after(() => context.close());
+  return context;
+}
+
+describe("rotate card", () => {
+  const cases = [
+    { name: "a phone held sideways", options: { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true }, shown: true },
+    { name: "a phone held upright", options: { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true }, shown: false },
+    { name: "a desktop's wide window", options: { viewport: { width: 1280, height: 720 } }, shown: false },
+  ];
+  for (const { name, options, shown } of cases) {
+    test(`${name}: the card is ${shown ? "shown" : "not shown"}`, limit, async (t) => {
+      const page = await openPage(await freshContext(t, options), server.url);
+      await waitForGame(page, playing);
+      const card = page.locator("#rotate");
+      assert.equal(await card.isVisible(), shown);
+      if (shown) assert.match(await card.innerText(), /Rotate your phone/);
+    });
+  }
+});
+
+test("the loading bar is up from the first frame and fills with the bytes received", limit, async (t) => {
+  const context = await freshContext(t, { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  // The bar's value every animation frame from the first one, with its time since navigation.
+  await context.addInitScript(() => {
+    window.knifeBar = [];
+    const look = () => {
+      const bar = document.getElementById("progress");
+      const loading = document.getElementById("loading");
+      if (bar) window.knifeBar.push({ at: performance.now(), shown: !loading.hidden, value: Number(bar.getAttribute("aria-valuenow")) });
+      if (!window.knifeGame) requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  });
+  const page = await context.newPage();
+  // A slow line, so loading takes a few seconds.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Network.enable");
+  await cdp.send("Network.emulateNetworkConditions", {
+    offline: false, latency: 40, downloadThroughput: (12e6 / 8), uploadThroughput: (4e6 / 8),
+  });
+  await page.goto(server.url);
+  await waitForGame(page, playing);
+  const samples = await page.evaluate(() => window.knifeBar);
+  assert.ok(samples.length > 10, `${samples.length} samples`);
+  // The page's very first frame shows it (how soon that is, measure.js reports).
+  assert.ok(samples[0].shown, "the first frame shows the loading bar");
+  const values = samples.map((s) => s.value);
+  assert.ok(values.every((v, i) => i === 0 || v >= values[i - 1]), "the bar never goes back");
+  assert.ok(values.some((v) => v > 10 && v < 90), `the bar fills as bytes arrive: ${[...new Set(values)].join(" ")}`);
+  assert.equal(values.at(-1), 100);
+});
+
+test("the manifest offers a maskable icon beside the others", limit, async () => {
+  const manifest = await (await fetch(server.url + "manifest.webmanifest")).json();
+  const maskable = manifest.icons.filter((icon) => icon.purpose === "maskable");
+  assert.equal(maskable.length, 1);
+  assert.ok(manifest.icons.some((icon) => icon.purpose === "any"));
+  const png = Buffer.from(await (await fetch(server.url + maskable[0].src)).arrayBuffer());
+  assert.equal(png.subarray(1, 4).toString(), "PNG");
+  // The width and height of its header match the size the manifest gives.
+  assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, maskable[0].sizes);
+});
+
+test("the browser is asked to keep the saves once, when there is first something saved", limit, async (t) => {
+  const context = await freshContext(t, { viewport: { width: 390, height: 844 } });
+  await context.addInitScript(() => {
+    window.knifePersistAsked = [];
+    navigator.storage.persist = () => {
+      window.knifePersistAsked.push(Boolean(window.Module && Module.knifeStorage));
+      return Promise.resolve(true);
+    };
+  });
+  const page = await openPage(context, server.url);
+  await waitForGame(page, playing);
+  await savesStored(page);
+  await page.waitForFunction(() => window.knifePersistAsked.length > 0, null, { timeout: 20000 });
+  // A later save does not ask again.
+  await page.evaluate(() => new Promise((resolve) => {
+    FS.writeFile("/persistent/knifegame/probe.txt", "x");
+    setTimeout(resolve, 500);
+  }));
+  await savesStored(page);
+  assert.deepEqual(await page.evaluate(() => window.knifePersistAsked), [true]);
+});
