@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "content/GameRunSettings.h"
+#include "engine/core/VisibleText.h"
 
 namespace {
 struct BadOption : std::runtime_error {
@@ -179,7 +180,8 @@ CommandLine::Outcome CommandLine::Parse(const std::vector<std::string>& argument
         CheckTogether(outcome.options);
     } catch (const BadOption& bad) {
         outcome.exitStatus = 2;
-        outcome.text = std::string("knifegame: ") + bad.what() + "\nTry 'knifegame --help' for the list of options.\n";
+        outcome.text =
+            "knifegame: " + VisibleText::Of(bad.what()) + "\nTry 'knifegame --help' for the list of options.\n";
     }
     return outcome;
 }

@@ -80,6 +80,12 @@ std::optional<int> Program::Start() {
     if (options.assetsDir) Assets::SetRoot(*options.assetsDir);
     // The scene data's default file sits among the assets: their lookup is set by now.
     SceneData data;
+    // Looked at before the data folder is made: a refused run leaves nothing behind.
+    if (std::optional<std::string> refused =
+            options.record ? RunRecording::RecordPathProblem(*options.record) : std::nullopt) {
+        std::fprintf(stderr, "knifegame: %s\n", refused->c_str());
+        return kBadInputStatus;
+    }
     if (std::optional<int> refused = CheckDataFolder()) return refused;
     if (std::optional<int> refused = LoadInputs(settings, data)) return refused;
     if (std::optional<std::string> refused = recording.Prepare(options, settings)) {

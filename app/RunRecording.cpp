@@ -1,9 +1,11 @@
 #include "RunRecording.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <random>
 
 #include "content/GameRun.h"
@@ -23,22 +25,31 @@ namespace {
 // What a frame without a recorded step takes: the headless clock's step.
 constexpr nanoseconds kDefaultStep{16'666'667};
 
-std::optional<std::string> CheckWritable(const fs::path& path) {
-    std::error_code error;
-    if (fs::is_directory(path, error)) return "--record " + path.string() + " is a folder";
-    const fs::path probe = path.string() + ".tmp";
-    std::ofstream out(probe, std::ios::binary);
-    if (!out) return "--record " + path.string() + " cannot be written: " + std::strerror(errno);
-    out.close();
-    fs::remove(probe, error);
-    return std::nullopt;
-}
-
 std::string RandomName() {
     std::random_device device;
     return std::to_string(device()) + "-" + std::to_string(device());
 }
 }  // namespace
+
+// Looked at, never opened: the recording is written once, at the end, through the atomic
+// writer, which replaces only a regular file and needs to write to its folder.
+std::optional<std::string> RunRecording::RecordPathProblem(const fs::path& path) {
+    const std::string named = "--record " + path.string();
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode)) return named + " is a folder";
+        if (!S_ISREG(status.st_mode))
+            return named + " is " + RegularFile::KindOf(status.st_mode) + ", and only a regular file is replaced";
+    } else if (errno != ENOENT) {
+        return named + " cannot be written: " + std::strerror(errno);
+    }
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return named + " cannot be written: there is no folder " + folder.string();
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return named + " cannot be written: its folder " + folder.string() + ": " + std::strerror(errno);
+    return std::nullopt;
+}
 
 RunRecording::RunRecording() = default;
 
@@ -50,8 +61,7 @@ RunRecording::~RunRecording() {
 std::optional<std::string> RunRecording::Prepare(const ProgramOptions& options, GameRunSettings& settings) {
     script = settings.script;
     if (auto refused = PrepareReplay(options, settings)) return refused;
-    if (options.record)
-        if (auto refused = PrepareRecord(options, settings)) return refused;
+    if (options.record) PrepareRecord(options, settings);
     seed = settings.seed;
     return std::nullopt;
 }
@@ -99,8 +109,7 @@ std::optional<std::string> RunRecording::SeedPreferences(const ProgramOptions& o
     return std::nullopt;
 }
 
-std::optional<std::string> RunRecording::PrepareRecord(const ProgramOptions& options, GameRunSettings& settings) {
-    if (auto refused = CheckWritable(*options.record)) return refused;
+void RunRecording::PrepareRecord(const ProgramOptions& options, GameRunSettings& settings) {
     recordPath = *options.record;
     if (!settings.seed) settings.seed = std::random_device{}();
     if (!options.headless && !settings.fixedClock) {
@@ -109,7 +118,6 @@ std::optional<std::string> RunRecording::PrepareRecord(const ProgramOptions& opt
         settings.clock = clock;
         measureRealTime = true;
     }
-    return std::nullopt;
 }
 
 void RunRecording::Begin(GameRun& run) {

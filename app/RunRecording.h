@@ -34,6 +34,11 @@ public:
     // Before each frame: the frame's real step (and time hidden, when the window comes back).
     void BeforeFrame(GameRun& run, bool resumed);
 
+    // Why --record cannot write `path` (a folder, link, FIFO, device or socket there, or a folder
+    // that is missing or not writable), found without opening anything; nothing when it can.
+    // The program asks before anything else is made or opened.
+    static std::optional<std::string> RecordPathProblem(const std::filesystem::path& path);
+
     bool replaying() const { return replay.has_value(); }
     // A replayed recording stops where the recording stopped.
     std::optional<uint64_t> lastFrame() const;
@@ -44,7 +49,7 @@ public:
 
 private:
     std::optional<std::string> PrepareReplay(const ProgramOptions& options, GameRunSettings& settings);
-    std::optional<std::string> PrepareRecord(const ProgramOptions& options, GameRunSettings& settings);
+    void PrepareRecord(const ProgramOptions& options, GameRunSettings& settings);
     std::optional<std::string> SeedPreferences(const ProgramOptions& options, GameRunSettings& settings);
     void HoldDevice(GameRun& run);
     std::string StartingPreferences(GameRun& run) const;

@@ -2,8 +2,8 @@
 // (`knifegame --headless --render-all --frames 1`: scene data read and validated, the sounds
 // decoded, the font opened, the first frame's pictures decoded and drawn) against a bare SDL
 // program doing the same work (this program run again with --bare): it parses the same scene
-// data and the build's picture measurements, decodes the same sounds with stb_vorbis (the music, which the game
-// streams, is only opened), finds the font through fontconfig and renders the same labels with SDL_ttf, decodes and
+// data and the build's picture measurements, opens the same sounds with libvorbisfile (the game decodes
+// them when first played), finds the font through fontconfig and renders the same labels with SDL_ttf, decodes and
 // draws the pictures the game's first frame drew. What the bare side leaves out: validating the data, the scene
 // objects, the UI layout and the preference file. Each run is a fresh process (fork and exec); time is wall time to its
 // exit, memory its peak resident size. Run: taskset -c 3 build/release/bench/bench_startup
@@ -28,14 +28,12 @@
 #include <string>
 #include <vector>
 
+#include <vorbis/vorbisfile.h>
 #include "MeanTimeReporter.h"
 #include "content/HeadlessGame.h"
 #include "content/SceneContext.h"
 #include "content/SceneDataLoader.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/StbVorbisOptions.h"
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Assets.h"
@@ -136,14 +134,12 @@ std::string FontFile() {
     return path;
 }
 
-// The bare program: the same work with SDL, SDL_image, SDL_ttf, stb_vorbis and nlohmann-json.
+// The bare program: the same work with SDL, SDL_image, SDL_ttf, libvorbisfile and nlohmann-json.
 int BareStartup(const char* manifestPath) {
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame);
     TTF_Init();
     std::vector<SDL_Texture*> textures;
-    std::vector<short*> sounds;
-    std::vector<std::string> streamed;  // kept, as a player would to decode them while playing
     std::map<int, TTF_Font*> fonts;
     std::string fontFile = FontFile();
     SDL_RenderClear(renderer);
@@ -158,24 +154,14 @@ int BareStartup(const char* manifestPath) {
             line >> path;
             nlohmann::json data = nlohmann::json::parse(ReadAll(path));
             if (data.empty()) return 1;
-        } else if (kind == "sound") {
-            std::string path, bytes;
-            line >> path;
-            bytes = ReadAll(path);
-            int channels = 0, rate = 0;
-            short* samples = nullptr;
-            stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()), &channels,
-                                     &rate, &samples);
-            sounds.push_back(samples);
-        } else if (kind == "stream") {
+        } else if (kind == "sound" || kind == "stream") {
             std::string path;
             line >> path;
-            streamed.push_back(ReadAll(path));
-            int error = 0;
-            stb_vorbis* music = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(streamed.back().data()),
-                                                       int(streamed.back().size()), &error, nullptr);
-            if (!music || stb_vorbis_stream_length_in_samples(music) == 0) return 1;
-            stb_vorbis_close(music);
+            OggVorbis_File sound;
+            if (ov_fopen(path.c_str(), &sound) != 0) return 1;
+            const bool empty = ov_pcm_total(&sound, -1) <= 0;
+            ov_clear(&sound);
+            if (empty) return 1;
         } else if (kind == "text") {
             int pixels = 0;
             line >> pixels;
@@ -204,7 +190,6 @@ int BareStartup(const char* manifestPath) {
         }
     }
     SDL_RenderFlush(renderer);
-    for (short* s : sounds) free(s);
     for (auto& [size, font] : fonts) TTF_CloseFont(font);
     TTF_Quit();
     SDL_DestroyRenderer(renderer);

@@ -20,6 +20,19 @@ namespace {
 // Where the autoplayer taps to throw: the middle of the play area, away from every button.
 constexpr Vector2 kThrowTap{0.5f, 0.5f};
 
+// Where the knife's line crosses the target's width, -1 (its left edge) to 1 (its right).
+float LandingSide(const DynamicKnifeController& knife, const TargetController& target) {
+    const float radius = target.GetComponent<CircleCollider2D>()->WorldRadius();
+    const float offset = knife.transform()->position().x - target.transform()->position().x;
+    return std::clamp(offset / radius, -1.0f, 1.0f);
+}
+
+// How far below the target's centre the knife meets its rim, in radii.
+float LandingDepth(const DynamicKnifeController& knife, const TargetController& target) {
+    const float side = LandingSide(knife, target);
+    return std::sqrt(1.0f - side * side);
+}
+
 float WrapDegrees(float angle) {
     angle = std::fmod(angle + 180.0f, 360.0f);
     if (angle < 0) angle += 360.0f;
@@ -101,7 +114,7 @@ void AutoPlayer::ThrowWhenClear(GameManagerKnife& manager) {
     const TargetController& target = *manager.targetControl;
     const float knifeHeight = knife.GetComponent<BoxCollider2D>()->size().y * knife.transform()->lossyScale().y;
     const float radius = target.GetComponent<CircleCollider2D>()->WorldRadius();
-    const float landingY = target.transform()->position().y - radius - knifeHeight / 2;
+    const float landingY = target.transform()->position().y - LandingDepth(knife, target) * radius - knifeHeight / 2;
     const float distance = std::fabs(landingY - knife.transform()->position().y);
     // The flight advances one physics step per frame, then sticks on the frame after.
     const float flightFrames = std::ceil(distance / manager.knifeUpSpeed / Time::fixedDeltaTime()) + 1;
@@ -137,6 +150,9 @@ float AutoPlayer::LandingMargin(const GameManagerKnife& manager, float flightSec
                              flightSeconds - frame,
                              flightSeconds,
                              flightSeconds + frame};
+    // The knife flies straight up its own line, which meets a target off that line round its side.
+    const float landingAngle =
+        -90.0f + std::asin(LandingSide(*manager.currentDynamicKnifeControl, target)) * Mathf::Rad2Deg;
     const Transform* board = target.transform();
     float margin = std::numeric_limits<float>::infinity();
     for (int i = 0; i < board->childCount(); ++i) {
@@ -147,7 +163,7 @@ float AutoPlayer::LandingMargin(const GameManagerKnife& manager, float flightSec
         const Vector3 at = item->transform()->position();
         const float angleNow = std::atan2(at.y - centre.y, at.x - centre.x) * Mathf::Rad2Deg;
         for (float moment : moments) {
-            const float fromLanding = WrapDegrees(angleNow + PredictedTurn(moment) + 90.0f);
+            const float fromLanding = WrapDegrees(angleNow + PredictedTurn(moment) - landingAngle);
             // The estimate grows less sure the further ahead it looks.
             margin = std::min(margin, std::fabs(fromLanding) - (clearance + 20.0f * moment));
         }

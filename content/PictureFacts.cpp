@@ -1,11 +1,12 @@
 #include "content/PictureFacts.h"
 
-#include <fstream>
-#include <iterator>
+#include <filesystem>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/AssetError.h"
+#include "engine/platform/RegularFile.h"
 
 namespace {
 constexpr const char* kRebuild = " (rebuild the assets)";
@@ -20,10 +21,13 @@ bool IsUnitList(const nlohmann::json& value, size_t count) {
 }  // namespace
 
 PictureFacts PictureFacts::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw AssetError(path, std::string("missing") + kRebuild);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    std::string problem;
+    const std::optional<std::string> text = RegularFile::Read(path, problem);
+    if (!text) {
+        std::error_code error;
+        throw AssetError(path, (std::filesystem::exists(path, error) ? problem : "missing") + kRebuild);
+    }
+    const nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
     if (!root.is_object()) throw AssetError(path, std::string("damaged, not a JSON object") + kRebuild);
     PictureFacts facts;
     facts.path = path;

@@ -7,6 +7,8 @@
 
 #include "content/SceneDataLoader.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/platform/AssetError.h"
 #include "engine/platform/Assets.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
@@ -104,7 +106,13 @@ std::shared_ptr<AudioClip> SceneContext::Clip(const std::string& name) {
     if (name.empty()) return nullptr;
     auto found = clips.find(name);
     if (found != clips.end()) return found->second;
-    auto clip = AudioClip::Load(Assets::Path("sounds/" + name + ".ogg"));
+    // A sound is never worth stopping the game for: a damaged one is named once and stays silent.
+    std::shared_ptr<AudioClip> clip;
+    try {
+        clip = AudioClip::Load(Assets::Path("sounds/" + name + ".ogg"));
+    } catch (const AssetError& error) {
+        Log::Warning(std::string(error.what()) + "; the game goes on without this sound");
+    }
     clips.emplace(name, clip);
     return clip;
 }

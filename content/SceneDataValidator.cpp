@@ -11,34 +11,13 @@
 #include "game/collection/CharacterInfo.h"
 
 namespace {
-// The target's rim has this many points; every item of a stage takes one.
-constexpr std::int32_t rimPointCount = 16;
-
-// What the play screen can show. The knife icon column keeps a readable icon for up to 15
-// knives (each stage builds one pooled knife and one icon per knife); the page-dot row gives
-// each dot and the boss dot 64 px of the 1080 px wide canvas; a target breaks into at most
-// one piece per rim point; the stage label has room for three digits.
+// The knife icon column keeps a readable icon for up to 15 knives (each stage builds one
+// pooled knife and one icon per knife); the stage label has room for three digits.
 constexpr std::int32_t mostKnivesOfAStage = 15;
-constexpr std::int32_t mostPageDots = 1080 / 64 - 1;
-constexpr std::int32_t mostBrokenPieces = rimPointCount;
 constexpr std::int32_t lastStage = 999;
-// Degrees of one turn segment: ten full turns at most.
-constexpr std::int32_t longestTurn = 3600;
-
 // A starting balance or a gift of a million coins at most; a gift comes at least once a year.
 constexpr std::int32_t mostCoins = 1000000;
 constexpr std::int32_t longestGiftWaitHours = 366 * 24;
-
-// World units per second: below this a throw takes seconds, above it a flight is over in a
-// frame or two and the contacts it should meet are stepped over.
-constexpr float slowestKnife = 5.0f;
-constexpr float fastestKnife = 120.0f;
-// The play camera shows 8 world units above the middle of the screen and at least 4.5 to
-// either side; the waiting knife stands below 0.
-constexpr float visibleHalfHeight = 8.0f;
-constexpr float lowestTargetRim = 0.0f;
-constexpr float smallestTargetRadius = 0.5f;
-constexpr float largestTargetRadius = 4.0f;
 
 // Preference keys written in upper case: a knife whose upper-cased name equals one of them
 // would overwrite it when bought.
@@ -100,8 +79,7 @@ void SceneDataValidator::Validate(const SceneData& data) const {
 
 void SceneDataValidator::ValidateTuning(const SceneTuning& tuning) const {
     RequireRange(tuning.knifeUpSpeed, slowestKnife, fastestKnife, "tuning.knifeUpSpeed");
-    // A knife given no time never reaches the throw position; past a second the game stalls between throws.
-    RequireRange(tuning.knifeDelayTime, 0.01f, 1.0f, "tuning.knifeDelayTime");
+    RequireRange(tuning.knifeDelayTime, shortestKnifeDelay, longestKnifeDelay, "tuning.knifeDelayTime");
     RequireColor(tuning.knifeDisableColor, "tuning.knifeDisableColor");
     RequireColor(tuning.knifeEnableColor, "tuning.knifeEnableColor");
     RequireAtLeast(tuning.testingState, 0, "tuning.testingState");
@@ -119,8 +97,6 @@ void SceneDataValidator::ValidateTuning(const SceneTuning& tuning) const {
     RequireHostName(tuning.storeWebHost, "tuning.storeWebHost");
 }
 
-// The knife flies straight up the middle of the screen, so the target must stand across that
-// line, clear above the waiting knife and wholly below the top of the screen.
 // Balances and gifts stay far from the 32-bit limit, so adding coins never overflows it.
 void SceneDataValidator::ValidateEconomy(const EconomyTuning& economy) const {
     RequireRange(economy.initialCoins, 0, mostCoins, "economy.initialCoins");
@@ -132,8 +108,10 @@ void SceneDataValidator::ValidateEconomy(const EconomyTuning& economy) const {
     RequireNotAbove(economy.minRewardValue, economy.maxRewardValue, "economy.minRewardValue", "maxRewardValue");
 }
 
+// The knife flies straight up the middle of the screen, so the target must stand across that
+// line, clear above the waiting knife and wholly below the top of the screen.
 void SceneDataValidator::RequireTargetPlace(const std::array<float, 2>& position, float radius) const {
-    RequireRange(position[0], -radius * 0.5f, radius * 0.5f, "tuning.targetPosition[0]");
+    RequireRange(position[0], -radius * farthestTargetSide, radius * farthestTargetSide, "tuning.targetPosition[0]");
     RequireRange(position[1], lowestTargetRim + radius, visibleHalfHeight - radius, "tuning.targetPosition[1]");
 }
 
@@ -370,8 +348,11 @@ void SceneDataValidator::RequirePicture(const std::string& name, const std::stri
 void SceneDataValidator::RequireClip(const std::string& name, const std::string& where) const {
     RequirePlainName(name, where);
     const std::string relative = "sounds/" + name + ".ogg";
+    // Only a name that leads nowhere is a data error; a sound file that is there but cannot be
+    // played (a FIFO, a device, damaged bytes) is the loader's to name, and the game plays on
+    // without it.
     std::error_code error;
-    if (!assetsRoot.empty() && !std::filesystem::is_regular_file(assetsRoot / relative, error))
+    if (!assetsRoot.empty() && !std::filesystem::exists(assetsRoot / relative, error))
         RefuseMissing(name, relative, where);
 }
 

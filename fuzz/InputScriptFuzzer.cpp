@@ -1,5 +1,6 @@
 // Any press script either parses into presses the input module can replay or throws
 // InputScriptError naming the bad line.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,16 +10,23 @@
 #include "engine/platform/InputScriptError.h"
 
 namespace {
-// What Parse promises for every press it returns; a press breaking it would misplay a run.
+// What Parse promises for every press it returns; a press breaking it would misplay a run. A
+// tap lies in the play area; the events a recording writes (down, up, move, wheel) may lie
+// anywhere, the letterbox included, but are finite numbers.
 bool IsSound(const InputScript::Press& press) {
     using Press = InputScript::Press;
     if (press.line < 1) return false;
     if (press.trigger == Press::Trigger::Frame && press.frame == 0) return false;
-    if (press.trigger == Press::Trigger::Time && !(press.seconds >= 0)) return false;
-    if (press.kind == Press::Kind::Tap) {
-        return press.viewport.x >= 0 && press.viewport.x <= 1 && press.viewport.y >= 0 && press.viewport.y <= 1;
+    if (press.trigger == Press::Trigger::Time && !(press.seconds >= 0 && std::isfinite(press.seconds))) return false;
+    switch (press.kind) {
+        case Press::Kind::Tap:
+            return press.viewport.x >= 0 && press.viewport.x <= 1 && press.viewport.y >= 0 && press.viewport.y <= 1;
+        case Press::Kind::Key:
+        case Press::Kind::KeyDown:
+        case Press::Kind::KeyUp: return !press.key.empty();
+        case Press::Kind::Wheel: return std::isfinite(press.wheel);
+        default: return std::isfinite(press.viewport.x) && std::isfinite(press.viewport.y);
     }
-    return !press.key.empty();
 }
 }  // namespace
 
@@ -29,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const InputScript::Press& press : script.Presses()) {
             if (!IsSound(press)) std::abort();
         }
+        // A recording is written back as text and must replay: what the script writes parses again.
+        InputScript::Parse(script.ToText(), "written.txt");
     } catch (const InputScriptError&) {}
     return 0;
 }

@@ -6,7 +6,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 
-tools=(emscripten libstb-dev dpkg-dev cmake make)
+tools=(emscripten dpkg-dev cmake make autotools-dev)
 missing=()
 for p in "${tools[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -30,6 +30,8 @@ sources=(
   "libsdl2-ttf libsdl2-ttf-dev"
   "box2d libbox2d-dev"
   "nlohmann-json3 nlohmann-json3-dev"
+  "libogg libogg-dev"
+  "libvorbis libvorbis-dev"
 )
 declare -A version
 key_text="emscripten $(dpkg-query -W -f='${Version}' emscripten)
@@ -123,6 +125,18 @@ emcmake_build() {
 echo "knifegame web: building zlib" >&2
 (cd "$(source_dir zlib)" && emconfigure ./configure --static --prefix="$staging" >&2 &&
   emmake make -j "$jobs" install >&2)
+# Xiph's reference Ogg Vorbis decoder, the same code the desktop build links from Debian, with
+# their own configure scripts (libogg's CMake list cannot size its integer types under
+# emscripten). Their config.sub predates emscripten: Debian's current one replaces it, as
+# dh_update_autotools_config does. libogg ignores the options only libvorbis knows.
+for lib in libogg libvorbis; do
+  echo "knifegame web: building $lib" >&2
+  (cd "$(source_dir "$lib")" && cp /usr/share/misc/config.sub /usr/share/misc/config.guess . &&
+    emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$staging" --disable-shared \
+      --enable-static --disable-docs --disable-examples --disable-oggtest --with-ogg="$staging" >&2 &&
+    emmake make -j "$jobs" install >&2)
+done
+
 zlib_here=(-DZLIB_ROOT="$staging" -DZLIB_LIBRARY="$staging/lib/libz.a" -DZLIB_INCLUDE_DIR="$staging/include")
 emcmake_build libpng "$(source_dir libpng1.6)" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF "${zlib_here[@]}"
 # The prefix's zlib, not FreeType's own copy of it: one zlib links once beside libpng's.
@@ -136,9 +150,6 @@ emcmake_build sdl2_ttf "$(source_dir libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2
 emcmake_build box2d "$(source_dir box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF \
   -DBOX2D_BUILD_DOCS=OFF
 emcmake_build nlohmann_json "$(source_dir nlohmann-json3)" -DJSON_BuildTests=OFF -DJSON_Install=ON
-# stb is header-only: the Debian copy joins the prefix so the web build needs no host include path.
-cp -r /usr/include/stb "$staging/include/"
-
 printf '%s%s\n' "$key_text" "$built" >"$staging/VERSIONS"
 touch "$staging/.complete"
 echo "$prefix"

@@ -9,11 +9,8 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "engine/audio/StbVorbisOptions.h"
 #include "engine/audio/VorbisStream.h"
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
-
+#include "engine/core/Log.h"
 #include "engine/platform/AssetError.h"
 #include "engine/platform/RegularFile.h"
 
@@ -140,6 +137,13 @@ std::shared_ptr<AudioClip> DecodeWav(const std::string& path, const std::string&
 int16_t ToPcm16(float v) { return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); }
 float FromPcm16(int16_t v) { return v / 32767.0f; }
 
+// What ToMixFormat makes of `frames` at `frequency`, known before anything is decoded.
+size_t MixFrameCount(size_t frames, int frequency) {
+    if (frequency == AudioClip::kMixFrequency) return frames;
+    const double step = static_cast<double>(frequency) / AudioClip::kMixFrequency;
+    return std::max<size_t>(static_cast<size_t>(std::llround(frames / step)), 1);
+}
+
 // 16-bit at the mixer's rate, by linear interpolation between neighbouring source frames.
 template <class Sample>
 std::vector<int16_t> ToMixFormat(const Sample* in, size_t frames, int channels, int frequency) {
@@ -147,9 +151,8 @@ std::vector<int16_t> ToMixFormat(const Sample* in, size_t frames, int channels, 
         if constexpr (std::is_same_v<Sample, int16_t>) return FromPcm16(in[at]);
         else return in[at];
     };
-    double step = static_cast<double>(frequency) / AudioClip::kMixFrequency;
-    auto outFrames = static_cast<size_t>(std::llround(frames / step));
-    outFrames = std::max<size_t>(outFrames, 1);
+    const double step = static_cast<double>(frequency) / AudioClip::kMixFrequency;
+    const size_t outFrames = MixFrameCount(frames, frequency);
     std::vector<int16_t> out(outFrames * channels);
     for (size_t i = 0; i < outFrames; ++i) {
         double position = i * step;
@@ -166,81 +169,101 @@ std::vector<int16_t> ToMixFormat(const Sample* in, size_t frames, int channels, 
 
 bool IsOgg(const std::string& file) { return file.size() >= 4 && std::memcmp(file.data(), "OggS", 4) == 0; }
 
-struct DecodedVorbis {
-    std::vector<int16_t> pcm;  // interleaved, at the file's rate; empty when left to stream
-    size_t frames = 0;
-    int channels = 0;
-    int frequency = 0;
-};
-
 bool Streams(size_t frames, unsigned frequency) {
     return frequency == AudioClip::kMixFrequency && frames > AudioClip::kStreamSeconds * frequency;
 }
 
-// Decodes straight into 16-bit samples (no float copy of the whole sound on the way), unless
-// the sound is long enough to stream.
-DecodedVorbis DecodeVorbis(const std::string& path, const std::string& file) {
-    int error = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(file.data()),
-                                                static_cast<int>(file.size()), &error, nullptr);
-    if (!vorbis) throw AssetError(path, "damaged Ogg Vorbis file (stb_vorbis error " + std::to_string(error) + ")");
-    std::unique_ptr<stb_vorbis, void (*)(stb_vorbis*)> closing(vorbis, stb_vorbis_close);
-    stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-    CheckLayout(path, "Ogg Vorbis", static_cast<unsigned>(info.channels), info.sample_rate);
-    size_t claimed = stb_vorbis_stream_length_in_samples(vorbis);
-    if (claimed == 0) throw AssetError(path, "the Ogg Vorbis file holds no samples");
-    CheckLength(path, claimed, info.sample_rate);
-    DecodedVorbis decoded;
-    decoded.channels = info.channels;
-    decoded.frequency = static_cast<int>(info.sample_rate);
-    if (Streams(claimed, info.sample_rate)) {
-        decoded.frames = claimed;
-        return decoded;
+// The whole sound at the file's rate, or nothing when the file is damaged past its headers: a
+// bad packet, a hole in the data, or fewer samples than its last page claims.
+std::optional<std::vector<int16_t>> DecodeWhole(VorbisStream& stream) {
+    std::vector<int16_t> pcm(stream.frames() * static_cast<size_t>(stream.channels()));
+    size_t done = 0;
+    while (done < stream.frames()) {
+        size_t got = 0;
+        if (!stream.Decode(pcm.data() + done * stream.channels(), stream.frames() - done, got)) return std::nullopt;
+        if (got == 0) return std::nullopt;
+        done += got;
     }
-    decoded.pcm.resize(claimed * info.channels);
-    int got = stb_vorbis_get_samples_short_interleaved(vorbis, info.channels, decoded.pcm.data(),
-                                                       static_cast<int>(decoded.pcm.size()));
-    if (got <= 0) throw AssetError(path, "damaged Ogg Vorbis file (no sound could be decoded)");
-    decoded.frames = static_cast<size_t>(got);
-    decoded.pcm.resize(decoded.frames * info.channels);
-    return decoded;
+    return pcm;
 }
 
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     std::string file = ReadWholeFile(path);
-    if (!IsOgg(file)) return DecodeWav(path, file);
-    DecodedVorbis sound = DecodeVorbis(path, file);
-    std::string name = std::filesystem::path(path).stem().string();
-    if (Streams(sound.frames, static_cast<unsigned>(sound.frequency))) {
-        auto clip = Make(name, sound.frames, sound.channels, sound.frequency, {});
-        clip->compressed = std::make_shared<const std::string>(std::move(file));
-        return clip;
-    }
-    std::string().swap(file);
-    if (sound.frequency == kMixFrequency)
-        return Make(name, sound.frames, sound.channels, sound.frequency, std::move(sound.pcm));
-    return Make(name, sound.frames, sound.channels, sound.frequency,
-                ToMixFormat(sound.pcm.data(), sound.frames, sound.channels, sound.frequency));
+    if (IsOgg(file)) return LoadVorbis(path, std::move(file));
+    return DecodeWav(path, file);
 }
 
-size_t AudioClip::MixFrames() const {
-    if (streamed()) return samples;
-    return channels > 0 ? mixSamples.size() / channels : 0;
+// Only the headers and the length are read now (libvorbisfile finds the length on the last
+// page); the samples wait for Prepare().
+std::shared_ptr<AudioClip> AudioClip::LoadVorbis(const std::string& path, std::string file) {
+    auto bytes = std::make_shared<const std::string>(std::move(file));
+    std::string problem;
+    std::unique_ptr<VorbisStream> stream = VorbisStream::Open(bytes, problem);
+    if (!stream) throw AssetError(path, problem);
+    CheckLayout(path, "Ogg Vorbis", static_cast<unsigned>(stream->channels()),
+                static_cast<unsigned>(std::clamp<long>(stream->frequency(), 0, kMaxFrequency + 1)));
+    const size_t frames = stream->frames();
+    if (frames == 0) throw AssetError(path, "the Ogg Vorbis file holds no samples");
+    CheckLength(path, frames, static_cast<unsigned>(stream->frequency()));
+    const int frequency = static_cast<int>(stream->frequency());
+    auto clip = Make(std::filesystem::path(path).stem().string(), frames, stream->channels(), frequency, {});
+    clip->mixFrames = MixFrameCount(frames, frequency);
+    clip->streams = Streams(frames, static_cast<unsigned>(frequency));
+    clip->path = path;
+    clip->compressed = std::move(bytes);
+    return clip;
+}
+
+void AudioClip::Prepare() const {
+    if (streams) {
+        if (streamDamaged.load() && !damageNamed.exchange(true))
+            Log::Warning(path + ": damaged Ogg Vorbis file (parts of it could not be decoded and played silent)");
+        return;
+    }
+    std::call_once(decoding, [this] {
+        if (!compressed) return;
+        DecodeVorbis();
+        compressed.reset();
+    });
+}
+
+void AudioClip::DecodeVorbis() const {
+    std::string problem;
+    std::unique_ptr<VorbisStream> stream = VorbisStream::Open(compressed, problem);
+    std::optional<std::vector<int16_t>> pcm;
+    if (stream) pcm = DecodeWhole(*stream);
+    if (!pcm) {
+        Log::Warning(path + ": damaged Ogg Vorbis file (" + (stream ? "its sound data cannot be decoded" : problem) +
+                     "); the game goes on without this sound");
+        mixSamples.assign(mixFrames * static_cast<size_t>(channels), 0);
+        return;
+    }
+    if (frequency == kMixFrequency) mixSamples = std::move(*pcm);
+    else mixSamples = ToMixFormat(pcm->data(), samples, channels, frequency);
+}
+
+const int16_t* AudioClip::MixData() const {
+    if (streams) return nullptr;
+    Prepare();
+    return mixSamples.data();
 }
 
 float AudioClip::MixSample(size_t frame, int side) const {
     const int channel = channels == 2 ? side : 0;
-    if (!streamed()) return FromPcm16(mixSamples[frame * channels + channel]);
+    if (!streamed()) return FromPcm16(MixData()[frame * channels + channel]);
     int16_t read[2] = {};
     if (auto stream = OpenStream()) stream->Read(frame, read, 1, channels);
     return FromPcm16(read[channel]);
 }
 
 std::shared_ptr<VorbisStream> AudioClip::OpenStream() const {
-    if (!compressed) return nullptr;
-    return VorbisStream::Open(compressed);
+    if (!streams) return nullptr;
+    std::string problem;
+    std::shared_ptr<VorbisStream> stream = VorbisStream::Open(compressed, problem);
+    if (stream) stream->WatchDamage(&streamDamaged);
+    return stream;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Make(const std::string& name, size_t frames, int channels, int frequency,
@@ -252,6 +275,7 @@ std::shared_ptr<AudioClip> AudioClip::Make(const std::string& name, size_t frame
     clip->frequency = frequency;
     clip->length = static_cast<float>(static_cast<double>(frames) / frequency);
     clip->mixSamples = std::move(mix);
+    clip->mixFrames = clip->mixSamples.size() / static_cast<size_t>(channels);
     return clip;
 }
 

@@ -48,6 +48,7 @@ void AudioSource::Disconnect() {
 void AudioSource::Play() {
     AudioModule* m = Connect();
     if (!m || !clip) return;
+    clip->Prepare();  // on this thread, not the mixer's
     m->Mixer().SetSourceState(this, MixGain(), loop);
     m->Mixer().Play(this, clip, Time::timeAsDouble());
 }
@@ -55,6 +56,7 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShotClip, float volumeScale) {
     AudioModule* m = Connect();
     if (!m || !oneShotClip) return;
+    oneShotClip->Prepare();  // on this thread, not the mixer's
     m->Mixer().SetSourceState(this, MixGain(), loop);
     m->Mixer().PlayOneShot(this, std::move(oneShotClip), volumeScale, Time::timeAsDouble());
 }

@@ -13,7 +13,11 @@ public:
     std::chrono::milliseconds Uptime() const override {
         return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed);
     }
-    void Advance(std::chrono::nanoseconds step) { elapsed += step; }
+    // Never backwards; at the end of the nanosecond count (292 years) it stays there.
+    void Advance(std::chrono::nanoseconds step) {
+        if (step.count() <= 0) return;
+        elapsed = step > std::chrono::nanoseconds::max() - elapsed ? std::chrono::nanoseconds::max() : elapsed + step;
+    }
     std::chrono::nanoseconds Elapsed() const { return elapsed; }
 
 private:

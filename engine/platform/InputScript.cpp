@@ -12,6 +12,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "engine/core/VisibleText.h"
 #include "engine/platform/InputScriptError.h"
 #include "engine/platform/KeyNames.h"
 #include "engine/platform/RegularFile.h"
@@ -26,6 +27,20 @@ struct LineError {
     std::string message;
 };
 
+// The limits a replay's clocks need. UTC at the start is read as a nanosecond system clock,
+// which ends in 2262: a start by 2200 and at most 50 years of recorded frame steps and hidden
+// time keep every clock the run reads inside it.
+constexpr int64_t kLatestUtcStart = 7'258'118'400'000'000'000LL;  // 2200-01-01T00:00:00Z
+constexpr int64_t kMostRecordedTime = 50LL * 366 * 24 * 3600 * 1'000'000'000LL;
+// Recorded positions lie over the play area or its letterbox, in play-area units: far inside
+// what a float converts to screen pixels without overflowing.
+constexpr float kFarthestPosition = 10000.0f;
+
+// What the lines read so far add up to.
+struct ParseTotals {
+    int64_t recordedTime = 0;  // frame steps and hidden time, nanoseconds
+};
+
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line.substr(0, line.find('#')));
     std::vector<std::string> words;
@@ -36,6 +51,8 @@ std::vector<std::string> Words(const std::string& line) {
 // strtod / strtof, as the browser build's C++ library has no floating-point from_chars; the
 // checks keep what from_chars refused refused (a leading blank or plus, hexadecimal). Both
 // round-trip the shortest text of a value exactly.
+std::string FormatLimit(float limit) { return std::to_string(static_cast<int>(limit)); }
+
 template <class Real>
 bool ParseNumber(const std::string& text, Real& value) {
     if (text.empty() || text.front() == '+' || std::isspace(static_cast<unsigned char>(text.front())) ||
@@ -78,7 +95,9 @@ float ParseCoordinate(const std::string& word, const char* axis) {
 // Recorded positions and wheel turns are floats written to round-trip exactly.
 float ParseFloat(const std::string& word, const std::string& what) {
     float value = 0;
-    if (!ParseNumber(word, value)) throw LineError{what + " must be a number, got '" + word + "'"};
+    if (!ParseNumber(word, value) || std::fabs(value) > kFarthestPosition)
+        throw LineError{what + " must be a number from -" + FormatLimit(kFarthestPosition) + " to " +
+                        FormatLimit(kFarthestPosition) + ", got '" + word + "'"};
     return value;
 }
 
@@ -174,13 +193,18 @@ void ParseAction(const std::vector<std::string>& words, Press& press) {
 }
 
 // "17 dt 0.016683421", "17 pause 2.5": true when the line is one of these.
-bool ParseFrameTime(const std::vector<std::string>& words, const Press& when, InputScript& script) {
+bool ParseFrameTime(const std::vector<std::string>& words, const Press& when, InputScript& script,
+                    ParseTotals& totals) {
     const std::string action = words.size() > 1 ? words[1] : "";
     if (action != "dt" && action != "pause") return false;
     if (when.trigger != Press::Trigger::Frame) throw LineError{"'" + action + "' needs a frame number"};
     if (words.size() != 3) throw LineError{"expected '" + action + " SECONDS'"};
     auto& times = action == "dt" ? script.frameSteps : script.pauses;
-    if (!times.emplace(when.frame, ParseNanoseconds(words[2], action)).second)
+    const int64_t nanoseconds = ParseNanoseconds(words[2], action);
+    if (nanoseconds > kMostRecordedTime - totals.recordedTime)
+        throw LineError{"the recorded frame steps and hidden time add up to more than 50 years here"};
+    totals.recordedTime += nanoseconds;
+    if (!times.emplace(when.frame, nanoseconds).second)
         throw LineError{"frame " + std::to_string(when.frame) + " has a second '" + action + "'"};
     return true;
 }
@@ -230,7 +254,7 @@ void ParseSetting(const std::vector<std::string>& words, InputScript::Settings& 
             throw LineError{"clock is 'fixed' or 'recorded', got '" + value + "'"};
         SetOnce(settings.clock, value == "fixed" ? InputScript::Clock::Fixed : InputScript::Clock::Recorded, name);
     } else if (name == "utc") {
-        SetOnce(settings.utcNanoseconds, ParseWhole<int64_t>(value, name, INT64_MIN, INT64_MAX), name);
+        SetOnce(settings.utcNanoseconds, ParseWhole<int64_t>(value, name, 0, kLatestUtcStart), name);
     } else if (name == "utc-offset") {
         SetOnce(settings.utcOffsetSeconds, ParseWhole<int32_t>(value, name, -86400, 86400), name);
     } else if (name == "network") {
@@ -240,7 +264,7 @@ void ParseSetting(const std::vector<std::string>& words, InputScript::Settings& 
     }
 }
 
-void ParseLine(const std::string& line, int lineNumber, InputScript& script) {
+void ParseLine(const std::string& line, int lineNumber, InputScript& script, ParseTotals& totals) {
     std::string first;
     std::istringstream(line) >> first;
     if (first == "prefs") return ParsePreferences(line, script.settings);  // its JSON may hold a '#'
@@ -250,7 +274,7 @@ void ParseLine(const std::string& line, int lineNumber, InputScript& script) {
     Press press;
     press.line = lineNumber;
     ParseWhen(words[0], press);
-    if (ParseFrameTime(words, press, script)) return;
+    if (ParseFrameTime(words, press, script, totals)) return;
     ParseAction(words, press);
     script.Add(std::move(press));
 }
@@ -287,14 +311,16 @@ std::string SettingsText(const InputScript::Settings& s) {
 
 InputScript InputScript::Parse(const std::string& text, const std::string& sourceName) {
     InputScript script;
+    ParseTotals totals;
     std::istringstream in(text);
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
         ++lineNumber;
         try {
-            ParseLine(line, lineNumber, script);
+            ParseLine(line, lineNumber, script, totals);
         } catch (const LineError& e) {
-            throw InputScriptError(sourceName + ":" + std::to_string(lineNumber) + ": " + e.message);
+            // The message quotes the line's words: what prints nothing in them is shown.
+            throw InputScriptError(sourceName + ":" + std::to_string(lineNumber) + ": " + VisibleText::Of(e.message));
         }
     }
     return script;

@@ -27,12 +27,14 @@
 // outside 0..1, over the letterbox), "wheel D", "keydown NAME", "keyup NAME". A window's frame
 // times vary, so each frame carries its step: "17 dt 0.016683421" (seconds, to the
 // nanosecond), and "17 pause 2.5" for time spent hidden before it, which counts in real time
-// but is no frame step; on the recorded clock a frame without a step takes 1/60 s. Settings,
+// but is no frame step; on the recorded clock a frame without a step takes 1/60 s. Steps and
+// hidden time add up to at most 50 years; recorded positions and wheel turns lie within
+// -10000..10000. Settings,
 // one a line, anywhere:
 //
 //   seed 7               the random numbers and ticks
 //   clock fixed          the headless clock (1/60 s a frame); "clock recorded": the dt lines
-//   utc 1798078422000000000   UTC at the start, nanoseconds since 1970; then "utc-offset 3600"
+//   utc 1798078422000000000   UTC at the start, nanoseconds since 1970 (up to 2200); "utc-offset 3600"
 //   network lan          what the device reported: none, carrier or lan
 //   prefs {"coins":12}   the saved preferences the run started from, a JSON object
 //   end 5400             the run's last frame

@@ -17,8 +17,10 @@ void Handle(int signalNumber) {
     struct sigaction action = {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
-    // Restart interrupted calls, so a save in progress is not cut short by EINTR.
-    action.sa_flags = SA_RESTART;
+    // Restart interrupted calls, so a save in progress is not cut short by EINTR. The first
+    // signal asks; a second of the same kind ends the program at once, even in a call that
+    // does not return (the handler gives way to the default action after its first run).
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
     sigaction(signalNumber, &action, nullptr);
 }
 

@@ -3,14 +3,14 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/platform/AssetError.h"
+#include "engine/platform/RegularFile.h"
 #include "engine/render/RenderModuleNative.h"
 
 struct Texture::Native {
@@ -42,10 +42,13 @@ bool AllOpaque(const uint32_t* argb, int width, int height, int pitchPixels) {
 // marking the texture failed, so it is never decoded again.
 SDL_Surface* DecodeFile(const std::string& path, int width, int height, bool& failed) {
     if (failed || path.empty()) return nullptr;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    std::string problem;
+    const std::optional<std::string> bytes = RegularFile::Read(path, problem);
+    SDL_Surface* loaded =
+        bytes ? IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1) : nullptr;
     if (loaded && loaded->w == width && loaded->h == height) return loaded;
     failed = true;
-    Log::Error("asset " + path + ": damaged, not drawn (" + IMG_GetError() + ")");
+    Log::Error("asset " + path + ": " + (bytes ? std::string("damaged, not drawn (") + IMG_GetError() + ")" : problem));
     SDL_FreeSurface(loaded);
     return nullptr;
 }
@@ -71,10 +74,10 @@ bool ConvertInto(SDL_Texture* texture, SDL_Surface* decoded, bool& opaque) {
     return converted && SDL_UpdateTexture(texture, nullptr, argb.data(), pitch) == 0;
 }
 
-std::string ReasonFileCannotBeRead(const std::string& path) {
+std::string ReasonFileCannotBeRead(const std::string& path, const std::string& problem) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return "missing (no such file)";
-    return std::string("cannot be read (") + std::strerror(errno) + ")";
+    return problem;
 }
 }  // namespace
 
@@ -93,13 +96,12 @@ Texture::~Texture() {
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw AssetError(path, ReasonFileCannotBeRead(path));
-    unsigned char header[24] = {};
-    file.read(reinterpret_cast<char*>(header), sizeof header);
+    std::string problem;
+    const std::optional<std::string> start = RegularFile::ReadStart(path, 24, problem);
+    if (!start) throw AssetError(path, ReasonFileCannotBeRead(path, problem));
+    const auto* header = reinterpret_cast<const unsigned char*>(start->data());
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (file.gcount() != sizeof header || std::memcmp(header, signature, 8) != 0 ||
-        std::memcmp(header + 12, "IHDR", 4) != 0)
+    if (start->size() != 24 || std::memcmp(header, signature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0)
         throw AssetError(path, "damaged or not a PNG");
     auto bigEndian = [&](int at) {
         return int(header[at]) << 24 | int(header[at + 1]) << 16 | int(header[at + 2]) << 8 | int(header[at + 3]);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -114,6 +115,11 @@ std::ostream& operator<<(std::ostream& out, const Refusal& r) { return out << r.
 const Refusal refusals[] = {
     {"RecordInAMissingFolder", {"--headless", "--record", "missing/run.txt"}, "missing/run.txt cannot be written"},
     {"RecordOverAFolder", {"--headless", "--record", "saved"}, "--record saved is a folder"},
+    {"RecordOverAFifo", {"--headless", "--record", "pipe"}, "--record pipe is a FIFO, and only a regular file"},
+    {"RecordOverALink", {"--headless", "--record", "link"}, "--record link is a symbolic link, and only"},
+    {"RecordOverADevice",
+     {"--headless", "--record", "/dev/null", "--data-dir", "fresh"},
+     "--record /dev/null is a character device"},
     {"RecordWithoutAPath", {"--headless", "--record="}, "--record needs a value"},
     {"ASeedOtherThanTheRecordedOne",
      {"--headless", "--input", "run.txt", "--seed", "8"},
@@ -133,12 +139,66 @@ TEST_P(ProgramRecordRefusal, StopsBeforeTheRunAndSaysWhy) {
     ASSERT_EQ(Run({"--headless", "--frames", "30", "--seed", "7", "--data-dir", "saved", "--record", "run.txt"}).status,
               0);
     const std::string savedBefore = Read("saved/prefs.json");
+    ::mkfifo((folder / "pipe").c_str(), 0644);  // opened for writing, it would wait for a reader
+    fs::create_symlink("run.txt", folder / "link");
+    const std::string recorded = Read("run.txt");
     auto result = Run(GetParam().arguments);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find(GetParam().stderrMentions), std::string::npos) << result.err;
     EXPECT_EQ(Read("saved/prefs.json"), savedBefore);
+    EXPECT_EQ(Read("run.txt"), recorded) << "nothing is written through the link";
+    EXPECT_FALSE(fs::exists(folder / "fresh")) << "a refused run made its data folder";
+}
+
+// A recording tampered up to every limit its reader takes still replays to its end: the clocks
+// it drives (the frame clock, UTC 50 years after a start in 2200) stay inside their ranges (the
+// sanitizer build checks every step of it).
+TEST_F(ProgramRecordTest, ARecordingAtTheEdgesOfItsLimitsReplaysToItsEnd) {
+    std::ofstream(folder / "edges.txt") << "seed 7\nclock recorded\nutc 7258118400000000000\nutc-offset 86400\n"
+                                           "1 pause 999999999.999999999\n2 dt 578000000\n3 down 10000 -10000\n"
+                                           "4 up -10000 10000\n5 wheel -10000\nend 10\n";
+    auto result = Run({"--headless", "--input", "edges.txt"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("frames=10 "), std::string::npos) << result.out;
+}
+
+// No probe file beside it: a file of the player's named FILE.tmp stays, and a link named so
+// leads to a file that stays as it was.
+TEST_F(ProgramRecordTest, TouchesOnlyItsOwnFile) {
+    std::ofstream(folder / "notes.tmp") << "notes\n";
+    std::ofstream(folder / "kept.txt") << "kept\n";
+    fs::create_symlink("kept.txt", folder / "run.txt.tmp");
+    auto result = Run({"--headless", "--frames", "30", "--record", "notes"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(Read("notes.tmp"), "notes\n");
+    ASSERT_EQ(Run({"--headless", "--frames", "30", "--record", "run.txt"}).status, 0);
+    EXPECT_EQ(Read("kept.txt"), "kept\n");
+    EXPECT_TRUE(fs::is_symlink(folder / "run.txt.tmp"));
+    EXPECT_NE(Read("run.txt").find("\nend 30\n"), std::string::npos) << Read("run.txt");
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, ProgramRecordRefusal, ::testing::ValuesIn(refusals),
                          [](const auto& instance) { return std::string(instance.param.name); });
+
+#include "app/RunRecording.h"
+#include "tests/engine/FileTrouble.h"
+
+namespace {
+// The folder must take the new file: one that is missing or that the player may not write to
+// is refused as well, before the run (the unprivileged check runs as "nobody" under root).
+TEST(RecordPath, AFolderThatCannotTakeTheFileIsRefused) {
+    fileTrouble::OwnedScratchFolder folder("record-path");
+    fs::create_directories(folder / "locked");
+    fs::permissions(folder / "locked", fs::perms::owner_all | fs::perms::others_exec);
+    fs::permissions(folder.Path(), fs::perms::others_exec, fs::perm_options::add);
+    const std::string locked = (folder / "locked" / "run.txt").string();
+    EXPECT_EQ(fileTrouble::RunUnprivileged([&] { return RunRecording::RecordPathProblem(locked).value_or("none"); }),
+              "--record " + locked + " cannot be written: its folder " + (folder / "locked").string() +
+                  ": Permission denied");
+    const std::string missing = (folder / "missing" / "run.txt").string();
+    EXPECT_EQ(RunRecording::RecordPathProblem(missing).value_or("none"),
+              "--record " + missing + " cannot be written: there is no folder " + (folder / "missing").string());
+    EXPECT_EQ(RunRecording::RecordPathProblem(folder / "run.txt"), std::nullopt);
+}
+}  // namespace

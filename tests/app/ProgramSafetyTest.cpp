@@ -116,7 +116,7 @@ TEST_F(ProgramSafetyTest, APreferenceFileThatIsAFifoOrALinkToADeviceIsSetAsideWi
         make(data / "prefs.json");
         const ProgramProcess::Result result = program.Run({"--headless", "--frames", "5", "--data-dir", data.string()});
         EXPECT_EQ(result.status, 0) << result.err;  // a run stuck on the file is ended by the runner's alarm
-        EXPECT_NE(result.err.find((data / "prefs.json").string() + " is damaged (it is not a regular file)"),
+        EXPECT_NE(result.err.find((data / "prefs.json").string() + " is damaged (it is not a regular file but"),
                   std::string::npos)
             << result.err;
         bool setAside = false;

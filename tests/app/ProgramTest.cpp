@@ -132,7 +132,7 @@ const Case cases[] = {
      {"--headless", "--input", "/dev/zero", "--data-dir", "data"},
      2,
      "",
-     "press script /dev/zero is not a regular file"},
+     "press script /dev/zero is not a regular file but a character device"},
     {"SceneDataIsAFolder",
      {"--headless", "--scene-data", ".", "--data-dir", "data"},
      2,
@@ -142,7 +142,7 @@ const Case cases[] = {
      {"--headless", "--scene-data", "/dev/zero", "--data-dir", "data"},
      2,
      "",
-     "knifegame: /dev/zero: is not a regular file"},
+     "knifegame: /dev/zero: is not a regular file but a character device"},
     // Checked before the window would open: no display is needed to hear about them.
     {"BadInputScriptBeforeAnyWindow", {"--input", "bad.txt", "--data-dir", "data"}, 2, "", "bad.txt:2"},
     {"BadSceneDataBeforeAnyWindow", {"--scene-data", "bad.json", "--data-dir", "data"}, 2, "", "bad.json"},

@@ -165,19 +165,18 @@ TEST(AudioClipOgg, DamagedOggFilesNameTheFile) {
 }  // namespace
 
 #include "engine/audio/AudioMixer.h"
-#include "engine/audio/StbVorbisOptions.h"
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
+#include "engine/audio/VorbisStream.h"
 
 namespace {
-// The whole file decoded at once, as the reference a streamed clip must match.
+// The whole file decoded in one read, as the reference a streamed clip must match.
 std::vector<int16_t> DecodeWhole(const std::string& path, int& channels) {
     std::vector<uint8_t> bytes = ReadBack(path);
-    int rate = 0;
-    short* samples = nullptr;
-    int frames = stb_vorbis_decode_memory(bytes.data(), int(bytes.size()), &channels, &rate, &samples);
-    std::vector<int16_t> whole(samples, samples + std::max(frames, 0) * channels);
-    free(samples);
+    std::string problem;
+    auto stream = VorbisStream::Open(std::make_shared<const std::string>(bytes.begin(), bytes.end()), problem);
+    if (!stream) return {};
+    channels = stream->channels();
+    std::vector<int16_t> whole(stream->frames() * channels);
+    stream->Read(0, whole.data(), stream->frames(), channels);
     return whole;
 }
 

@@ -91,6 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"clock wobbly", "clock is 'fixed' or 'recorded'"},
         BadLine{"network wifi", "network is none, carrier or lan"},
         BadLine{"utc-offset 90000", "utc-offset must be a whole number"},
+        BadLine{"utc 9223372036854775807", "utc must be a whole number from 0 to 7258118400000000000"},
+        BadLine{"utc -1", "utc must be a whole number from 0 to 7258118400000000000"},
+        BadLine{"5 down 1e38 0.5", "down X must be a number from -10000 to 10000"},
+        BadLine{"5 wheel -20000", "the wheel turn must be a number from -10000 to 10000"},
         BadLine{"end 0", "end must be a whole number from 1"}, BadLine{"prefs [1, 2]", "prefs must be a JSON object"},
         BadLine{"prefs {\"coins\": ", "prefs must be a JSON object"}),
     [](const ::testing::TestParamInfo<BadLine>& testCase) { return CaseName(testCase.index, testCase.param.line); });
@@ -140,6 +144,44 @@ TEST(InputScriptTest, ARecordingReadsBackAsWritten) {
     }
 }
 
+// Tampered frame times: each line may hold 31 years, but what they add up to is bounded, so no
+// clock of a replay can run past its end. The line that crosses the bound is named.
+TEST(InputScriptTest, RecordedTimesThatAddUpPastFiftyYearsAreRefusedAtTheirLine) {
+    for (const char* action : {"dt", "pause"}) {
+        SCOPED_TRACE(action);
+        std::string text = "clock recorded\n";
+        for (int frame = 1; frame <= 30; ++frame)
+            text += std::to_string(frame) + " " + action + " 999999999.999999999\n";
+        try {
+            InputScript::Parse(text, "run.txt");
+            ADD_FAILURE() << "accepted";
+        } catch (const InputScriptError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "run.txt:3: the recorded frame steps and hidden time add up to more than 50 years here");
+        }
+    }
+    EXPECT_NO_THROW(InputScript::Parse("1 dt 999999999.999999999\n", "run.txt"));
+}
+
+// A byte-order mark or a NUL in a line is shown in the message, which goes on past it.
+TEST(InputScriptTest, InvisibleCharactersOfABadLineAreShown) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"\xEF\xBB\xBF"
+         "10 tap 0.5 0.5\n",
+         "run.txt:1: expected a frame number or a time in seconds (\"1.5s\"), got '\\uFEFF10'"},
+        {"10 key sp\0ace\n"s, "run.txt:1: unknown key name 'sp\\u0000ace'"},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            InputScript::Parse(text, "run.txt");
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const InputScriptError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+}
+
 TEST(InputScriptTest, ARecordingSettingGivenTwiceIsRefused) {
     EXPECT_THROW(InputScript::Parse("seed 1\nseed 2\n", "run.txt"), InputScriptError);
     EXPECT_THROW(InputScript::Parse("4 dt 0.1\n4 dt 0.2\n", "run.txt"), InputScriptError);
@@ -179,7 +221,7 @@ TEST(InputScriptTest, OnlyARegularFileIsReadAsAScript) {
     };
     const Case cases[] = {
         {folder.Path(), " is a folder"},
-        {folder / "zero", " is not a regular file"},
+        {folder / "zero", " is not a regular file but a character device, through a link to /dev/zero"},
         {folder / "absent", " cannot be opened (No such file or directory)"},
     };
     for (const Case& c : cases) {

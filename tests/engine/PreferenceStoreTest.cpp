@@ -379,8 +379,8 @@ std::string ObjectWithKeys(size_t count) {
 }
 
 const UnreadableFile unreadableFiles[] = {
-    {"FIFO", "it is not a regular file", [](const fs::path& file) { ::mkfifo(file.c_str(), 0644); }},
-    {"link to /dev/zero", "it is not a regular file",
+    {"FIFO", "it is not a regular file but a FIFO", [](const fs::path& file) { ::mkfifo(file.c_str(), 0644); }},
+    {"link to /dev/zero", "it is not a regular file but a character device, through a link to /dev/zero",
      [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
     {"larger than the size limit", "it is larger than 4 MiB",
      [](const fs::path& file) {

@@ -40,8 +40,9 @@ TEST(RegularFileTest, AnythingElseIsRefusedWithAPhraseThatFollowsItsName) {
     };
     const Case cases[] = {
         {"folder", folder.Path(), "is a folder"},
-        {"FIFO without a writer", folder / "fifo", "is not a regular file"},
-        {"link to /dev/zero", folder / "zero", "is not a regular file"},
+        {"FIFO without a writer", folder / "fifo", "is not a regular file but a FIFO"},
+        {"link to /dev/zero", folder / "zero",
+         "is not a regular file but a character device, through a link to /dev/zero"},
         {"one byte over the limit", folder / "eleven", "is larger than 10 bytes"},
         {"missing", folder / "absent", "cannot be opened (No such file or directory)"},
     };

@@ -1,6 +1,8 @@
 #include "engine/platform/StopSignal.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +44,42 @@ TEST(StopSignalTest, EverySignalThatEndsAProgramOnlyRaisesTheRequest) {
         EXPECT_NE(status, -1) << "the signal ended the process";
         EXPECT_EQ(status, 0);
     }
+}
+
+// A run waiting in a call that never returns (a read of a FIFO nobody writes to) keeps waiting
+// after the first signal, which only asks; the second ends it at once, by that signal.
+TEST(StopSignalTest, ASecondSignalEndsAProgramStuckInABlockingCall) {
+    const std::string fifo = ::testing::TempDir() + "stop-signal-" + std::to_string(::getpid());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const EndingSignal ending : {EndingSignal{SIGTERM, "SIGTERM"}, EndingSignal{SIGINT, "SIGINT"}}) {
+        SCOPED_TRACE(ending.name);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::signal(ending.number, SIG_DFL);
+            StopSignal::Install();
+            const int fd = ::open(fifo.c_str(), O_RDWR);  // its own writer: the read waits, never at an end
+            char byte = 0;
+            while (::read(fd, &byte, 1) != 1) {}
+            ::_exit(StopSignal::Requested() ? 2 : 3);
+        }
+        ::usleep(200 * 1000);
+        ::kill(child, ending.number);
+        ::usleep(200 * 1000);
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "one signal ended the run at once";
+        ::kill(child, ending.number);
+        pid_t ended = 0;
+        for (int wait = 0; wait < 100 && ended == 0; ++wait, ::usleep(50 * 1000))
+            ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ADD_FAILURE() << "the second signal did not end the run";
+            continue;
+        }
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == ending.number) << "status " << status;
+    }
+    ::unlink(fifo.c_str());
 }
 
 TEST(StopSignalTest, AHangupIgnoredAtStartStaysIgnored) {

@@ -25,7 +25,9 @@ TEST(SceneDataFileTest, OnlyARegularFileIsReadAsSceneData) {
     fs::create_directories(folder);
     fs::create_symlink("/dev/zero", folder / "zero.json");
     EXPECT_EQ(LoadProblem(folder), folder.string() + ": is a folder");
-    EXPECT_EQ(LoadProblem(folder / "zero.json"), (folder / "zero.json").string() + ": is not a regular file");
+    EXPECT_EQ(LoadProblem(folder / "zero.json"),
+              (folder / "zero.json").string() +
+                  ": is not a regular file but a character device, through a link to /dev/zero");
     fs::remove_all(folder);
 }
 }  // namespace
