@@ -2,16 +2,20 @@
 
 #include "content/KnifeGameTemplates.h"
 #include "content/SceneContext.h"
+#include "content/SceneData.h"
 #include "engine/fx/CameraShake.h"
+#include "engine/fx/FadingCopy.h"
 #include "engine/fx/FloatingLabels.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/ScreenFlash.h"
 #include "engine/fx/SpriteFlash.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TweenEvents.h"
 #include "game/board/TargetController.h"
 #include "game/fx/GameFeedback.h"
+#include "game/screens/UIManagerKnife.h"
 
 namespace {
 // A short bright flash over the target picture, a child of the target so it turns and hops.
@@ -24,60 +28,14 @@ SpriteFlash* TargetFlash(TargetController& target) {
     return flashing;
 }
 
-ParticleSystem* Effect(GameObject* holder, const std::string& name, const std::shared_ptr<Sprite>& sprite) {
+// A burst effect of the feedback, looking as the scene data's preset of it says.
+ParticleSystem* Effect(GameObject* holder, const std::string& name, const ParticlePreset& preset,
+                       SceneContext& context) {
     GameObject* effect = GameObject::Create(name, holder->transform());
     auto* particles = effect->AddComponent<ParticleSystem>();
-    particles->sprite = sprite;
+    preset.Dress(*particles, context.Picture(preset.picture));
     particles->sortingOrder = KnifeGameTemplates::effectOrder;
     return particles;
-}
-
-// Bright sparks flying back down off whatever the knife struck: a metal clink.
-ParticleSystem* Sparks(GameObject* holder, SceneContext& context) {
-    ParticleSystem* sparks = Effect(holder, "Bounce sparks", context.Picture("particle_star"));
-    sparks->transform()->SetEulerAngles({0, 0, 180});
-    sparks->burstCount = 18;
-    sparks->startLifetime = 0.35f;
-    sparks->startSpeedMin = 4.0f;
-    sparks->startSpeedMax = 10.0f;
-    sparks->spreadAngle = 150.0f;
-    sparks->gravity = 14.0f;
-    sparks->startColor = Color::FromBytes(255, 255, 230);
-    sparks->endColor = Color::FromBytes(255, 150, 60, 0);
-    sparks->startSize = 0.32f;
-    sparks->endSize = 0.06f;
-    sparks->spinSpeedMax = 720.0f;
-    return sparks;
-}
-
-// The colours are the broken target's own, chosen when it breaks.
-ParticleSystem* Crumbs(GameObject* holder, SceneContext& context) {
-    ParticleSystem* crumbs = Effect(holder, "Break crumbs", context.Picture("particle_chip"));
-    crumbs->burstCount = 40;
-    crumbs->startLifetime = 1.1f;
-    crumbs->startSpeedMin = 3.0f;
-    crumbs->startSpeedMax = 10.0f;
-    crumbs->spreadAngle = 360.0f;
-    crumbs->gravity = 12.0f;
-    crumbs->startSize = 0.42f;
-    crumbs->endSize = 0.2f;
-    crumbs->spinSpeedMax = 540.0f;
-    return crumbs;
-}
-
-ParticleSystem* AppleJuice(GameObject* holder, SceneContext& context) {
-    ParticleSystem* juice = Effect(holder, "Apple juice", context.Picture("particle_drop"));
-    juice->burstCount = 14;
-    juice->startLifetime = 0.5f;
-    juice->startSpeedMin = 2.0f;
-    juice->startSpeedMax = 6.0f;
-    juice->spreadAngle = 360.0f;
-    juice->gravity = 9.0f;
-    juice->startColor = Color::FromBytes(240, 70, 60);
-    juice->endColor = Color::FromBytes(255, 200, 120, 0);
-    juice->startSize = 0.28f;
-    juice->endSize = 0.08f;
-    return juice;
 }
 
 SpriteRenderer* Afterimage(GameObject* holder) {
@@ -96,9 +54,12 @@ void KnifeGameFeedback::Build(SceneContext& context, Camera& camera, TargetContr
     feedback->cameraShake = camera.gameObject()->AddComponent<CameraShake>();
     feedback->targetPicture = target.GetComponent<SpriteRenderer>();
     feedback->targetFlash = TargetFlash(target);
-    feedback->sparks = Sparks(holder, context);
-    feedback->crumbs = Crumbs(holder, context);
-    feedback->appleJuice = AppleJuice(holder, context);
+    const ParticlePresets& presets = context.data().particles;
+    feedback->sparks = Effect(holder, "Bounce sparks", presets.bounceSparks, context);
+    // Turned over, so the sparks fly back down off whatever the knife struck.
+    feedback->sparks->transform()->SetEulerAngles({0, 0, 180});
+    feedback->crumbs = Effect(holder, "Break crumbs", presets.breakCrumbs, context);
+    feedback->appleJuice = Effect(holder, "Apple juice", presets.appleJuice, context);
     feedback->bossAfterimage = Afterimage(holder);
     feedback->screenFlash = ui.screenFlash;
     feedback->coinLabels = ui.coinLabels;
@@ -106,5 +67,20 @@ void KnifeGameFeedback::Build(SceneContext& context, Camera& camera, TargetContr
     feedback->coinPulse = ui.coinPulse;
     feedback->stageClearBanner = ui.stageClearBanner;
     feedback->bossDefeatedBanner = ui.bossDefeatedBanner;
+    feedback->bossNameLabel = ui.bossNameLabel;
+    feedback->stageClearResult = ui.stageClearResult;
+    feedback->bossDefeatedResult = ui.bossDefeatedResult;
+    feedback->stageDots = ui.ActivePaggingImg;
+    for (const BossStateConfig& boss : context.data().bossStates) feedback->bossStages.insert(boss.FinishedState);
+    feedback->newBestLabel = ui.newBestLabel;
+    feedback->homeLeaving = ui.homeLeaving;
+    feedback->giftMoment = ui.giftMoment;
+    feedback->giftWallet = ui.giftWallet;
+    feedback->stageArriving = ui.stageArriving;
+    feedback->homeKnifeCopy = ui.homeKnifeCopy;
+    feedback->homeKnife = ui.manager->knifeImg;
+    feedback->boardCopy = GameObject::Create("Board copy", holder->transform())->AddComponent<FadingCopy>();
+    // A little past the game-over screen's arrival, so the two overlap.
+    feedback->boardCopy->fadeTime = 0.6f;
     feedback->pictureColours = context.StatePictureColours();
 }

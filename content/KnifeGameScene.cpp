@@ -1,5 +1,6 @@
 #include "content/KnifeGameScene.h"
 
+#include "content/FallBackFade.h"
 #include "content/KnifeGameFeedback.h"
 #include "content/KnifeGameTemplates.h"
 #include "content/KnifeGameUi.h"
@@ -41,6 +42,9 @@ GameObject* Service(const char* name) { return GameObject::Create(name); }
 
 // The target's pieces lie over the whole target picture; each piece object sits at the centre of
 // its own piece so that the break pushes it outward from the middle.
+// Above the board's top edge a falling piece would cross the HUD (the camera sees up to 8).
+constexpr float pieceFallBackHeight = 5.5f;
+
 void AddBrokenPieces(TargetController& target, SceneContext& context) {
     const SceneData& data = context.data();
     const std::vector<std::string>& names = data.normalStates.front().BrokenPiece_normal;
@@ -58,6 +62,7 @@ void AddBrokenPieces(TargetController& target, SceneContext& context) {
         piece->transform()->SetLocalPosition({offset.x, offset.y, 0});
         auto* body = piece->AddComponent<Rigidbody2D>();
         body->SetGravityScale(1.5f);
+        piece->AddComponent<FallBackFade>()->fadeAbove = pieceFallBackHeight;
         target.brokenPieces.emplace_back(body);
         piece->SetActive(false);
     }

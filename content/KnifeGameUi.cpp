@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <string>
 
+#include "content/CanvasCover.h"
+#include "content/ComfortSwitch.h"
 #include "content/DefaultButton.h"
 #include "content/DismissWhen.h"
 #include "content/ElementDock.h"
 #include "content/KeyShortcut.h"
 #include "content/KnifeCounterLayout.h"
 #include "content/SceneContext.h"
+#include "content/SteadyTurn.h"
 #include "content/TouchLockHold.h"
 #include "content/UiBuilder.h"
 #include "engine/audio/AudioSource.h"
@@ -26,7 +29,9 @@
 #include "engine/ui/TweenEvents.h"
 #include "game/audio/SoundsSetting.h"
 #include "game/flow/GameManagerKnife.h"
+#include "game/fx/ComfortSettings.h"
 #include "game/fx/GameFeedback.h"
+#include "game/fx/ThrowHint.h"
 #include "game/screens/ShareImage.h"
 #include "game/screens/UIManagerKnife.h"
 
@@ -38,11 +43,20 @@ constexpr Vector2 topLeft{0, 1};
 constexpr Vector2 topRight{1, 1};
 constexpr const char* gameTitle = "Knife by Fernhollow";
 constexpr Vector2 homeGiftPlace{300, 220};
-// The stage banner holds this long and then fades: gone 2.15 s after the break, while the next
-// stage loads 2.5 s after it.
-constexpr float bannerHoldTime = 1.85f;
+// The stage banner holds this long and then fades, over the curtain: gone as the next stage
+// loads, 2.5 s after the break, so the sky never stands still in between.
+constexpr float bannerHoldTime = 2.15f;
 constexpr float bannerFadeTime = 0.3f;
 constexpr float curtainFromHomeStrength = 0.4f;
+// The stage's result follows its banner after this long, the next page dot after twice it.
+constexpr float resultDelay = 0.5f;
+constexpr float homeLeavingTime = 0.35f;
+// The boss's name stays this long after it popped in, then fades.
+constexpr float bossNameTime = 1.6f;
+// The gift's amount and box, above the middle where its apples burst (canvas units).
+constexpr float giftLabelHeight = 430;
+// From the gift's press to the reload of the scene.
+constexpr float giftTime = 4;
 
 // Handlers reach the live screen manager at click time: the canvas dies with its scene.
 UIManagerKnife* Screens() { return UIManagerKnife::Instance(); }
@@ -93,8 +107,12 @@ struct PlaySceneLayout {
         for (int i = 0; i < count; ++i) {
             const Vector2 place{step * (i + 0.5f), 0};
             ui.Picture("Dot", row, "page_dot", {0, 0.5f}, {32, 32}, place, {1, 1, 1, 0.25f});
-            lit.emplace_back(
-                ui.Picture("Lit dot", row, "page_dot", {0, 0.5f}, {32, 32}, place, UiBuilder::gold)->gameObject());
+            Image* dot = ui.Picture("Lit dot", row, "page_dot", {0, 0.5f}, {32, 32}, place, UiBuilder::gold);
+            // Lit between stages by GameFeedback, with a pop.
+            TweenEvents::Animation pop;
+            pop.steps = {TweenStep::Scale({2.2f, 2.2f}, {1, 1}, 0.4f, Ease::OutBack)};
+            dot->gameObject()->AddComponent<TweenEvents>()->Add(GameFeedback::showEvent, pop);
+            lit.emplace_back(dot->gameObject());
         }
         ui.Picture("Boss dot", row, "page_dot_boss", {0, 0.5f}, {48, 48}, {step * (count + 0.5f), 0}, UiBuilder::coral);
         return row->gameObject();
@@ -128,19 +146,45 @@ struct PlaySceneLayout {
         RectTransform* banner = ui.Picture("Banner", boss, "boss_banner", top, {900, 160}, {0, -150})->rectTransform();
         // The banner's label sits on its ribbon: centre x 450, y 74 of the 160 high picture.
         manager->bossNameTxt = ui.Label("Boss name", banner, "BOSS FIGHT", 64, top, {700, 100}, {0, -74});
+        // Under the ribbon, the boss's own name (GameFeedback writes it): it pops in with the HUD
+        // and fades before the knives stuck in the boss reach up to it.
+        built.bossNameLabel = ui.Label("Entering boss", boss, "", 50, top, {800, 70}, {0, -262}, UiBuilder::lilac);
+        Outlined(built.bossNameLabel, 5);
+        Ref<GameObject> name(built.bossNameLabel->gameObject());
+        TweenEvents* naming = PopsInWhenShown(name.get(), "BossNameShow", [name] {
+            if (name) name->GetComponent<TweenEvents>()->Play("BossNameHide");
+        });
+        TweenEvents::Animation going;
+        going.steps = {TweenStep::Fade(1, 0, 0.5f, Ease::InQuad, bossNameTime)};
+        naming->Add("BossNameHide", going);
+        // Hidden until a boss stage's Playing shows it: the board's opening in the curtain
+        // would show it during a new stage's first frames.
+        boss->gameObject()->SetActive(false);
 
         KnifeIcons(hud);
+        ThrowHintLabel(hud);
 
-        // Over everything of the HUD and past the safe area, so the whole screen fades.
+        // Over everything of the HUD and past the safe area, so the whole screen fades: into
+        // the empty sky, never black, and with the board's place left open, so the board is
+        // in full view from its first moment.
         Image* curtain = ui.Fill("Curtain", hud, UiBuilder::ink);
+        curtain->sprite = context.Picture("curtain");
+        curtain->gameObject()->AddComponent<CanvasCover>();
         const auto& c = context.data().tuning.curtainColor;
         // Between stages the curtain closes and opens fully; from the home screen, whose sky is
         // the board's own, Play only lifts a light veil of it.
         const float start = GameManagerKnife::IsRestart() ? 1.0f : curtainFromHomeStrength;
         curtain->color = {c[0], c[1], c[2], c[3] * start};
         curtain->raycastTarget = false;
-        curtain->rectTransform()->Stretch(-400, -400, -400, -400);
         manager->gameplayPanel = curtain;
+    }
+
+    // Above the knife in hand, for a new player's first stage (ThrowHint shows it).
+    void ThrowHintLabel(RectTransform* hud) {
+        Text* hint = ui.Label("Throw hint", hud, "Tap to throw", 68, bottom, {800, 110}, {0, 640});
+        Outlined(hint, 6);
+        PopsInWhenShown(hint->gameObject(), "HintShow");
+        hud->gameObject()->AddComponent<ThrowHint>()->hint = hint->gameObject();
     }
 
     // Left of the board, bottom-aligned so the knives still to throw sit nearest the knife in
@@ -169,11 +213,15 @@ struct PlaySceneLayout {
         flash->rectTransform()->Stretch(-400, -400, -400, -400);
         built.screenFlash = flash->gameObject()->AddComponent<ScreenFlash>();
 
+        HomeLeaving(layer);
         built.coinLabels = Labels("Coin labels", layer, 6, 72, 0.8f, 170);
+        GiftMoment(layer);
         built.giftLabel = Labels("Gift label", layer, 1, 170, 2.6f, 260);
 
-        built.stageClearBanner = Banner("Stage clear", layer, "Stage clear", UiBuilder::gold);
-        built.bossDefeatedBanner = Banner("Boss defeated", layer, "Boss defeated", UiBuilder::coral);
+        built.stageArriving = StageArriving(layer);
+        built.stageClearBanner = Banner("Stage clear", layer, "Stage clear", UiBuilder::gold, built.stageClearResult);
+        built.bossDefeatedBanner =
+            Banner("Boss defeated", layer, "Boss defeated", UiBuilder::coral, built.bossDefeatedResult);
 
         // The HUD's coin counter swells for a moment with each coin an apple pays.
         auto* wallet = static_cast<RectTransform*>(manager->coinsTxt->transform()->parent());
@@ -182,6 +230,77 @@ struct PlaySceneLayout {
         TweenEvents::Animation pulse;
         pulse.steps = {TweenStep::Scale({1.3f, 1.3f}, {1, 1}, 0.25f, Ease::OutQuad)};
         built.coinPulse->Add(GameFeedback::showEvent, pulse);
+    }
+
+    // While the gift's apples fly (the panels are hidden): a gift box under rays that bursts
+    // open as they start, and the wallet in the middle of the sky counting them in.
+    void GiftMoment(RectTransform* layer) {
+        RectTransform* gift = ui.Element("Gift moment", layer, centre, {0, 0});
+        gift->Stretch();
+        gift->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+        Image* rays =
+            ui.Picture("Rays", gift, "rays", centre, {1100, 1100}, {0, giftLabelHeight}, {1, 0.85f, 0.5f, 0.3f});
+        Image* box = ui.Picture("Box", gift, "gift_box", centre, {300, 300}, {0, giftLabelHeight});
+        for (Image* picture : {rays, box}) picture->raycastTarget = false;
+        TweenEvents::Animation glowing;
+        glowing.steps = {TweenStep::Scale({0.5f, 0.5f}, {1.3f, 1.3f}, giftTime, Ease::OutQuad)};
+        rays->gameObject()->AddComponent<TweenEvents>()->Add(GameFeedback::showEvent, glowing);
+        TweenEvents::Animation opening;
+        opening.steps = {TweenStep::Scale({0.3f, 0.3f}, {1.8f, 1.8f}, 0.75f, Ease::OutBack),
+                         TweenStep::Fade(1, 0, 0.3f, Ease::InQuad, 0.45f)};
+        box->gameObject()->AddComponent<TweenEvents>()->Add(GameFeedback::showEvent, opening);
+        // Under the box, clear of the amount rising above it.
+        built.giftWallet = ui.Wallet("Wallet", gift, {-540 + 140, -(960 - 150)}, UiBuilder::gold);
+        auto* wallet = static_cast<RectTransform*>(built.giftWallet->transform()->parent());
+        wallet->transform()->SetLocalScale({1.4f, 1.4f, 1});
+        gift->gameObject()->SetActive(false);
+        built.giftMoment = gift->gameObject();
+    }
+
+    // The home screen's title, board and knife once more, where they were, zooming away and
+    // fading as Play hides the home screen: the play board takes over rather than in one frame.
+    void HomeLeaving(RectTransform* layer) {
+        RectTransform* leaving = ui.Panel("Home leaving", layer);
+        leaving->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+        RectTransform* title = ui.Picture("Title", leaving, "title", top, {900, 360}, {0, -290})->rectTransform();
+        ui.Label("Game name", title, gameTitle, 62, top, {720, 90}, {0, -258});
+        ui.Picture("Board", leaving, "target", centre, {420, 420}, {0, 160}, {1, 1, 1, 0.35f});
+        built.homeKnifeCopy = ui.Picture("Knife", leaving, "knife_00", centre, {128, 440}, {0, 60});
+        for (Image* picture : leaving->GetComponentsInChildren<Image>()) picture->raycastTarget = false;
+        auto* tweens = leaving->gameObject()->AddComponent<TweenEvents>();
+        TweenEvents::Animation away;
+        away.steps = {TweenStep::Fade(1, 0, homeLeavingTime, Ease::OutQuad),
+                      TweenStep::Scale({1, 1}, {1.25f, 1.25f}, homeLeavingTime, Ease::OutQuad)};
+        away.deactivateAtEnd = true;
+        tweens->Add(GameFeedback::showEvent, away);
+        TweenEvents::Animation fading;
+        fading.steps = {TweenStep::Fade(1, 0, homeLeavingTime)};
+        fading.deactivateAtEnd = true;
+        tweens->Add(GameFeedback::showGentlyEvent, fading);
+        leaving->gameObject()->SetActive(false);
+        built.homeLeaving = tweens;
+    }
+
+    // The coming stage's number just under its board, while the stage is made behind the
+    // curtain: it pops in and has faded soon after the board appears, never covering it.
+    Text* StageArriving(RectTransform* layer) {
+        Text* label = ui.Label("Stage arriving", layer, "", 96, centre, {900, 140}, {0, -40}, UiBuilder::lilac);
+        Outlined(label, 7);
+        auto* tweens = label->gameObject()->AddComponent<TweenEvents>();
+        TweenEvents::Animation arriving;
+        arriving.steps = {TweenStep::Scale({0.3f, 0.3f}, {1, 1}, 0.2f, Ease::OutBack),
+                          TweenStep::Fade(1, 0, 0.2f, Ease::InQuad, 0.2f)};
+        arriving.deactivateAtEnd = true;
+        tweens->Add(GameFeedback::showEvent, arriving);
+        label->gameObject()->SetActive(false);
+        return label;
+    }
+
+    // A dark rim that keeps a label readable over anything flying behind it.
+    static void Outlined(Text* label, float width) {
+        label->effect = TextEffect::Outline;
+        label->effectColor = Color::FromBytes(30, 16, 40, 235);
+        label->effectDistance = width;
     }
 
     FloatingLabels* Labels(const std::string& name, RectTransform* layer, int count, float fontSize, float lifetime,
@@ -203,19 +322,33 @@ struct PlaySceneLayout {
 
     // A word over the board between the break and the next stage: it pops in and has faded
     // out well before the curtain has closed.
-    TweenEvents* Banner(const std::string& name, RectTransform* layer, const std::string& words, Color color) {
+    // Its second line, the stage's result, comes in half a second later (GameFeedback writes it).
+    TweenEvents* Banner(const std::string& name, RectTransform* layer, const std::string& words, Color color,
+                        Text*& result) {
         RectTransform* banner = ui.Element(name, layer, centre, {1000, 200}, {0, -180});
         banner->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
         Text* label = ui.Label("Words", banner, words, 124, centre, {1000, 200}, {0, 0}, color);
-        label->effect = TextEffect::Outline;
-        label->effectColor = Color::FromBytes(30, 16, 40, 235);
-        label->effectDistance = 8;
+        Outlined(label, 8);
+        result = ui.Label("Result", banner, "", 56, centre, {1000, 90}, {0, -130});
+        Outlined(result, 5);
+        auto* resultTween = result->gameObject()->AddComponent<TweenEvents>();
+        TweenEvents::Animation comingIn;
+        comingIn.steps = {TweenStep::Fade(0, 1, 0.3f, Ease::Linear, resultDelay),
+                          TweenStep::Move({0, -170}, {0, -130}, 0.3f, Ease::OutCubic, resultDelay)};
+        resultTween->Add(GameFeedback::showEvent, comingIn);
         auto* tweens = banner->gameObject()->AddComponent<TweenEvents>();
         TweenEvents::Animation show;
+        // After its pop it keeps growing slowly, so the held words are never a still picture.
         show.steps = {TweenStep::Scale({0.4f, 0.4f}, {1, 1}, 0.35f, Ease::OutBack),
+                      TweenStep::Scale({1, 1}, {1.1f, 1.1f}, bannerHoldTime, Ease::Linear, 0.35f),
                       TweenStep::Fade(1, 0, bannerFadeTime, Ease::InQuad, bannerHoldTime)};
         show.deactivateAtEnd = true;
         tweens->Add(GameFeedback::showEvent, show);
+        TweenEvents::Animation gently;
+        // No pop: the words are simply there, and fade as the others do.
+        gently.steps = {TweenStep::Fade(1, 0, bannerFadeTime, Ease::InQuad, bannerHoldTime)};
+        gently.deactivateAtEnd = true;
+        tweens->Add(GameFeedback::showGentlyEvent, gently);
         banner->gameObject()->SetActive(false);
         return tweens;
     }
@@ -242,7 +375,12 @@ struct PlaySceneLayout {
 
         Image* rays = ui.Picture("Knife rays", page, "rays", centre, {900, 900}, {0, 60}, {1, 1, 1, 0.22f});
         manager->raysObject = rays->transform();
+        // A board turning slowly behind the knife, as it will in play.
+        Image* board = ui.Picture("Home board", page, "target", centre, {420, 420}, {0, 160}, {1, 1, 1, 0.35f});
+        board->raycastTarget = false;
+        board->gameObject()->AddComponent<SteadyTurn>()->degreesPerSecond = 24;
         manager->knifeImg = ui.Picture("Selected knife", page, "knife_00", centre, {128, 440}, {0, 60});
+        IdleLife(manager->knifeImg->rectTransform());
 
         Button* play = ui.RoundButton(
             "Play", page, "icon_play", bottom, {0, 560}, UiBuilder::green, [] { Screens()->PlayBtn(); }, 300);
@@ -254,6 +392,38 @@ struct PlaySceneLayout {
             Notice("Free coins", "Free coins", "Watch a short video\nto earn free coins.", "FreeCoinPanelOpen",
                    "FreeCoinPanelClose", [] { Screens()->FreeCoinFirstTimeClose(); })
                 ->gameObject();
+    }
+
+    // The home screen's knife floats gently and a glint runs over its blade now and then.
+    void IdleLife(RectTransform* knife) {
+        TweenEvents::Animation rising, sinking;
+        rising.steps = {TweenStep::Move({0, 60}, {0, 78}, 1.4f, Ease::InOutQuad)};
+        sinking.steps = {TweenStep::Move({0, 78}, {0, 60}, 1.4f, Ease::InOutQuad)};
+        Cycle(knife->gameObject(), {{"Rise", rising}, {"Sink", sinking}});
+
+        Image* glint = ui.Picture("Glint", knife, "particle_star", top, {90, 90}, {0, -70});
+        glint->raycastTarget = false;
+        // Each property has one step: a finished step keeps applying its end value.
+        TweenEvents::Animation shining;
+        shining.steps = {TweenStep::Scale({0, 0}, {1, 1}, 0.25f, Ease::OutQuad, 1.6f),
+                         TweenStep::Fade(1, 0, 0.35f, Ease::InQuad, 1.85f),
+                         TweenStep::Move({0, -70}, {0, -300}, 0.6f, Ease::InOutQuad, 1.6f)};
+        Cycle(glint->gameObject(), {{"Glint", shining}});
+    }
+
+    // Plays the animations one after the other and round again, from the moment the element
+    // is shown.
+    static void Cycle(GameObject* element, std::vector<std::pair<std::string, TweenEvents::Animation>> animations) {
+        auto* tweens = element->AddComponent<TweenEvents>();
+        Ref<TweenEvents> self(tweens);
+        for (size_t i = 0; i < animations.size(); ++i) {
+            const std::string next = animations[(i + 1) % animations.size()].first;
+            animations[i].second.onComplete = [self, next] {
+                if (self) self->Play(next);
+            };
+            tweens->Add(animations[i].first, std::move(animations[i].second));
+        }
+        element->AddComponent<TweenOnEnable>()->eventName = animations.front().first;
     }
 
     void BottomRow(RectTransform* page) {
@@ -274,7 +444,8 @@ struct PlaySceneLayout {
         return ui.Label("Caption", gift->GetComponent<RectTransform>(), "", 34, bottom, {300, 100}, {0, -60});
     }
 
-    // The settings page: a card over the home page with the sound and music switches.
+    // The settings page: a card over the home page with the sound and music switches and the
+    // comfort switches below them.
     void Settings(RectTransform* home) {
         RectTransform* page = ui.Element("Settings", home, centre, {0, 0});
         page->Stretch();
@@ -284,17 +455,18 @@ struct PlaySceneLayout {
         dimmer.a = 0.97f;
         ui.Fill("Dimmer", page, dimmer)->rectTransform()->Stretch(-400, -400, -400, -400);
         PopsIn(page);
-        RectTransform* card = ui.Picture("Card", page, "panel", centre, {800, 900})->rectTransform();
+        // The art's own shape (900 x 1100), tall enough for four rows.
+        RectTransform* card = ui.Picture("Card", page, "panel", centre, {900, 1100})->rectTransform();
         card->GetComponent<Image>()->raycastTarget = true;
         ui.Label("Heading", card, "SETTINGS", 72, top, {600, 110}, {0, -110}, UiBuilder::gold);
 
-        ui.Label("Sound", card, "Sound", 52, {0, 0.71f}, {300, 90}, {220, 0});
+        SettingName("Sound", card, "Sound", 0);
         manager->soundOnBtn = ui.RoundButton(
-                                    "Sound on", card, "icon_sound_on", {1, 0.71f}, {-190, 0}, UiBuilder::green,
+                                    "Sound on", card, "icon_sound_on", SwitchPlace(0), {-170, 0}, UiBuilder::green,
                                     [] { Screens()->ToggleSound(); }, 150)
                                   ->gameObject();
         manager->soundOffBtn = ui.RoundButton(
-                                     "Sound off", card, "icon_sound_off", {1, 0.71f}, {-190, 0}, UiBuilder::coral,
+                                     "Sound off", card, "icon_sound_off", SwitchPlace(0), {-170, 0}, UiBuilder::coral,
                                      [] { Screens()->ToggleSound(); }, 150)
                                    ->gameObject();
 
@@ -304,34 +476,73 @@ struct PlaySceneLayout {
             SoundsSetting::instance->ControlMusic_Volume();
             Screens()->ToggleMusic();
         };
-        ui.Label("Music", card, "Music", 52, {0, 0.51f}, {300, 90}, {220, 0});
-        music->MusicOn =
-            ui.RoundButton("Music on", card, "icon_music_on", {1, 0.51f}, {-190, 0}, UiBuilder::green, flipMusic, 150)
-                ->gameObject();
-        music->MusicOff =
-            ui.RoundButton("Music off", card, "icon_music_off", {1, 0.51f}, {-190, 0}, UiBuilder::coral, flipMusic, 150)
-                ->gameObject();
+        SettingName("Music", card, "Music", 1);
+        music->MusicOn = ui.RoundButton("Music on", card, "icon_music_on", SwitchPlace(1), {-170, 0}, UiBuilder::green,
+                                        flipMusic, 150)
+                             ->gameObject();
+        music->MusicOff = ui.RoundButton("Music off", card, "icon_music_off", SwitchPlace(1), {-170, 0},
+                                         UiBuilder::coral, flipMusic, 150)
+                              ->gameObject();
 
-        // The card's art is drawn a little inside its rectangle: these stay clear of its rim.
-        ui.WideButton("Rate", card, "RATE US", bottom, {0, 285}, UiBuilder::gold,
+        ComfortRow("Vibration", card, 2, "icon_vibration_on", "icon_vibration_off", &ComfortSettings::Vibration,
+                   [] { ComfortSettings::SetVibration(!ComfortSettings::Vibration()); });
+        ComfortRow("Reduced motion", card, 3, "icon_motion_reduced", "icon_motion_full",
+                   &ComfortSettings::ReducedMotion,
+                   [] { ComfortSettings::SetReducedMotion(!ComfortSettings::ReducedMotion()); });
+
+        // One row under the switches; the card's art is drawn a little inside its rectangle, so
+        // they stay clear of its rim.
+        ui.WideButton("Rate", card, "RATE US", bottom, {-100, 150}, UiBuilder::gold,
                       [] {
                           if (ShareImage::instance) ShareImage::instance->RateAppBtn();
                       },
                       {440, 130});
         ui.RoundButton(
-            "Back", card, "icon_back", bottom, {0, 135}, UiBuilder::lilac, [] { Screens()->BackBtn(); }, 140);
+            "Back", card, "icon_back", bottom, {250, 150}, UiBuilder::lilac, [] { Screens()->BackBtn(); }, 140);
         page->gameObject()->SetActive(false);
         manager->settingpage = page->gameObject();
+    }
+
+    // Rows of the settings card, from the top: a name on the left, its switch on the right.
+    // 160 units apart on the 1100 high card: the 150 high switches never touch.
+    static Vector2 RowAnchor(float x, int row) { return {x, 0.78f - (160.0f / 1100) * static_cast<float>(row)}; }
+    static Vector2 SwitchPlace(int row) { return RowAnchor(1, row); }
+
+    void SettingName(const std::string& name, RectTransform* card, const std::string& words, int row) {
+        Text* label = ui.Label(name, card, words, 52, RowAnchor(0, row), {480, 90}, {300, 0});
+        label->alignment = TextAnchor::MiddleLeft;
+    }
+
+    // A comfort switch: its name and two faces, the lit one while it is on.
+    void ComfortRow(const std::string& name, RectTransform* card, int row, const std::string& onIcon,
+                    const std::string& offIcon, bool (*isOn)(), std::function<void()> flip) {
+        SettingName(name, card, name, row);
+        auto* comfort = card->gameObject()->AddComponent<ComfortSwitch>();
+        comfort->isOn = isOn;
+        comfort->onFace =
+            ui.RoundButton(name + " on", card, onIcon, SwitchPlace(row), {-170, 0}, UiBuilder::green, flip, 150)
+                ->gameObject();
+        comfort->offFace =
+            ui.RoundButton(name + " off", card, offIcon, SwitchPlace(row), {-170, 0}, UiBuilder::coral, flip, 150)
+                ->gameObject();
     }
 
     // Opens like the popups whenever SettingBtn shows it.
     void PopsIn(RectTransform* page) {
         page->gameObject()->AddComponent<CanvasGroup>();
-        auto* tweens = page->gameObject()->AddComponent<TweenEvents>();
+        PopsInWhenShown(page->gameObject(), "SettingsOpen");
+    }
+
+    // Fades and grows in each time it is shown.
+    static TweenEvents* PopsInWhenShown(GameObject* element, const std::string& eventName,
+                                        std::function<void()> then = {}) {
+        auto* tweens = element->AddComponent<TweenEvents>();
         TweenEvents::Animation opening;
         opening.steps = {TweenStep::Fade(0, 1, 0.2f), TweenStep::Scale({0.85f, 0.85f}, {1, 1}, 0.3f, Ease::OutBack)};
-        tweens->Add("SettingsOpen", opening);
-        page->gameObject()->AddComponent<TweenOnEnable>()->eventName = "SettingsOpen";
+        opening.onComplete = std::move(then);
+        tweens->Add(eventName, opening);
+        element->AddComponent<TweenOnEnable>()->eventName = eventName;
+        return tweens;
     }
 
     void Continue() {
@@ -369,6 +580,13 @@ struct PlaySceneLayout {
     void GameOver() {
         RectTransform* over = ui.Panel("Game over", canvas);
         manager->gameOverUI = over->gameObject();
+        // It rises and fades in over the board's last moment rather than popping up.
+        over->gameObject()->AddComponent<CanvasGroup>();
+        auto* arriving = over->gameObject()->AddComponent<TweenEvents>();
+        TweenEvents::Animation arrival;
+        arrival.steps = {TweenStep::Fade(0, 1, 0.3f), TweenStep::Move({0, -80}, {0, 0}, 0.4f, Ease::OutCubic)};
+        arriving->Add("GameOverArrive", arrival);
+        over->gameObject()->AddComponent<TweenOnEnable>()->eventName = "GameOverArrive";
         // Covers the board's waiting knife, which would otherwise show through the buttons.
         Color backdrop = UiBuilder::ink;
         backdrop.a = 0.85f;
@@ -383,6 +601,12 @@ struct PlaySceneLayout {
         RectTransform* best = ui.Picture("Best", over, "panel", top, {640, 782}, {0, -691})->rectTransform();
         ui.Label("Best caption", best, "BEST STAGE", 52, top, {540, 80}, {0, -100}, UiBuilder::lilac);
         manager->highestStateTxt = ui.Label("Best stage", best, "0", 150, top, {540, 200}, {0, -235}, UiBuilder::gold);
+        // Under the best stage, above the picture; GameFeedback shows it for a new best.
+        Text* newBest = ui.Label("New best", best, "New best!", 58, top, {460, 80}, {0, -378}, UiBuilder::coral);
+        Outlined(newBest, 6);
+        PopsInWhenShown(newBest->gameObject(), "NewBestShow");
+        newBest->gameObject()->SetActive(false);
+        built.newBestLabel = newBest->gameObject();
         manager->shareImage = SharePicture(best);
         // Under the picture it shares, so the row below has no hole while sharing is off.
         manager->shareBtn = ui.RoundButton(

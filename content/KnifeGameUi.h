@@ -4,7 +4,9 @@
 #include "engine/core/Core.h"
 
 class FloatingLabels;
+class Image;
 class SceneContext;
+class Text;
 class ScreenFlash;
 class TweenEvents;
 class UIManagerKnife;
@@ -31,6 +33,15 @@ public:
         TweenEvents* coinPulse = nullptr;
         TweenEvents* stageClearBanner = nullptr;
         TweenEvents* bossDefeatedBanner = nullptr;
+        Text* bossNameLabel = nullptr;
+        Text* stageClearResult = nullptr;
+        Text* bossDefeatedResult = nullptr;
+        GameObject* newBestLabel = nullptr;
+        TweenEvents* homeLeaving = nullptr;
+        Image* homeKnifeCopy = nullptr;
+        GameObject* giftMoment = nullptr;
+        Text* giftWallet = nullptr;
+        Text* stageArriving = nullptr;
     };
 
     static Built Build(SceneContext& context);

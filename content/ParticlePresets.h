@@ -9,6 +9,9 @@ struct ParticlePresets {
     ParticlePreset appleBurst;     // an apple hit
     ParticlePreset bossExplosion;  // a beaten boss breaking up
     ParticlePreset unlockBurst;    // a knife bought in the shop
+    ParticlePreset bounceSparks;   // a throw bouncing off a blocking object: a metal clink
+    ParticlePreset breakCrumbs;    // a breaking target (its colours are the picture's own)
+    ParticlePreset appleJuice;     // the juice of a burst apple
 
     struct Entry {
         const char* name;
@@ -16,12 +19,15 @@ struct ParticlePresets {
     };
 
     // The presets by name, for reading and checking them uniformly.
-    static constexpr std::array<Entry, 4> Entries() {
+    static constexpr std::array<Entry, 7> Entries() {
         return {{
             {"hitSparks", &ParticlePresets::hitSparks},
             {"appleBurst", &ParticlePresets::appleBurst},
             {"bossExplosion", &ParticlePresets::bossExplosion},
             {"unlockBurst", &ParticlePresets::unlockBurst},
+            {"bounceSparks", &ParticlePresets::bounceSparks},
+            {"breakCrumbs", &ParticlePresets::breakCrumbs},
+            {"appleJuice", &ParticlePresets::appleJuice},
         }};
     }
 };

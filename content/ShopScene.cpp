@@ -5,6 +5,7 @@
 #include "content/SceneContext.h"
 #include "content/ScrollHint.h"
 #include "content/ShowWhileLabelled.h"
+#include "content/ShownKnifeName.h"
 #include "content/UiBuilder.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/SpriteHalo.h"
@@ -116,6 +117,7 @@ struct ShopLayout {
         shop->unlockedParticle = UnlockBurst(context);
 
         TopBar();
+        KnifeName();
         BackKey(canvas);
         PriceAndBuy();
         Grid();
@@ -129,6 +131,19 @@ struct ShopLayout {
                        UiBuilder::Press::Quiet([] { CharacterHandler::Instance()->BackBtn(); }), 150);
         ui.Label("Title", screen, "KNIVES", 72, top, {480, 100}, {0, -110}, UiBuilder::gold);
         shop->totalCoinTxt = ui.Wallet("Coins", screen, {-160, -110}, Color::white());
+    }
+
+    // Between the preview and the price: the shown knife's name.
+    void KnifeName() {
+        auto* naming = screen->gameObject()->AddComponent<ShownKnifeName>();
+        naming->preview = shop->selectedKnife;
+        naming->label =
+            ui.Label("Knife name", screen, "", 60, bottom, {900, 90}, {0, previewCanvasY - 290}, UiBuilder::gold);
+        naming->label->effect = TextEffect::Outline;
+        naming->label->effectColor = Color::FromBytes(30, 16, 40, 235);
+        naming->label->effectDistance = 5;
+        for (const KnifeCatalogueEntry& knife : context.data().knives)
+            naming->names.emplace(context.Picture(knife.picture), knife.characterName);
     }
 
     // The desktop's back key leaves the shop as its Back button does: the shop is a step

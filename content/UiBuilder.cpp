@@ -1,5 +1,6 @@
 #include "content/UiBuilder.h"
 
+#include "content/ButtonPressLook.h"
 #include "content/SceneContext.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -105,6 +106,7 @@ Button* UiBuilder::MakePressable(RectTransform* face, Press press) {
     Button* button = face->gameObject()->AddComponent<Button>();
     // Held, the face sinks into a deeper shade of its colour rather than a pale grey wash.
     button->pressedColor = Color::FromBytes(170, 170, 185);
+    face->gameObject()->AddComponent<ButtonPressLook>();
     if (press.click) button->onClick.push_back(PlayClick);
     button->onClick.push_back(std::move(press.action));
     return button;

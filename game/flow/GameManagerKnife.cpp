@@ -319,6 +319,7 @@ void GameManagerKnife::CreateBossState(BossStateConfig o) {
     knifeCount = o.KnifeNumber;
     CreateKnifeCountImages();
     UIManagerKnife::Instance()->SetBossName(o.BossName);
+    GameMoments::BossEntered.Invoke(o.BossName);
     targetRotatingSpeed = static_cast<float>(Random::Range(o.MinRotatingSpeed, o.MaxRotatingSpeed));
     listLerpType = o.LerpTypes;
     CreateKnifePool();

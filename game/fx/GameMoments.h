@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Event.h"
 #include "engine/math/Vector2.h"
 
@@ -16,6 +18,8 @@ public:
     static Event<Vector2, Vector2> ApplePaid;
     // The daily gift paid this many coins (the apples are on their way).
     static Event<int> GiftPaid;
+    // A boss stage was made for the boss of this name (the banner itself reads "BOSS FIGHT").
+    static Event<std::string> BossEntered;
 
 private:
     static const bool staticsRegistered;

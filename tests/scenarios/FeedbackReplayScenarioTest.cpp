@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "content/FallBackFade.h"
 #include "content/RunTally.h"
 #include "engine/fx/CameraShake.h"
 #include "game/board/TargetController.h"
 #include "game/fx/GameFeedback.h"
+#include "game/fx/ThrowHint.h"
 #include "tests/scenarios/GameScenario.h"
 
 namespace {
@@ -17,6 +19,8 @@ void SilenceFeedback() {
     for (GameFeedback* feedback : Engine::Current().FindObjectsOfType<GameFeedback>())
         feedback->gameObject()->SetActive(false);
     for (CameraShake* shake : Engine::Current().FindObjectsOfType<CameraShake>()) shake->SetEnabled(false);
+    for (ThrowHint* hint : Engine::Current().FindObjectsOfType<ThrowHint>()) hint->SetEnabled(false);
+    for (FallBackFade* piece : Engine::Current().FindObjectsOfType<FallBackFade>()) piece->SetEnabled(false);
 }
 }  // namespace
 

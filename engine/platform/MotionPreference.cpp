@@ -1,0 +1,3 @@
+#include "engine/platform/MotionPreference.h"
+
+bool MotionPreference::SystemPrefersReducedMotion() { return false; }

@@ -1,0 +1,16 @@
+#include "engine/platform/Haptics.h"
+
+#include <emscripten.h>
+
+namespace {
+// Browsers without a vibration motor (or with it blocked until the page is touched) ignore it.
+// clang-format off
+EM_JS(void, knife_vibrate, (int milliseconds), {
+    if (navigator.vibrate) navigator.vibrate(milliseconds);
+})
+// clang-format on
+}  // namespace
+
+void Haptics::Pulse(int milliseconds, float) {
+    if (milliseconds > 0) knife_vibrate(milliseconds);
+}

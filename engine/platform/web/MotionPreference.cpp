@@ -1,0 +1,13 @@
+#include "engine/platform/MotionPreference.h"
+
+#include <emscripten.h>
+
+namespace {
+// clang-format off
+EM_JS(int, knife_prefers_reduced_motion, (), {
+    return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+})
+// clang-format on
+}  // namespace
+
+bool MotionPreference::SystemPrefersReducedMotion() { return knife_prefers_reduced_motion() != 0; }
