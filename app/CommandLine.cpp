@@ -74,6 +74,8 @@ void CheckTogether(const ProgramOptions& o) {
             if (frame > *o.frames)
                 throw BadOption("--capture " + std::to_string(frame) + "=" + file +
                                 " is past the last frame (--frames " + std::to_string(*o.frames) + ")");
+    if (o.timingErrorMs && !o.autoplay)
+        throw BadOption("--timing-error sets how the built-in player throws: add --autoplay");
     auto screen = KnownScreen(o);
     if (o.safeArea && screen &&
         (o.safeArea->x + o.safeArea->width > screen->width || o.safeArea->y + o.safeArea->height > screen->height))
@@ -111,6 +113,8 @@ const std::map<std::string, Valued>& ValuedOptions() {
          [](ProgramOptions& o, const std::string& n, const std::string& v) {
              o.seed = ParseNumber<uint32_t>(n, v, 0, std::numeric_limits<uint32_t>::max());
          }},
+        {"--timing-error", [](ProgramOptions& o, const std::string& n,
+                              const std::string& v) { o.timingErrorMs = ParseNumber(n, v, 0, 1000); }},
         {"--stages", [](ProgramOptions& o, const std::string& n,
                         const std::string& v) { o.stages = ParseNumber(n, v, 1, 1000000); }},
         {"--screenshot",
@@ -197,6 +201,8 @@ std::string CommandLine::Usage() {
            "  --stages N            stop after N stages\n"
            "  --seed S              seed the random numbers and clocks, so a run replays exactly\n"
            "  --autoplay            let the built-in player throw\n"
+           "  --timing-error MS     with --autoplay: throw like a person, aiming at the middle of the best gap and\n"
+           "                        off by a normal timing error of MS milliseconds (standard deviation)\n"
            "  --input FILE          play a script of presses (a frame or a time, then 'tap X Y' or 'key NAME')\n"
            "  --record FILE         write the run's presses, frame times and seed to FILE, for --input to replay\n"
            "  --screenshot FILE     write the last drawn frame as PNG\n"

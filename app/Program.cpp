@@ -15,6 +15,7 @@
 #include "engine/platform/DeviceModule.h"
 #include "engine/platform/InputModule.h"
 #include "engine/platform/InputScriptError.h"
+#include "engine/platform/PreferencesModule.h"
 #include "engine/platform/StampedPath.h"
 #include "engine/platform/StopSignal.h"
 #include "engine/render/PngWriter.h"
@@ -50,6 +51,7 @@ GameRunSettings SettingsFor(const ProgramOptions& options) {
         settings.safeArea = Rect{float(options.safeArea->x), float(options.safeArea->y), float(options.safeArea->width),
                                  float(options.safeArea->height)};
     settings.withAutoPlayer = options.autoplay;
+    if (options.timingErrorMs) settings.autoPlayerTimingError = *options.timingErrorMs / 1000.0f;
     settings.sceneDataSource = options.sceneData.value_or("");
     settings.shareSheet =
         options.shareSheet ? options.shareSheet : [] { return std::make_unique<DesktopShareSheet>(); };
@@ -210,6 +212,8 @@ void Program::HandleWindowEvent(const WindowEvent& event) {
             if (event.key == "f12") screenshotKeyPressed = true;
             break;
         case Type::Resized: run->RememberWindowSize(); break;
+        case Type::Hidden:
+        case Type::FocusLost: run->engine().GetModule<PreferencesModule>()->PersistNow(); break;
         default: break;
     }
 }
@@ -269,5 +273,6 @@ int Program::Finish() {
     run->engine().Shutdown();  // the preferences module saves what is dirty
     std::printf("%s\n", runSummary.ToString().c_str());
     std::fflush(stdout);
-    return pictureFailed || recordFailed ? kFileNotWrittenStatus : 0;
+    const bool progressLost = run->engine().GetModule<PreferencesModule>()->LastSaveFailed();
+    return pictureFailed || recordFailed || progressLost ? kFileNotWrittenStatus : 0;
 }

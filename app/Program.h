@@ -34,8 +34,14 @@ public:
     // One frame (none while the window is hidden); never waits. False once the run should end.
     bool Step();
     // Writes the last screenshot and the recording, saves, prints the summary. The exit status: 1
-    // when a picture or the recording asked for could not be written, else 0.
+    // when a picture or the recording asked for could not be written or the last save of the
+    // preferences failed (the run's progress is lost), else 0.
     int Finish();
+
+    // A happening of the window, or of the page that hosts the run (Hidden when it goes out of
+    // sight). Out of sight or out of focus, the preferences are saved at once: a desktop or a
+    // phone may end the process without another word.
+    void HandleWindowEvent(const WindowEvent& event);
 
     // The game adds its own pairs before the run ends.
     RunSummary& summary() { return runSummary; }
@@ -45,7 +51,6 @@ private:
     std::optional<int> LoadInputs(GameRunSettings& settings, SceneData& data);
     bool ShouldStop() const;
     bool PollWindow();
-    void HandleWindowEvent(const WindowEvent& event);
     void FeedInput(const WindowEvent& event);
     void RequestCapturesFor(uint64_t frame);
     void WriteCapturesOf(uint64_t frame);

@@ -35,6 +35,7 @@ struct ProgramOptions {
     bool verbose = false;
     // Read by the game.
     bool autoplay = false;
+    std::optional<int> timingErrorMs;  // the built-in player throws like a person
     std::optional<int> stages;
     std::optional<std::string> sceneData;
 

@@ -150,7 +150,7 @@ void RunRecording::HoldDevice(GameRun& run) {
     device.SetClock([engine, start] {
         return start + duration_cast<system_clock::duration>(duration<double>(engine->time.realtimeSinceStartup));
     });
-    device.SetUtcOffsetRule([offset](system_clock::time_point) { return offset; });
+    device.SetUtcOffsetRule([offset](DeviceModule::UtcTime) { return offset; });
 }
 
 std::string RunRecording::StartingPreferences(GameRun& run) const {

@@ -1,9 +1,19 @@
+// What saving costs: one save of a long-played game's preferences (with its two fsyncs), and how
+// many saves a stage of autoplay makes now that the store writes shortly after each change
+// (writes_per_stage; multiply by the save's time for the cost of a stage's saves). Run from a
+// release build: build/release/bench/bench_prefs (TMPDIR picks the disk the saves go to).
 #include "engine/platform/PreferenceStore.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
+
+#include "content/HeadlessGame.h"
+#include "content/RunTally.h"
+#include "content/SceneContext.h"
+#include "content/SceneDataLoader.h"
 
 namespace fs = std::filesystem;
 
@@ -26,6 +36,39 @@ void BM_PreferenceStoreSave50Keys(benchmark::State& state) {
     fs::remove_all(folder);
 }
 BENCHMARK(BM_PreferenceStoreSave50Keys)->Unit(benchmark::kMicrosecond);
+
+// Every save renames a new file over prefs.json, so each write shows as a new inode.
+ino_t InodeOf(const fs::path& file) {
+    struct stat status {};
+    return ::stat(file.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// 20 stages of autoplay from a fresh folder, counting the writes.
+void BM_AutoplayWritesPerStage(benchmark::State& state) {
+    static const SceneData data = SceneDataLoader::LoadFile(SceneContext::DefaultSceneDataFile().string());
+    constexpr int stages = 20;
+    const fs::path folder = fs::temp_directory_path() / ("knife-bench-writes-" + std::to_string(::getpid()));
+    double writes = 0, gameSeconds = 0;
+    for (auto _ : state) {
+        fs::remove_all(folder);
+        HeadlessGame game(folder, data, true);
+        ino_t last = 0;
+        game.RunUntil(
+            [&] {
+                const ino_t now = InodeOf(folder / "prefs.json");
+                if (now != last) ++writes;
+                last = now;
+                return game.tally().stages() >= stages;
+            },
+            200000);
+        gameSeconds += game.engine().time.time;
+    }
+    fs::remove_all(folder);
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["writes_per_stage"] = writes / (runs * stages);
+    state.counters["writes_per_game_s"] = writes / gameSeconds;
+}
+BENCHMARK(BM_AutoplayWritesPerStage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 }  // namespace
 
 BENCHMARK_MAIN();

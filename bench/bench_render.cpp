@@ -1,93 +1,77 @@
-// One drawn frame of the real game in the software renderer, at 540x960 and 1080x1920: the
-// frames of a seeded autoplay run at the home screen and in play, drawn again and again through
-// the engine (world sprites, particles, the UI), against bare SDL drawing the same calls (the
-// textures the frame uses, loaded from the same files or pixels) with the cheapest correct
-// calls. Leaves out decoding and uploading (both sides hold their textures already), the game's
-// logic and the PNG capture. Prints the ratios at the end.
-// Run: taskset -c 3 build/release/bench/bench_render
-#include <benchmark/benchmark.h>
-
+// Every drawn frame of a whole recorded run (bench/data/whole-run.txt: the home screen, the daily
+// gift, seven stages with apples, breaks, a boss and the transitions, a failure, the game-over
+// screen and Restart) in the software renderer, at 540x960 and 1080x1920. Each frame of the run
+// is drawn through the engine (world sprites, particles, the UI) and timed, then the same calls
+// are drawn with bare SDL on a renderer of its own with the cheapest correct calls (a picture of
+// one colour drawn unturned is a fill, an opaque picture is copied without blending) and timed.
+// Prints p50 / p90 / p99 / worst per drawn frame for both, their ratios, and the worst frames.
+//
+// The engine's times include what its frame pays when a picture is first drawn (decoding and
+// uploading it); bare SDL holds every texture already (uploaded before its timing). Both leave
+// out the game's logic and physics (the frame is run undrawn first, then drawn), presenting to
+// a window (the frame is an in-memory surface) and PNG captures.
+// Run: taskset -c 3 build/release/bench/bench_render [run script]
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include "MeanTimeReporter.h"
-#include "content/HeadlessGame.h"
+#include "content/GameRun.h"
 #include "content/SceneContext.h"
 #include "content/SceneDataLoader.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UIModule.h"
 
+#ifndef KNIFE_BENCH_DATA_DIR
+#define KNIFE_BENCH_DATA_DIR "bench/data"
+#endif
+
 namespace {
-const SceneData& Data() {
-    static const SceneData data = SceneDataLoader::LoadFile(SceneContext::DefaultSceneDataFile().string());
-    return data;
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+Uint8 Byte(float v) { return Color::ToByte(v); }
+
+SDL_Rect Pixels(Rect r) {
+    int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
+    return {x0, y0, std::max(0, int(std::ceil(r.xMax())) - x0), std::max(0, int(std::ceil(r.yMax())) - y0)};
 }
 
-// The game after `frames` frames of a seeded autoplay run, frozen there.
-class GameFrame {
-public:
-    GameFrame(int width, int height, int frames)
-        : game(Folder(), Data(), true, 7, HeadlessGame::Screen{{float(width), float(height)}, {}}) {
-        game.RunFrames(frames);
-        render = game.engine().GetModule<RenderModule>();
-        ui = game.engine().GetModule<UIModule>();
-    }
-    void Draw() {
-        render->RequestDraw();
-        render->Render();
-        ui->Render();
-        render->Present();
-    }
-    std::vector<DrawCall> Record() {
-        std::vector<DrawCall> calls;
-        Graphics::Record(&calls);
-        Draw();
-        Graphics::Record(nullptr);
-        return calls;
-    }
-    Color background() const { return Camera::main() ? Camera::main()->backgroundColor : Color::black(); }
-
-private:
-    static std::filesystem::path Folder() {
-        auto folder = std::filesystem::temp_directory_path() / ("bench-render-" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder);
-        return folder;
-    }
-    HeadlessGame game;
-    RenderModule* render = nullptr;
-    UIModule* ui = nullptr;
-};
-
-// The same calls with bare SDL into a software renderer on a surface of its own.
+// Recorded calls drawn with bare SDL into a software renderer on a surface of its own.
 class BareReplay {
 public:
-    BareReplay(int width, int height, std::vector<DrawCall> recorded, Color background)
-        : calls(std::move(recorded)), w(width), h(height), clear(background) {
+    BareReplay(int width, int height) : w(width), h(height) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
         renderer = SDL_CreateSoftwareRenderer(surface);
-        for (const DrawCall& c : calls)
-            if (c.texture && !textures.count(c.texture)) textures[c.texture] = Upload(*c.texture);
-        hiddenClear = !calls.empty() && Covers(calls.front());
     }
     ~BareReplay() {
+        for (auto& [key, picture] : textures) SDL_DestroyTexture(picture.texture);
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
     }
-    void Frame() {
+    // Uploads the textures the calls use that it does not hold yet (untimed).
+    void Prepare(const std::vector<DrawCall>& calls) {
+        for (const DrawCall& c : calls)
+            if (c.texture && !textures.count(KeyOf(*c.texture))) textures[KeyOf(*c.texture)] = Upload(*c.texture);
+    }
+    void Frame(const std::vector<DrawCall>& calls, Color background) {
         SDL_RenderSetClipRect(renderer, nullptr);
-        if (!hiddenClear) {
-            SDL_SetRenderDrawColor(renderer, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
+        if (calls.empty() || !Covers(calls.front())) {
+            SDL_SetRenderDrawColor(renderer, Byte(background.r), Byte(background.g), Byte(background.b), 255);
             SDL_RenderClear(renderer);
         }
         clips.clear();
@@ -99,8 +83,12 @@ private:
     struct Picture {
         SDL_Texture* texture = nullptr;
         bool opaque = false;
+        bool uniform = false;  // every pixel the same colour
+        SDL_Color colour{};
     };
-    static Uint8 Byte(float v) { return Color::ToByte(v); }
+    // A texture freed during the run may leave its address to a new one: the size and file tell them apart.
+    using Key = std::tuple<const Texture*, int, int, std::string>;
+    static Key KeyOf(const Texture& t) { return {&t, t.width(), t.height(), t.path()}; }
 
     // ARGB8888, the fastest blit onto the XRGB frame; pictures from their files, others from their pixels.
     Picture Upload(const Texture& t) {
@@ -119,38 +107,38 @@ private:
                 }
         }
         Picture p;
-        p.opaque = true;
-        for (int y = 0; y < picture->h && p.opaque; ++y)
-            for (int x = 0; x < picture->w; ++x)
-                if ((static_cast<Uint32*>(picture->pixels)[y * picture->pitch / 4 + x] >> 24) != 0xFF) {
-                    p.opaque = false;
-                    break;
-                }
+        const auto* argb = static_cast<const Uint32*>(picture->pixels);
+        const Uint32 first = argb[0];
+        p.opaque = p.uniform = true;
+        for (int y = 0; y < picture->h; ++y)
+            for (int x = 0; x < picture->w; ++x) {
+                const Uint32 pixel = argb[y * picture->pitch / 4 + x];
+                p.opaque = p.opaque && (pixel >> 24) == 0xFF;
+                p.uniform = p.uniform && pixel == first;
+            }
+        p.colour = {Uint8(first >> 16), Uint8(first >> 8), Uint8(first), Uint8(first >> 24)};
         p.texture = SDL_CreateTextureFromSurface(renderer, picture);
         SDL_FreeSurface(picture);
         return p;
     }
     bool Covers(const DrawCall& c) const {
-        if (c.kind != DrawCall::Kind::Texture || !textures.at(c.texture).opaque || Byte(c.draw.tint.a) != 255)
+        if (c.kind != DrawCall::Kind::Texture || !textures.at(KeyOf(*c.texture)).opaque || Byte(c.draw.tint.a) != 255)
             return false;
         const Rect& d = c.draw.destPx;
         return c.draw.angleDegreesClockwise == 0 && !c.draw.flipX && !c.draw.flipY && int(d.x) <= 0 && int(d.y) <= 0 &&
                int(d.x) + int(d.width) >= w && int(d.y) + int(d.height) >= h;
     }
-    static SDL_Rect Pixels(Rect r) {
-        int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
-        return {x0, y0, std::max(0, int(std::ceil(r.xMax())) - x0), std::max(0, int(std::ceil(r.yMax())) - y0)};
+    void Fill(Rect rect, SDL_Color c) {
+        SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
+        SDL_RenderFillRectF(renderer, &r);
     }
     void Replay(const DrawCall& c) {
         switch (c.kind) {
             case DrawCall::Kind::Texture: return Copy(c);
-            case DrawCall::Kind::Fill: {
-                SDL_SetRenderDrawBlendMode(renderer, Byte(c.color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(renderer, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a));
-                SDL_FRect r{c.rect.x, c.rect.y, c.rect.width, c.rect.height};
-                SDL_RenderFillRectF(renderer, &r);
-                return;
-            }
+            case DrawCall::Kind::Fill:
+                return Fill(c.rect, {Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a)});
             case DrawCall::Kind::Triangles: return Triangles(c);
             case DrawCall::Kind::PushClip: {
                 SDL_Rect clip = Pixels(c.rect);
@@ -166,9 +154,14 @@ private:
         }
     }
     void Copy(const DrawCall& c) {
-        const Picture& p = textures.at(c.texture);
+        const Picture& p = textures.at(KeyOf(*c.texture));
         const TextureDraw& d = c.draw;
         if (!p.texture || Byte(d.tint.a) == 0) return;
+        if (p.uniform && d.angleDegreesClockwise == 0) {
+            auto tinted = [](Uint8 v, float by) { return Uint8(v * Byte(by) / 255); };
+            return Fill(d.destPx, {tinted(p.colour.r, d.tint.r), tinted(p.colour.g, d.tint.g),
+                                   tinted(p.colour.b, d.tint.b), tinted(p.colour.a, d.tint.a)});
+        }
         SDL_SetTextureColorMod(p.texture, Byte(d.tint.r), Byte(d.tint.g), Byte(d.tint.b));
         SDL_SetTextureAlphaMod(p.texture, Byte(d.tint.a));
         SDL_Rect source = Pixels(d.sourcePx);
@@ -187,7 +180,7 @@ private:
                           static_cast<SDL_RendererFlip>(flip));
     }
     void Triangles(const DrawCall& c) {
-        SDL_Texture* texture = c.texture ? textures.at(c.texture).texture : nullptr;
+        SDL_Texture* texture = c.texture ? textures.at(KeyOf(*c.texture)).texture : nullptr;
         if (texture) {
             SDL_SetTextureColorMod(texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(texture, 255);
@@ -203,50 +196,92 @@ private:
         SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), nullptr, 0);
     }
 
-    std::vector<DrawCall> calls;
     int w, h;
-    Color clear;
-    bool hiddenClear = false;
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
-    std::map<const Texture*, Picture> textures;
+    std::map<Key, Picture> textures;
     std::vector<SDL_Rect> clips;
     std::vector<SDL_Vertex> vertices;
 };
 
-// range(0) x range(1) pixels, range(2) frames into the run (30: the home screen; 900: in play).
-void EngineFrame(benchmark::State& state) {
-    GameFrame game(int(state.range(0)), int(state.range(1)), int(state.range(2)));
-    game.Draw();  // uploads the textures
-    for (auto _ : state) game.Draw();
+struct FrameTimes {
+    std::vector<double> engine;
+    std::vector<double> bare;
+};
+
+double Percentile(std::vector<double> values, double fraction) {
+    std::sort(values.begin(), values.end());
+    return values[static_cast<size_t>(fraction * static_cast<double>(values.size() - 1))];
 }
 
-void BareSdlFrame(benchmark::State& state) {
-    int w = int(state.range(0)), h = int(state.range(1));
-    GameFrame game(w, h, int(state.range(2)));
-    game.Draw();
-    BareReplay bare(w, h, game.Record(), game.background());
-    state.counters["calls"] = double(game.Record().size());
-    bare.Frame();
-    for (auto _ : state) bare.Frame();
+// Each frame of the run: run it undrawn, draw it through the engine while recording the calls,
+// then draw the calls with bare SDL.
+FrameTimes ReplayRun(const InputScript& script, int width, int height) {
+    const auto folder = std::filesystem::temp_directory_path() / ("bench-render-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    GameRunSettings settings;
+    settings.dataFolder = folder;
+    settings.seed = script.settings.seed.value_or(7);
+    settings.size = Vector2{float(width), float(height)};
+    settings.script = script;
+    FrameTimes times;
+    {
+        GameRun run(settings, SceneDataLoader::LoadFile(SceneContext::DefaultSceneDataFile().string()));
+        auto* render = run.engine().GetModule<RenderModule>();
+        auto* ui = run.engine().GetModule<UIModule>();
+        BareReplay bare(width, height);
+        std::vector<DrawCall> calls;
+        const uint64_t frames = script.settings.lastFrame.value_or(3000);
+        for (uint64_t frame = 0; frame < frames; ++frame) {
+            run.RunFrame();
+            calls.clear();
+            Graphics::Record(&calls);
+            const auto begin = Clock::now();
+            render->RequestDraw();
+            render->Render();
+            ui->Render();
+            render->Present();
+            times.engine.push_back(Milliseconds(Clock::now() - begin));
+            Graphics::Record(nullptr);
+            bare.Prepare(calls);
+            const Color background = Camera::main() ? Camera::main()->backgroundColor : Color::black();
+            const auto bareBegin = Clock::now();
+            bare.Frame(calls, background);
+            times.bare.push_back(Milliseconds(Clock::now() - bareBegin));
+        }
+    }
+    std::filesystem::remove_all(folder);
+    return times;
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
-    for (int frame : {30, 900})
-        for (auto [w, h] : {std::pair{540, 960}, {1080, 1920}}) b->Args({w, h, frame});
-    b->Unit(benchmark::kMillisecond)->UseRealTime();
+void Report(const FrameTimes& times, int width, int height) {
+    auto line = [](const char* who, const std::vector<double>& t) {
+        std::printf("  %-9s p50 %6.2f  p90 %6.2f  p99 %6.2f  worst %7.2f ms\n", who, Percentile(t, 0.5),
+                    Percentile(t, 0.9), Percentile(t, 0.99), Percentile(t, 1.0));
+    };
+    const size_t over = std::count_if(times.engine.begin(), times.engine.end(), [](double t) { return t > 11.0; });
+    std::printf("%dx%d, %zu drawn frames (%zu over 11 ms):\n", width, height, times.engine.size(), over);
+    line("engine", times.engine);
+    line("bare SDL", times.bare);
+    std::printf("  engine / bare: p50 %.2f, p99 %.2f (goals: p99 <= 11 ms at 1080x1920, ratio <= 1.2)\n",
+                Percentile(times.engine, 0.5) / Percentile(times.bare, 0.5),
+                Percentile(times.engine, 0.99) / Percentile(times.bare, 0.99));
+    std::vector<size_t> order(times.engine.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::partial_sort(order.begin(), order.begin() + std::min<size_t>(8, order.size()), order.end(),
+                      [&](size_t a, size_t b) { return times.engine[a] > times.engine[b]; });
+    std::printf("  worst frames (frame: engine / bare ms):");
+    for (size_t i = 0; i < std::min<size_t>(8, order.size()); ++i)
+        std::printf(" %zu: %.1f/%.1f", order[i] + 1, times.engine[order[i]], times.bare[order[i]]);
+    std::printf("\n");
 }
-BENCHMARK(EngineFrame)->Apply(Sizes);
-BENCHMARK(BareSdlFrame)->Apply(Sizes);
 }  // namespace
 
 int main(int argc, char** argv) {
     Log::SetVerbose(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::MeanTimeReporter reporter(bench::MeanTimeReporter::Clock::Real);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* args : {"540/960/30", "1080/1920/30", "540/960/900", "1080/1920/900"})
-        reporter.PrintRatio(args, std::string("EngineFrame/") + args, std::string("BareSdlFrame/") + args, 1.2);
-    benchmark::Shutdown();
+    const std::filesystem::path scriptFile =
+        argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::path(KNIFE_BENCH_DATA_DIR) / "whole-run.txt";
+    const InputScript script = InputScript::Load(scriptFile);
+    for (auto [w, h] : {std::pair{540, 960}, {1080, 1920}}) Report(ReplayRun(script, w, h), w, h);
+    return 0;
 }

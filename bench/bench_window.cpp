@@ -1,7 +1,8 @@
 // The real game in a window, as a player runs it: the built-in player plays for a number of
 // frames paced at 60 per second, and each frame's work (RunFrame: logic, drawing and present,
 // without the wait for the next frame) is timed. Prints the median, p99 and worst frame, the
-// rate the run held, the CPU it used and the peak memory. Needs a display:
+// rate the run held, the CPU it used and the peak memory, and the memory in use every 600 frames
+// (a run long enough for it to settle: 3600 frames by default). Needs a display:
 //   xvfb-run -s "-screen 0 1080x1920x24" taskset -c 3 build/release/bench/bench_window [frames] [width height]
 #include <sys/resource.h>
 #include <unistd.h>
@@ -38,6 +39,15 @@ double PeakRssMiB() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+double CurrentRssMiB() {
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 double Percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
     const auto at = static_cast<size_t>(fraction * static_cast<double>(values.size() - 1));
@@ -46,7 +56,7 @@ double Percentile(std::vector<double> values, double fraction) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::atoi(argv[1]) : 1200;
+    const int frames = argc > 1 ? std::atoi(argv[1]) : 3600;
     const float width = argc > 3 ? static_cast<float>(std::atof(argv[2])) : 1080.0f;
     const float height = argc > 3 ? static_cast<float>(std::atof(argv[3])) : 1920.0f;
     Log::SetVerbose(false);
@@ -72,6 +82,7 @@ int main(int argc, char** argv) {
             const auto begin = Clock::now();
             run.RunFrame();
             work.push_back(Milliseconds(Clock::now() - begin));
+            if ((i + 1) % 600 == 0) std::printf("frame %d: %.1f MiB in use\n", i + 1, CurrentRssMiB());
             deadline += period;
             if (Clock::now() < deadline) std::this_thread::sleep_until(deadline);
             else deadline = Clock::now();  // fell behind: start afresh, as the program's pacer does

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "engine/core/Core.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -41,6 +42,9 @@ float WrapDegrees(float angle) {
 
 }  // namespace
 
+AutoPlayer::AutoPlayer(InputModule& playerInput, std::optional<HumanTiming> humanTiming)
+    : input(playerInput), human(humanTiming), timingErrors(humanTiming ? humanTiming->seed : 0) {}
+
 void AutoPlayer::SampleInput() {
     GameManagerKnife* manager = GameManagerKnife::Instance();
     if (!manager) return;
@@ -51,7 +55,7 @@ void AutoPlayer::SampleInput() {
     }
     ++framesOnScreen;
     if (manager->targetControl) FollowTarget(*manager->targetControl);
-    if (manager->GameState() == GameState::Playing) ThrowWhenClear(*manager);
+    if (manager->GameState() == GameState::Playing) Throw(*manager);
     else PressButtons(*manager);
 }
 
@@ -107,9 +111,17 @@ void AutoPlayer::Tap(Vector2 viewport) {
     input.PointerUp(viewport);
 }
 
-void AutoPlayer::ThrowWhenClear(GameManagerKnife& manager) {
+void AutoPlayer::Throw(GameManagerKnife& manager) {
     if (manager.disableTouch || !manager.currentDynamicKnifeControl || !manager.targetControl) return;
     if (sampleCount < 3) return;
+    const uint64_t knifeId = manager.currentDynamicKnifeControl->GetInstanceID();
+    const float flight = FlightSeconds(manager);
+    const bool press = human ? HumanPressLands(manager, knifeId, flight)
+                             : WorthThrowing(knifeId, LandingMargin(manager, 0, flight, machineDoubtPerSecond));
+    if (press) Tap(kThrowTap);
+}
+
+float AutoPlayer::FlightSeconds(const GameManagerKnife& manager) const {
     const DynamicKnifeController& knife = *manager.currentDynamicKnifeControl;
     const TargetController& target = *manager.targetControl;
     const float knifeHeight = knife.GetComponent<BoxCollider2D>()->size().y * knife.transform()->lossyScale().y;
@@ -118,8 +130,7 @@ void AutoPlayer::ThrowWhenClear(GameManagerKnife& manager) {
     const float distance = std::fabs(landingY - knife.transform()->position().y);
     // The flight advances one physics step per frame, then sticks on the frame after.
     const float flightFrames = std::ceil(distance / manager.knifeUpSpeed / Time::fixedDeltaTime()) + 1;
-    const float margin = LandingMargin(manager, flightFrames * Time::deltaTime());
-    if (WorthThrowing(knife.GetInstanceID(), margin)) Tap(kThrowTap);
+    return flightFrames * Time::deltaTime();
 }
 
 bool AutoPlayer::WorthThrowing(uint64_t knifeId, float margin) {
@@ -139,8 +150,45 @@ bool AutoPlayer::WorthThrowing(uint64_t knifeId, float margin) {
     return false;
 }
 
-// The rays see the board now, the knife's body meets it in the last frames of the flight.
-float AutoPlayer::LandingMargin(const GameManagerKnife& manager, float flightSeconds) const {
+// A person watches the board and picks the moment the landing point sits in the middle of the
+// best gap coming up; the press then lands off by its error. An early press goes as soon as
+// the chosen moment is that close; a late one is committed when the moment arrives.
+bool AutoPlayer::HumanPressLands(const GameManagerKnife& manager, uint64_t knifeId, float flightSeconds) {
+    const double now = Time::timeAsDouble();
+    const float frame = Time::deltaTime();
+    if (knifeId != aimedKnife) {
+        aimedKnife = knifeId;
+        aimedSince = now;
+        pressError = human->errorSeconds * NormalDraw();
+        pressAt = -1;
+    }
+    if (pressAt < 0) {
+        float bestDelay = 0;
+        float best = -std::numeric_limits<float>::infinity();
+        for (int step = 0; step * frame <= aimHorizonSeconds; ++step) {
+            const float margin = LandingMargin(manager, step * frame, flightSeconds, 0);
+            if (margin > best) {
+                best = margin;
+                bestDelay = step * frame;
+            }
+        }
+        // Only a real gap is worth the throw, unless the board has not opened one for long.
+        const bool worth = best >= 0 || now - aimedSince >= 2 * patienceSeconds;
+        if (worth && bestDelay <= std::max(0.0f, -pressError)) pressAt = now + bestDelay + pressError;
+    }
+    // Presses land on frames: the one nearest the intended moment.
+    return pressAt >= 0 && now >= pressAt - frame / 2;
+}
+
+float AutoPlayer::NormalDraw() {
+    constexpr double kSpan = 4294967296.0;
+    const double u1 = (timingErrors.NextUInt() + 1.0) / kSpan;  // (0, 1]: the logarithm stays finite
+    const double u2 = timingErrors.NextUInt() / kSpan;
+    return static_cast<float>(std::sqrt(-2 * std::log(u1)) * std::cos(2 * std::numbers::pi * u2));
+}
+
+// The rays see the board at the press, the knife's body meets it in the last frames of the flight.
+float AutoPlayer::LandingMargin(const GameManagerKnife& manager, float delay, float flightSeconds, float doubt) const {
     const TargetController& target = *manager.targetControl;
     const Vector3 centre = target.transform()->position();
     const float frame = Time::deltaTime();
@@ -163,9 +211,8 @@ float AutoPlayer::LandingMargin(const GameManagerKnife& manager, float flightSec
         const Vector3 at = item->transform()->position();
         const float angleNow = std::atan2(at.y - centre.y, at.x - centre.x) * Mathf::Rad2Deg;
         for (float moment : moments) {
-            const float fromLanding = WrapDegrees(angleNow + PredictedTurn(moment) - landingAngle);
-            // The estimate grows less sure the further ahead it looks.
-            margin = std::min(margin, std::fabs(fromLanding) - (clearance + 20.0f * moment));
+            const float fromLanding = WrapDegrees(angleNow + PredictedTurn(delay + moment) - landingAngle);
+            margin = std::min(margin, std::fabs(fromLanding) - (clearance + doubt * moment));
         }
     }
     return margin;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/EngineModule.h"
+#include "engine/core/RandomGenerator.h"
 #include "engine/math/Vector2.h"
 
 class GameManagerKnife;
@@ -19,10 +20,21 @@ class TargetController;
 // knifeUpSpeed, advanced one physics step per frame as the knife moves). On a board that
 // never clears it waits `patienceSeconds`, remembering the best moment it saw, then throws at
 // the first moment as good; at twice the patience it throws whatever the board.
+//
+// Given a human timing, it plays like a person instead: it aims at the middle of the best gap
+// it sees coming (the moment within `aimHorizonSeconds` with the widest clearance, once a gap
+// is there; on a board that opens none, after twice the patience, whatever is best) and
+// presses off by a normal timing error. Each knife's error is drawn from its own generator seeded with
+// `seed`, so a run replays per seed and the game's random numbers are left alone.
 // Add it to the engine before the input module: it queues its taps in the same input step.
 class AutoPlayer : public EngineModule {
 public:
-    explicit AutoPlayer(InputModule& playerInput) : input(playerInput) {}
+    struct HumanTiming {
+        float errorSeconds = 0.034f;  // the error's standard deviation
+        uint32_t seed = 0;
+    };
+
+    explicit AutoPlayer(InputModule& playerInput, std::optional<HumanTiming> human = std::nullopt);
 
     void SampleInput() override;
 
@@ -33,6 +45,10 @@ public:
     static constexpr int settleFrames = 30;
     // How long a waiting knife holds out for a clear landing point.
     static constexpr double patienceSeconds = 3.0;
+    // How far ahead a human player looks for the best moment to throw.
+    static constexpr float aimHorizonSeconds = 0.6f;
+    // A machine's estimate of the board grows less sure by this many degrees per second ahead.
+    static constexpr float machineDoubtPerSecond = 20.0f;
 
 private:
     struct TargetSample {
@@ -42,11 +58,17 @@ private:
 
     void FollowTarget(const TargetController& target);
     void PressButtons(GameManagerKnife& manager);
-    void ThrowWhenClear(GameManagerKnife& manager);
+    void Throw(GameManagerKnife& manager);
+    // Seconds from the press to the knife meeting the board.
+    float FlightSeconds(const GameManagerKnife& manager) const;
     // Degrees by which the closest blocking item misses its clearance at the landing point over
-    // the flight: 0 or more is clear.
-    float LandingMargin(const GameManagerKnife& manager, float flightSeconds) const;
+    // the flight of a knife thrown `delay` seconds from now: 0 or more is clear. `doubt` degrees
+    // per second of looking ahead are taken off.
+    float LandingMargin(const GameManagerKnife& manager, float delay, float flightSeconds, float doubt) const;
     bool WorthThrowing(uint64_t knifeId, float margin);
+    // The human player: true on the frame its press lands.
+    bool HumanPressLands(const GameManagerKnife& manager, uint64_t knifeId, float flightSeconds);
+    float NormalDraw();
     float PredictedTurn(float seconds) const;
     bool TapIfShown(const GameObject* button);
     void Tap(Vector2 viewport);
@@ -61,4 +83,13 @@ private:
     uint64_t lastWaitingFrame = 0;
     double waitingSince = 0;
     float bestMargin = 0;
+
+    std::optional<HumanTiming> human;
+    RandomGenerator timingErrors;
+    // The human player's knife, the error of its press, and when the press lands once it is
+    // committed (negative while the player still watches for the best moment).
+    uint64_t aimedKnife = 0;
+    double aimedSince = 0;
+    float pressError = 0;
+    double pressAt = -1;
 };

@@ -32,12 +32,18 @@ EngineOptions EngineOptionsFor(const GameRunSettings& settings) {
     }
     return options;
 }
+
+std::optional<AutoPlayer::HumanTiming> HumanTimingOf(const GameRunSettings& settings) {
+    if (!settings.autoPlayerTimingError) return std::nullopt;
+    return AutoPlayer::HumanTiming{*settings.autoPlayerTimingError, settings.seed.value_or(0)};
+}
 }  // namespace
 
 // The autoplayer behind the run's on/off switch.
 class GameRun::SwitchedPlayer : public EngineModule {
 public:
-    SwitchedPlayer(InputModule& input, const bool& playing) : player(input), on(playing) {}
+    SwitchedPlayer(InputModule& input, std::optional<AutoPlayer::HumanTiming> human, const bool& playing)
+        : player(input, human), on(playing) {}
     void SampleInput() override {
         if (on) player.SampleInput();
     }
@@ -67,7 +73,8 @@ void GameRun::ApplyIdentity(const ApplicationIdentity& identity) {
 void GameRun::AddServices(const GameRunSettings& settings) {
     preferenceStore = &runEngine->AddModule(std::make_unique<PreferencesModule>(applicationFolders.data))->Store();
     auto input = std::make_unique<InputModule>(Vector2{kDefaultWidth, kDefaultHeight});
-    if (settings.withAutoPlayer) runEngine->AddModule(std::make_unique<SwitchedPlayer>(*input, autoplay));
+    if (settings.withAutoPlayer)
+        runEngine->AddModule(std::make_unique<SwitchedPlayer>(*input, HumanTimingOf(settings), autoplay));
     inputModule = runEngine->AddModule(std::move(input));
     inputModule->SetScript(settings.script);
     inputModule->SetPointerKeys(settings.throwKeys);

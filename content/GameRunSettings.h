@@ -54,6 +54,9 @@ struct GameRunSettings {
 
     // The built-in player taps through the input module (see GameRun::autoplay).
     bool withAutoPlayer = false;
+    // Set: it throws like a person, off by a normal timing error of this many seconds (standard
+    // deviation), seeded with `seed`.
+    std::optional<float> autoPlayerTimingError;
     InputScript script;
     // The scene data's file name, for messages.
     std::string sceneDataSource;

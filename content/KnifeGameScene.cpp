@@ -2,6 +2,7 @@
 
 #include "content/FallBackFade.h"
 #include "content/KnifeGameFeedback.h"
+#include "content/KnifeGameSounds.h"
 #include "content/KnifeGameTemplates.h"
 #include "content/KnifeGameUi.h"
 #include "content/RgbaColor.h"
@@ -74,6 +75,7 @@ void KnifeGameScene::Build(Scene&, SceneContext& context) {
     Physics2D::SetQueriesStartInColliders(false);
     BuildServices(context);
     BuildWorld(context);
+    KnifeGameSounds::Build(context);
 }
 
 // Created first, so their start-up (the progress store's reset among it) runs before the game
@@ -86,6 +88,7 @@ void KnifeGameScene::BuildServices(SceneContext& context) {
 
     GameObject* soundObject = Service("SoundManager");
     soundObject->AddComponent<AudioSource>();
+    KnifeGameSounds::AddVariation(*soundObject, context);
     FillSoundEntries(*soundObject->AddComponent<SoundManager>(), context);
 
     Service("CharacterManager")->AddComponent<CharacterManager>()->characters = context.CatalogueEntries();

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AssetError.h"
 #include "engine/platform/Assets.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -23,15 +24,29 @@
 namespace {
 constexpr float kPixelsPerUnit = 120.0f;
 
-std::shared_ptr<Sprite> LoadDensest(const std::string& name) {
-    const std::vector<PictureFiles::Candidate> candidates = PictureFiles::Candidates(name);
-    for (const PictureFiles::Candidate& candidate : candidates) {
+// A denser copy of a small picture costs little and keeps what the screens enlarge sharp (the
+// home screen and the shop show knives at twice their size, pressed buttons grow); larger
+// pictures (targets, bosses, pieces, the title) are drawn at their world size.
+constexpr size_t kSmallPictureBytes = size_t{1} << 20;
+// The canvas is laid out for a screen this many pixels wide: plain (1x) art matches it.
+constexpr float kReferenceWidth = 1080.0f;
+
+// The copy of art/<name>.png the screen draws: a small picture's densest copy, a large one's
+// least dense copy that still has a pixel for each pixel of the screen (the densest there is on
+// a screen denser than every copy).
+std::shared_ptr<Sprite> LoadForScreen(const std::string& name) {
+    const float screenDensity = Graphics::FrameSize().x / kReferenceWidth;
+    std::shared_ptr<Sprite> chosen;
+    for (const PictureFiles::Candidate& candidate : PictureFiles::Candidates(name)) {  // densest first
         std::error_code error;
-        if (std::filesystem::exists(Assets::Path(candidate.path), error))
-            return Sprite::Load(candidate.path, {0.5f, 0.5f}, kPixelsPerUnit * candidate.density);
+        if (!std::filesystem::exists(Assets::Path(candidate.path), error)) continue;
+        if (chosen && candidate.density < screenDensity) break;
+        chosen = Sprite::Load(candidate.path, {0.5f, 0.5f}, kPixelsPerUnit * candidate.density);
+        const auto& texture = *chosen->texture;
+        if (static_cast<size_t>(texture.width()) * texture.height() * 4 <= kSmallPictureBytes) break;
     }
     // Names the plainest file in the error when none is there.
-    return Sprite::Load(candidates.back().path, {0.5f, 0.5f}, kPixelsPerUnit);
+    return chosen ? chosen : Sprite::Load(PictureFiles::Candidates(name).back().path, {0.5f, 0.5f}, kPixelsPerUnit);
 }
 }  // namespace
 
@@ -68,15 +83,13 @@ void SceneContext::LoadEverythingNamed() {
     for (const KnifeCatalogueEntry& knife : sceneData.knives) Picture(knife.picture);
     for (const auto& entry : ParticlePresets::Entries()) Picture((sceneData.particles.*entry.preset).picture);
     for (const auto& entry : SoundEntryClips::Entries()) Clip(sceneData.sounds.*entry.clip);
-    Clip(sceneData.sceneClips.continueCountdown);
-    Clip(sceneData.sceneClips.settingsClick);
-    Clip(sceneData.sceneClips.settingsMusic);
+    for (const auto& entry : SceneClips::Entries()) Clip(sceneData.sceneClips.*entry.clip);
 }
 
 std::shared_ptr<Sprite> SceneContext::Picture(const std::string& name) {
     auto found = pictures.find(name);
     if (found != pictures.end()) return found->second;
-    auto sprite = LoadDensest(name);
+    auto sprite = LoadForScreen(name);
     pictures.emplace(name, sprite);
     return sprite;
 }

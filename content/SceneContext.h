@@ -30,8 +30,9 @@ public:
 
     const SceneData& data() const { return sceneData; }
 
-    // A whole-picture sprite of art/<name>.png (or its denser -3x / -2x copy), pivot at its
-    // centre, 120 px per world unit at 1x.
+    // A whole-picture sprite of art/<name>.png (or the denser -3x / -2x / -1.5x copy the screen
+    // needs, chosen for the play area's size when the context is made), pivot at its centre,
+    // 120 px per world unit at 1x.
     std::shared_ptr<Sprite> Picture(const std::string& name);
     // The same picture with its own pivot (0..1, origin bottom-left); one sprite per pivot.
     std::shared_ptr<Sprite> PictureWithPivot(const std::string& name, Vector2 pivot);

@@ -130,9 +130,7 @@ SoundEntryClips ReadSounds(JsonRecordReader entries) {
 
 SceneClips ReadSceneClips(JsonRecordReader clips) {
     SceneClips sceneClips;
-    sceneClips.continueCountdown = clips.Text("continueCountdown");
-    sceneClips.settingsClick = clips.Text("settingsClick");
-    sceneClips.settingsMusic = clips.Text("settingsMusic");
+    for (const auto& entry : SceneClips::Entries()) sceneClips.*entry.clip = clips.Text(entry.name);
     clips.RejectUnknownFields();
     return sceneClips;
 }

@@ -255,9 +255,8 @@ void SceneDataValidator::ValidateSounds(const SoundEntryClips& sounds, const Sce
             RequireClip(clip, where);
         }
     }
-    RequireClip(sceneClips.continueCountdown, "sceneClips.continueCountdown");
-    RequireClip(sceneClips.settingsClick, "sceneClips.settingsClick");
-    RequireClip(sceneClips.settingsMusic, "sceneClips.settingsMusic");
+    for (const auto& entry : SceneClips::Entries())
+        RequireClip(sceneClips.*entry.clip, std::string("sceneClips.") + entry.name);
 }
 
 // Bounded by what reads as one burst: a screenful of particles at most, gone within seconds,

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Contact sheets of every screen and of frame sequences around a hit, a failure, a break, a
-# boss defeat and a daily gift, from headless runs (--capture with --input scripts or the
-# built-in player) at 540x960 and 1080x1920. Prints the folder that holds the sheets.
+# Contact sheets of every screen and of the moments between them, from headless runs (--capture
+# with --input scripts or the built-in player) at 540x960 and 1080x1920: home to board, a hit
+# and a failure, failure to game over, break to the next board, a boss's entrance and defeat,
+# the daily gift. Moments show every 2nd frame. Prints the folder that holds the sheets.
 #
 #   scripts/contact-sheets.sh [--out DIR]
 #
-# Needs a release build (built if missing) and ImageMagick's montage.
+# Needs a release build (built if missing), ImageMagick's montage and DejaVu Sans
+# (fonts-dejavu-core) for the frame numbers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,12 +15,18 @@ out=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --out) out=$2; shift 2 ;;
-    -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "contact-sheets.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
   esac
 done
 if ! command -v montage >/dev/null; then
   echo "contact-sheets.sh: needs ImageMagick: sudo apt-get install -y --no-install-recommends imagemagick" >&2
+  exit 1
+fi
+# Named by its file: ImageMagick's own default (Helvetica) is missing on many systems.
+font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+if [ ! -r "$font" ]; then
+  echo "contact-sheets.sh: needs DejaVu Sans: sudo apt-get install -y --no-install-recommends fonts-dejavu-core" >&2
   exit 1
 fi
 game=build/release/knifegame
@@ -60,8 +68,10 @@ last_frame() {
 sheet() {
   local name=$1 size=$2 tile
   tile=$([ "$size" = 540x960 ] && echo 180x320 || echo 270x480)
-  (cd "$work/$name-$size/frames" && montage -label '%t' -pointsize 14 ./*.png -tile 8x -geometry "$tile+3+3" \
-    -background '#202020' -fill '#e0e0e0' "$out/$name-$size.png")
+  # Each frame is shrunk as it is read ("[WxH]"), so a long 1080x1920 moment stays within
+  # ImageMagick's memory limits.
+  (cd "$work/$name-$size/frames" && montage -font "$font" -label '%t' -pointsize 14 "./*.png[$tile]" -tile 8x \
+    -geometry "$tile+3+3" -background '#202020' -fill '#e0e0e0' "$out/$name-$size.png")
 }
 
 seq_of() { seq "$1" "$2" "$3" | tr '\n' ' '; }
@@ -74,21 +84,29 @@ for size in 540x960 1080x1920; do
   # Throws as fast as the knives come: the first sticks, a later one lands on a stuck one.
   { printf '60 tap %s\n' "$play"; for f in $(seq 120 2 240); do echo "$f tap 0.5 0.5"; done; } >"$work/throws.txt"
 
+  { echo "60 tap $play"; } >"$work/play.txt"
+
   run screens-home "$size" "30 60" --frames 61
   run screens-settings "$size" "$(seq_of 62 4 90)" --frames 91 --input "$work/settings.txt"
   run screens-shop "$size" "$(seq_of 62 6 140)" --frames 141 --input "$work/shop.txt"
-  run gift "$size" "$(seq_of 62 6 200)" --frames 201 --input "$work/gift.txt"
-  run hit-and-failure "$size" "$(seq_of 116 2 200) $(seq_of 210 15 300)" --frames 301 --input "$work/throws.txt"
+  run home-to-board "$size" "$(seq_of 56 2 110)" --frames 111 --input "$work/play.txt"
+  run gift "$size" "$(seq_of 58 2 260)" --frames 261 --input "$work/gift.txt"
+  run hit-and-failure "$size" "$(seq_of 116 2 200)" --frames 201 --input "$work/throws.txt"
+  run failure-to-game-over "$size" "$(seq_of 140 2 290)" --frames 291 --input "$work/throws.txt"
 
+  # The first stage's last knife sticks on its last frame; the next board follows.
   end=$(last_frame --stages 1)
-  run break "$size" "$(seq_of $((end - 6)) 3 $((end + 120)))" --autoplay --frames $((end + 121))
-  run game-over "$size" "$(seq_of 300 20 600)" --frames 601 --input "$work/throws.txt"
+  run break-to-next-board "$size" "$(seq_of $((end - 4)) 2 $((end + 190)))" --autoplay --frames $((end + 191))
 
+  # Stage 5's break, the boss's board coming in and its first throws; then the boss's own break.
   prefs='{"STATE_SAVED_POINT": 5, "BOSS_SAVED_STATE": 5}'
+  end=$(last_frame --stages 1)
+  run boss-entrance "$size" "$(seq_of $((end + 60)) 2 $((end + 250)))" --autoplay --frames $((end + 251))
   end=$(last_frame --stages 2)
-  run boss-defeat "$size" "$(seq_of $((end - 6)) 3 $((end + 120)))" --autoplay --frames $((end + 121))
+  run boss-defeat "$size" "$(seq_of $((end - 4)) 2 $((end + 120)))" --autoplay --frames $((end + 121))
 
-  for name in screens-home screens-settings screens-shop gift hit-and-failure break game-over boss-defeat; do
+  for name in screens-home screens-settings screens-shop home-to-board gift hit-and-failure failure-to-game-over \
+    break-to-next-board boss-entrance boss-defeat; do
     sheet "$name" "$size"
   done
 done

@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # How hard is the level design? The built-in player plays every normal stage and every boss of
 # a scene data file from fresh data folders, once per seed, and the failures per attempt are
-# printed per band of five stages, each boss beside the band it closes.
+# printed per band of five stages, each boss beside the band it closes (with its rate as a
+# multiple of the band's).
 #
 #   scripts/difficulty.sh [--scene-data FILE] [--seeds N] [--stages N] [--jobs N] [--frames N]
+#                         [--player machine|human] [--timing-error MS]
 #
+# --player machine (the default) throws when the landing point will be clear; --player human
+# aims at the middle of the best gap and presses off by a normal timing error (standard
+# deviation --timing-error, 34 ms unless given), deterministic per seed.
 # A normal stage s is played from a data folder whose saved point is s, until its first
 # completion: every game over before it is one failed attempt. A boss is played the same way
 # from its own stage, with every normal row of a copy of the data made trivial (3-4 knives, no
 # items, a slow target), so that the failures counted are the boss's; a boss run sees one
-# attempt, so each boss gets three runs per seed. --frames caps a run whose
-# built-in player waits forever; such runs are counted and reported, not failures.
+# attempt, so each boss gets three runs per seed. --frames caps a run whose built-in player
+# waits forever: the failures it saw still count, its unfinished attempt does not, and the
+# number of such runs is reported.
 # Needs a release build (built if missing) and jq.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,6 +27,8 @@ stages=0   # 0: every stage the data serves
 jobs=4
 frames=30000
 boss_runs=3  # a boss run sees one attempt: three runs per seed
+player=machine
+timing_error=34
 while [ $# -gt 0 ]; do
   case "$1" in
     --scene-data) scene_data=$2; shift 2 ;;
@@ -28,10 +36,22 @@ while [ $# -gt 0 ]; do
     --stages) stages=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --frames) frames=$2; shift 2 ;;
-    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --player) player=$2; shift 2 ;;
+    --timing-error) timing_error=$2; shift 2 ;;
+    -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "difficulty.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
   esac
 done
+
+for number in "$seeds" "$stages" "$jobs" "$frames" "$timing_error"; do
+  [[ "$number" =~ ^[0-9]+$ ]] || { echo "difficulty.sh: '$number' is not a whole number" >&2; exit 2; }
+done
+case "$player" in
+  machine) player_options=""; player_name="machine player" ;;
+  human) player_options="--timing-error $timing_error"; player_name="human player (timing error sd $timing_error ms)" ;;
+  *) echo "difficulty.sh: --player is machine or human, not '$player'" >&2; exit 2 ;;
+esac
+[ "$jobs" -ge 1 ] || { echo "difficulty.sh: --jobs needs at least 1" >&2; exit 2; }
 
 if ! command -v jq >/dev/null; then
   echo "difficulty.sh: needs jq: sudo apt-get install -y --no-install-recommends jq" >&2
@@ -65,38 +85,43 @@ next_boss() {
     END { print (best == "" ? last : best) }' "$work/bosses"
 }
 
+# A field of a summary line, and whether the run ran into the frame cap.
+summary_field() { sed -n "s/.*\<$1=\([0-9]*\).*/\1/p" <<<"$2"; }
+capped() { [ "$(summary_field frames "$1")" -ge "$frames" ]; }
+
+# One headless run of the built-in player: data folder, seed, stages, scene data. Its summary line.
+run_player() {
+  "$game" --headless --autoplay $player_options --stages "$3" --seed "$2" --frames "$frames" \
+    --data-dir "$1" --scene-data "$4" 2>/dev/null | tail -n 1
+}
+
 # One run: kind (stage|boss), stage, seed. Prints "kind stage seed attempts fails capped".
 # Stages that share a row would replay the same draws under one seed: each stage gets its own.
 play() {
-  local kind=$1 stage=$2 seed=$(($3 * 1000 + $2)) dir="$work/run-$1-$2-$3"
+  local kind=$1 stage=$2 seed=$(($3 * 1000 + $2)) dir="$work/run-$1-$2-$3" summary result=""
   mkdir -p "$dir"
   if [ "$kind" = stage ]; then
     printf '{"STATE_SAVED_POINT": %d, "BOSS_SAVED_STATE": %d}\n' "$stage" "$(next_boss "$stage")" >"$dir/prefs.json"
-    local summary
-    summary=$("$game" --headless --autoplay --stages 1 --seed "$seed" --frames "$frames" \
-      --data-dir "$dir" --scene-data "$scene_data" 2>/dev/null | tail -n 1)
-    local done fails
-    done=$(sed -n 's/.*stages=\([0-9]*\).*/\1/p' <<<"$summary")
-    fails=$(sed -n 's/.*fails=\([0-9]*\).*/\1/p' <<<"$summary")
-    echo "stage $stage $seed $((fails + done)) $fails $((1 - done))"
+    summary=$(run_player "$dir" "$seed" 1 "$scene_data")
+    local fails
+    fails=$(summary_field fails "$summary")
+    if [ "$(summary_field stages "$summary")" -eq 1 ]; then result="$((fails + 1)) $fails 0"
+    elif capped "$summary"; then result="$fails $fails 1"; fi
   else
     # Its own stage, then the boss: a win ends the run with the boss counted, a failure sends
-    # the player back to the stage, whose completion ends the run.
+    # the player back to the stage, whose completion ends the run. Either way two completed
+    # stages mean exactly one attempt at the boss; failures on the trivial stage are not the boss's.
     printf '{"STATE_SAVED_POINT": %d, "BOSS_SAVED_STATE": %d}\n' "$stage" "$stage" >"$dir/prefs.json"
-    local summary
-    summary=$("$game" --headless --autoplay --stages 2 --seed "$seed" --frames "$frames" \
-      --data-dir "$dir" --scene-data "$work/boss-only.json" 2>/dev/null | tail -n 1)
-    local done beaten fails
-    done=$(sed -n 's/.*stages=\([0-9]*\).*/\1/p' <<<"$summary")
-    beaten=$(sed -n 's/.*bosses=\([0-9]*\).*/\1/p' <<<"$summary")
-    fails=$(sed -n 's/.*fails=\([0-9]*\).*/\1/p' <<<"$summary")
-    if [ "$done" -eq 2 ] && [ $((beaten + fails)) -eq 1 ]; then echo "boss $stage $seed 1 $fails 0"
-    else echo "boss $stage $seed 0 0 1"; fi
+    summary=$(run_player "$dir" "$seed" 2 "$work/boss-only.json")
+    if [ "$(summary_field stages "$summary")" -eq 2 ]; then result="1 $((1 - $(summary_field bosses "$summary"))) 0"
+    elif capped "$summary"; then result="0 0 1"; fi
   fi
   rm -rf "$dir"
+  [ -n "$result" ] || { echo "difficulty.sh: $kind $stage, seed $seed ended early: $summary" >&2; return 1; }
+  echo "$kind $stage $seed $result"
 }
-export -f play next_boss
-export work game frames scene_data
+export -f play run_player next_boss summary_field capped
+export work game frames scene_data player_options
 
 {
   for stage in $(seq 1 "$last_served"); do
@@ -108,19 +133,24 @@ export work game frames scene_data
   done <"$work/bosses"
 } | xargs -P "$jobs" -L 1 bash -c 'play "$@"' _ >"$work/results"
 
-echo "Failures per attempt, built-in player, $seeds seeds, $(basename "$scene_data")"
+echo "Failures per attempt, $player_name, $seeds seeds, $(basename "$scene_data")"
 awk -v bossfile="$work/bosses" '
   BEGIN { FS = "\t"; while ((getline line < bossfile) > 0) { split(line, f, "\t"); name[f[1]] = f[2] }; FS = " " }
   { band = int(($2 - 1) / 5) }
   $1 == "stage" { sa[band] += $4; sf[band] += $5; sc[band] += $6; if (band > top) top = band }
   $1 == "boss"  { ba[band] += $4; bf[band] += $5; bc[band] += $6; bs[band] = $2 }
   END {
-    printf "%-7s %8s %6s %7s   %-24s %8s %6s %7s\n", "stages", "attempts", "fails", "rate", "boss", "attempts", "fails", "rate"
+    printf "%-7s %8s %6s %7s   %-24s %8s %6s %7s %6s\n", "stages", "attempts", "fails", "rate", "boss", "attempts", "fails", "rate", "x band"
     for (b = 0; b <= top; b++) {
       line = sprintf("%-7s %8d %6d %6.1f%%", (b * 5 + 1) "-" (b * 5 + 5), sa[b], sf[b], sa[b] ? 100 * sf[b] / sa[b] : 0)
-      if (b in bs) line = line sprintf("   %-24s %8d %6d %6.1f%%", bs[b] " " name[bs[b]], ba[b], bf[b], ba[b] ? 100 * bf[b] / ba[b] : 0)
+      if (b in bs) {
+        rate = ba[b] ? bf[b] / ba[b] : 0
+        band = sa[b] ? sf[b] / sa[b] : 0
+        line = line sprintf("   %-24s %8d %6d %6.1f%% %6s", bs[b] " " name[bs[b]], ba[b], bf[b], 100 * rate,
+          band ? sprintf("%.2f", rate / band) : "-")
+      }
       print line
       capped += sc[b] + bc[b]
     }
-    if (capped) printf "%d runs stopped at the frame cap (the built-in player waited): not counted as failures\n", capped
+    if (capped) printf "%d runs stopped at the frame cap: their failures are counted, their unfinished attempts are not\n", capped
   }' "$work/results"

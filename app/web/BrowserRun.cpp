@@ -12,6 +12,7 @@
 #include "engine/platform/DeviceModule.h"
 #include "engine/platform/web/WebShareSheet.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/WindowEvent.h"
 
 namespace {
 // clang-format off
@@ -84,6 +85,7 @@ void BrowserRun::Start() {
     const int page = knife_page_colour();
     RenderModule::Current()->SetLetterboxColor(Color::FromBytes(page >> 16, (page >> 8) & 255, page & 255));
     emscripten_set_visibilitychange_callback(this, false, OnVisibilityChange);
+    IndexedDbFolder::OnPageLeaving(OnPageLeaving, this);
     Publish("playing");
     running = true;
     emscripten_set_main_loop_arg(FrameThunk, this, 0, false);
@@ -105,6 +107,17 @@ int BrowserRun::OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e
         emscripten_resume_main_loop();
     }
     return 0;
+}
+
+// Like a window out of sight: the saves are written, and their sync to IndexedDB starts now. A run
+// that ended has saved for the last time: the folder may be another tab's by now.
+void BrowserRun::OnPageLeaving(void* self) {
+    auto* run = static_cast<BrowserRun*>(self);
+    if (!run->running) return;
+    WindowEvent hidden;
+    hidden.type = WindowEvent::Type::Hidden;
+    run->program->HandleWindowEvent(hidden);
+    run->saves.PersistNow();
 }
 
 void BrowserRun::Frame() {

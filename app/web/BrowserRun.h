@@ -27,6 +27,7 @@ public:
 private:
     static void FrameThunk(void* self);
     static int OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void* self);
+    static void OnPageLeaving(void* self);
     void Frame();
     void FeedDevice();
     void Publish(const std::string& state);

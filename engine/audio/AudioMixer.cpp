@@ -7,6 +7,9 @@
 
 namespace {
 float SafeScale(float volumeScale) { return std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f; }
+float SafePitch(float pitch) {
+    return std::isfinite(pitch) ? std::clamp(pitch, AudioMixer::kMinPitch, AudioMixer::kMaxPitch) : 1.0f;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- main thread
@@ -14,20 +17,23 @@ float SafeScale(float volumeScale) { return std::isfinite(volumeScale) ? std::ma
 void AudioMixer::Play(const AudioSource* source, std::shared_ptr<const AudioClip> clip, double gameTime) {
     if (!clip) return;
     std::lock_guard guard(lock);
-    AddRecord(*clip, source, 1, false, gameTime);
+    AddRecord(PlayRecord{clip->name, source, 1, 1, 1, false, gameTime});
     Voice fresh{source, std::move(clip)};
     if (Voice* main = MainVoice(source)) *main = std::move(fresh);
     else voices.push_back(std::move(fresh));
 }
 
 void AudioMixer::PlayOneShot(const AudioSource* source, std::shared_ptr<const AudioClip> clip, float volumeScale,
-                             double gameTime) {
+                             double gameTime, PlayVariation variation) {
     if (!clip) return;
     std::lock_guard guard(lock);
-    float scale = SafeScale(volumeScale);
-    AddRecord(*clip, source, scale, true, gameTime);
+    const float scale = SafeScale(volumeScale);
+    const float pitch = SafePitch(variation.pitch);
+    const float gain = SafeScale(variation.gain);
+    AddRecord(PlayRecord{clip->name, source, scale, pitch, gain, true, gameTime});
     Voice voice{source, std::move(clip)};
-    voice.volumeScale = scale;
+    voice.volumeScale = scale * gain;
+    voice.rate = pitch;
     voice.oneShot = true;
     voices.push_back(std::move(voice));
 }
@@ -73,7 +79,7 @@ double AudioMixer::Time(const AudioSource* source) const {
     std::lock_guard guard(lock);
     const Voice* main = MainVoice(source);
     if (!main || main->finished) return 0;
-    return static_cast<double>(main->frame) / AudioClip::kMixFrequency;
+    return main->position / AudioClip::kMixFrequency;
 }
 
 size_t AudioMixer::VoiceCount() const {
@@ -91,10 +97,9 @@ void AudioMixer::ClearRecord() {
     record.clear();
 }
 
-void AudioMixer::AddRecord(const AudioClip& clip, const AudioSource* source, float volumeScale, bool oneShot,
-                           double gameTime) {
+void AudioMixer::AddRecord(PlayRecord entry) {
     if (record.size() == kRecordLimit) record.pop_front();
-    record.push_back(PlayRecord{clip.name, source, volumeScale, oneShot, gameTime});
+    record.push_back(std::move(entry));
 }
 
 // ---------------------------------------------------------------- audio thread
@@ -137,13 +142,14 @@ void AudioMixer::MixVoice(Voice& voice, const SourceState& state, float* out, si
     bool loops = state.loop && !voice.oneShot;
     const AudioClip& clip = *voice.clip;
     if (clip.streamed() && !voice.stream && !(voice.stream = clip.OpenStream())) return;
+    const float scale = gain / 32767.0f;
+    if (voice.rate != 1) return MixAtRate(voice, scale, out, frames);
     const size_t length = clip.MixFrames();
     const int channels = clip.channels;
     const int right = channels - 1;  // a mono clip plays its one channel on both sides
-    const float scale = gain / 32767.0f;
     constexpr size_t kPiece = 1024;
     int16_t piece[kPiece * 2];
-    size_t at = voice.frame;
+    size_t at = static_cast<size_t>(voice.position);
     for (size_t i = 0; i < frames;) {
         if (at == length) {
             if (!loops) break;
@@ -161,15 +167,51 @@ void AudioMixer::MixVoice(Voice& voice, const SourceState& state, float* out, si
     }
 }
 
+// A one-shot at another rate: each output frame lies between two frames of the clip; past the
+// clip's last frame comes silence. Reads in pieces, so a streamed clip decodes on as it plays.
+void AudioMixer::MixAtRate(Voice& voice, float scale, float* out, size_t frames) {
+    const AudioClip& clip = *voice.clip;
+    const size_t length = clip.MixFrames();
+    const int channels = clip.channels;
+    const int right = channels - 1;
+    constexpr size_t kPiece = 1024;
+    int16_t piece[(kPiece + 2) * 2];
+    const double rate = voice.rate;
+    const size_t outputPerPiece = std::max<size_t>(1, static_cast<size_t>(kPiece / rate));
+    double at = voice.position;
+    for (size_t i = 0; i < frames && at < static_cast<double>(length);) {
+        const size_t count = std::min(frames - i, outputPerPiece);
+        const size_t first = static_cast<size_t>(at);
+        const size_t span = std::min(length - first, static_cast<size_t>(count * rate) + 2);
+        if (voice.stream) voice.stream->Read(first, piece, span, channels);
+        const int16_t* data = voice.stream ? piece : clip.MixData() + first * channels;
+        for (size_t k = 0; k < count; ++k) {
+            const double offset = at + static_cast<double>(k) * rate - static_cast<double>(first);
+            const size_t near = static_cast<size_t>(offset);
+            if (near >= span) break;
+            const float along = static_cast<float>(offset - static_cast<double>(near));
+            for (int side = 0; side < 2; ++side) {
+                const int channel = side == 0 ? 0 : right;
+                const float a = data[near * channels + channel];
+                const float b = near + 1 < span ? data[(near + 1) * channels + channel] : 0.0f;
+                out[(i + k) * 2 + side] += (a + (b - a) * along) * scale;
+            }
+        }
+        i += count;
+        at += static_cast<double>(count) * rate;
+    }
+}
+
 void AudioMixer::AdvanceVoice(Voice& voice, bool loop, size_t frames) {
-    size_t length = voice.clip->MixFrames();
+    const double length = static_cast<double>(voice.clip->MixFrames());
     if (loop) {
-        voice.frame = (voice.frame + frames) % length;
-    } else if (voice.frame + frames >= length) {
-        voice.frame = length;
+        voice.position = std::fmod(voice.position + static_cast<double>(frames), length);
+        return;
+    }
+    voice.position += static_cast<double>(frames) * voice.rate;
+    if (voice.position >= length) {
+        voice.position = length;
         voice.finished = true;
-    } else {
-        voice.frame += frames;
     }
 }
 

@@ -8,12 +8,14 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/PlayRecord.h"
+#include "engine/audio/PlayVariation.h"
 
 class AudioSource;
 
 // Mixes the voices of every audio source into interleaved stereo float at
 // AudioClip::kMixFrequency. Every source has at most one main voice (Play: the source's clip,
-// may loop, can pause) and any number of one-shot voices (PlayOneShot: never loop, never pause).
+// may loop, can pause) and any number of one-shot voices (PlayOneShot: never loop, never pause,
+// may play at another rate: between two samples of the clip it takes the straight line).
 // All members lock one mutex, so the device's audio thread may call Mix() while the main
 // thread starts and stops voices. Sources are identified by address only; the mixer never
 // dereferences them.
@@ -25,9 +27,10 @@ public:
     // --- main thread
     // Starts the main voice from the beginning (replacing a running or paused one).
     void Play(const AudioSource* source, std::shared_ptr<const AudioClip> clip, double gameTime);
-    // Adds an overlapping one-shot voice at `volumeScale` (negative or NaN counts as 0).
+    // Adds an overlapping one-shot voice at `volumeScale` (negative or NaN counts as 0), varied
+    // by `variation` (a pitch outside kPitchRange is clamped into it; a bad gain counts as 0).
     void PlayOneShot(const AudioSource* source, std::shared_ptr<const AudioClip> clip, float volumeScale,
-                     double gameTime);
+                     double gameTime, PlayVariation variation = {});
     void Pause(const AudioSource* source);    // main voice only
     void UnPause(const AudioSource* source);  // main voice only
     void Stop(const AudioSource* source);     // every voice of the source
@@ -54,13 +57,17 @@ public:
     void Advance(size_t frames);
 
     static constexpr float kLimiterKnee = 0.75f;
+    // Playback rates a one-shot may take: two octaves down to two up.
+    static constexpr float kMinPitch = 0.25f;
+    static constexpr float kMaxPitch = 4.0f;
     static float Limit(float sample);
 
 private:
     struct Voice {
         const AudioSource* source = nullptr;
         std::shared_ptr<const AudioClip> clip;
-        size_t frame = 0;
+        double position = 0;  // in the clip's frames; whole numbers while the rate is 1
+        double rate = 1;
         float volumeScale = 1;
         bool oneShot = false;
         bool paused = false;
@@ -74,10 +81,11 @@ private:
 
     void Step(float* out, size_t frames);
     void MixVoice(Voice& voice, const SourceState& state, float* out, size_t frames) const;
+    static void MixAtRate(Voice& voice, float scale, float* out, size_t frames);
     static void AdvanceVoice(Voice& voice, bool loop, size_t frames);
     Voice* MainVoice(const AudioSource* source);
     const Voice* MainVoice(const AudioSource* source) const;
-    void AddRecord(const AudioClip& clip, const AudioSource* source, float volumeScale, bool oneShot, double gameTime);
+    void AddRecord(PlayRecord entry);
 
     mutable std::mutex lock;
     std::vector<Voice> voices;

@@ -13,7 +13,8 @@ AudioSource::AudioSource(const AudioSource& other)
       loop(other.loop),
       mute(other.mute),
       volume(other.volume),
-      playOnAwake(other.playOnAwake) {}
+      playOnAwake(other.playOnAwake),
+      oneShotVariation(other.oneShotVariation) {}
 
 AudioSource::~AudioSource() { Disconnect(); }
 
@@ -58,7 +59,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShotClip, float volu
     if (!m || !oneShotClip) return;
     oneShotClip->Prepare();  // on this thread, not the mixer's
     m->Mixer().SetSourceState(this, MixGain(), loop);
-    m->Mixer().PlayOneShot(this, std::move(oneShotClip), volumeScale, Time::timeAsDouble());
+    const PlayVariation variation = oneShotVariation ? oneShotVariation(*oneShotClip) : PlayVariation{};
+    m->Mixer().PlayOneShot(this, std::move(oneShotClip), volumeScale, Time::timeAsDouble(), variation);
 }
 
 void AudioSource::Pause() {

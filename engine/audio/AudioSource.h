@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/PlayVariation.h"
 #include "engine/core/Behaviour.h"
 
 class AudioModule;
@@ -12,6 +14,9 @@ class AudioModule;
 //   continue that main play; time() is its position in seconds.
 // - PlayOneShot() adds an overlapping play of any clip at a volume scale; it never loops and is
 //   not held by Pause(), so effects on a source whose music is paused still sound.
+// - `oneShotVariation`, when set, is asked as each one-shot starts how that play differs from
+//   its clip (pitch, level): repeated effects need not sound identical, and whoever plays them
+//   need not know.
 // - Stop() ends the main play and every one-shot.
 // - `mute` silences everything the source plays while positions keep advancing; `volume`
 //   (0..1) scales it all. Field changes reach the mixer at the end of each frame (and at once
@@ -28,6 +33,7 @@ public:
     bool mute = false;
     float volume = 1;
     bool playOnAwake = false;  // play `clip` each time the source is enabled
+    std::function<PlayVariation(const AudioClip& oneShot)> oneShotVariation;
 
     void Play();
     void Pause();

@@ -156,6 +156,7 @@ void Engine::RunFrame() {
     routines.ResumeEndOfFrame();                                                       // 11 EndOfFrame
     for (auto& m : modules) m->Present();                                              // 12 Present
     ReleaseGraveyard();                                                                // 13 Graveyard
+    for (auto& m : modules) m->FrameEnded();                                           // 14 FrameEnded
 }
 
 void Engine::RunStarts() {

@@ -46,6 +46,7 @@
 //   12 Present           the modules' Present.
 //   13 Graveyard         the memory of every object destroyed this frame (at once or deferred)
 //                        is freed; code running in any earlier step never touches freed memory.
+//   14 FrameEnded        the modules' FrameEnded: everything the frame changed is in.
 // An object made during a frame takes its Start in step 3 of the next one, before that frame's
 // fixed steps: Start always comes before the object's first FixedUpdate and physics step.
 class Engine {

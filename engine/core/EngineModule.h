@@ -15,6 +15,8 @@ public:
     virtual void Render() {}
     // Frame step 12 Present: show the frame.
     virtual void Present() {}
+    // Frame step 14 FrameEnded, the frame's last: everything it changed is in.
+    virtual void FrameEnded() {}
     // Frame step 2 SceneLoad, before the old scene is torn down.
     virtual void SceneLoading() {}
     // When the application quits, after every OnApplicationQuit.

@@ -4,9 +4,10 @@
 #include "engine/math/Color.h"
 #include "engine/render/Sprite.h"
 
-// Pictures made from other pictures for flashes, glows and crumbs. A silhouette is shared while
-// something holds it and its source lives; its pixels are made when it is first drawn or read,
-// and the source's decoded pixels read for it are let go afterwards.
+// Pictures made from other pictures for flashes, glows and crumbs. A silhouette is made once per
+// source and kept (across scene loads) while something shows it or it is among the dozen used
+// last; its pixels are made when it is first drawn or read, from the source's pixels (which are
+// let go afterwards), and its shape is kept, so it never reads the source again.
 class SpriteSilhouette {
 public:
     // The picture's shape in white with its own alpha, so a renderer's colour tints all of it.

@@ -33,5 +33,5 @@ bool Device::WriteAllBytes(const std::string& path, const std::vector<uint8_t>& 
 }
 
 DeviceModule::LocalTime Device::Now() { return Module().Now(); }
-std::chrono::system_clock::time_point Device::UtcNow() { return Module().UtcNow(); }
-std::chrono::seconds Device::UtcOffset(std::chrono::system_clock::time_point at) { return Module().UtcOffset(at); }
+DeviceModule::UtcTime Device::UtcNow() { return Module().UtcNow(); }
+std::chrono::seconds Device::UtcOffset(DeviceModule::UtcTime at) { return Module().UtcOffset(at); }

@@ -34,8 +34,8 @@ public:
     static bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
     static DeviceModule::LocalTime Now();
-    static std::chrono::system_clock::time_point UtcNow();
-    static std::chrono::seconds UtcOffset(std::chrono::system_clock::time_point at);
+    static DeviceModule::UtcTime UtcNow();
+    static std::chrono::seconds UtcOffset(DeviceModule::UtcTime at);
 
     static DeviceModule& Module();
 };

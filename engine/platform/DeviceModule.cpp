@@ -3,6 +3,7 @@
 #include <SDL_error.h>
 #include <SDL_misc.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -18,11 +19,26 @@ namespace {
 // An unset folder is the current one.
 std::string FolderOrCurrent(const fs::path& folder) { return folder.empty() ? "." : folder.string(); }
 
-std::chrono::seconds SystemUtcOffset(std::chrono::system_clock::time_point at) {
-    std::time_t t = std::chrono::system_clock::to_time_t(at);
+using Ticks = DeviceModule::Ticks;
+using UtcTime = DeviceModule::UtcTime;
+
+std::chrono::seconds SystemUtcOffset(UtcTime at) {
+    std::time_t t = std::chrono::floor<std::chrono::seconds>(at.time_since_epoch()).count();
     std::tm local{};
     if (!localtime_r(&t, &local)) return std::chrono::seconds(0);
     return std::chrono::seconds(local.tm_gmtoff);
+}
+
+// 0001-01-01 and 9999-12-31 23:59:59 UTC: a clock set beyond reads as the end it passed.
+constexpr std::int64_t firstSecond = -62'135'596'800;
+constexpr std::int64_t lastSecond = 253'402'300'799;
+
+// In seconds and ticks, so no nanosecond count can overflow whatever the clock is set to.
+UtcTime SystemUtcNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t second = std::clamp<std::int64_t>(now.tv_sec, firstSecond, lastSecond);
+    return UtcTime{std::chrono::seconds(second) + Ticks(now.tv_nsec / 100)};
 }
 }  // namespace
 
@@ -118,11 +134,9 @@ bool DeviceModule::WriteAllBytes(const std::string& path, const std::vector<uint
     return false;
 }
 
-std::chrono::system_clock::time_point DeviceModule::UtcNow() const {
-    return utcClock ? utcClock() : std::chrono::system_clock::now();
-}
+UtcTime DeviceModule::UtcNow() const { return utcClock ? utcClock() : SystemUtcNow(); }
 
-std::chrono::seconds DeviceModule::UtcOffset(std::chrono::system_clock::time_point at) const {
+std::chrono::seconds DeviceModule::OffsetAt(UtcTime at) const {
     return offsetRule ? offsetRule(at) : SystemUtcOffset(at);
 }
 

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <ratio>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
@@ -18,9 +20,13 @@
 // static facade the game uses. Thrown away with its engine, so every test starts fresh.
 class DeviceModule : public EngineModule {
 public:
-    using UtcClock = std::function<std::chrono::system_clock::time_point()>;
-    using UtcOffsetRule = std::function<std::chrono::seconds(std::chrono::system_clock::time_point)>;
-    using LocalTime = std::chrono::local_time<std::chrono::system_clock::duration>;
+    // The clock counts 100 ns ticks: ±29,000 years hold every date a device can be set to,
+    // where the standard clock's nanoseconds (one C++ library's) end in 2262.
+    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+    using UtcTime = std::chrono::time_point<std::chrono::system_clock, Ticks>;
+    using LocalTime = std::chrono::local_time<Ticks>;
+    using UtcClock = std::function<UtcTime()>;
+    using UtcOffsetRule = std::function<std::chrono::seconds(UtcTime)>;
 
     explicit DeviceModule(DeviceSettings settings = {});
 
@@ -67,16 +73,28 @@ public:
     // earlier file as it was, and anything but a regular file at the path is refused.
     bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
-    // --- clock: UTC from the clock, local time = UTC + the offset valid at that moment
-    std::chrono::system_clock::time_point UtcNow() const;
-    std::chrono::seconds UtcOffset(std::chrono::system_clock::time_point at) const;
-    std::chrono::seconds UtcOffset() const { return UtcOffset(UtcNow()); }
+    // --- clock: UTC from the clock, local time = UTC + the offset valid at that moment. The
+    // system clock is read in seconds and kept within the years 1 to 9999.
+    UtcTime UtcNow() const;
+    // At any system time point (a nanosecond one too).
+    template <class Duration>
+    std::chrono::seconds UtcOffset(std::chrono::sys_time<Duration> at) const {
+        return OffsetAt(std::chrono::time_point_cast<Ticks>(at));
+    }
+    std::chrono::seconds UtcOffset() const { return OffsetAt(UtcNow()); }
     LocalTime Now() const;
-    // Empty functions restore the system clock and the system's time zone.
+    // Empty functions restore the system clock and the system's time zone. Any clock of system
+    // time points will do (a nanosecond one too, within its years).
     void SetClock(UtcClock clock) { utcClock = std::move(clock); }
+    template <class Clock>
+    requires std::is_invocable_v<Clock&>
+    void SetClock(Clock clock) {
+        utcClock = [clock]() mutable { return std::chrono::time_point_cast<Ticks>(clock()); };
+    }
     void SetUtcOffsetRule(UtcOffsetRule rule) { offsetRule = std::move(rule); }
 
 private:
+    std::chrono::seconds OffsetAt(UtcTime at) const;
     std::string EnsureFolder(const std::string& folder);
 
     DeviceSettings settings;

@@ -45,6 +45,8 @@ void RecordHolder(int fd) {
     if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, id.data(), id.size(), 0);
 }
 
+FileId IdOf(const struct stat& status) { return {status.st_dev, status.st_ino}; }
+
 std::string HolderOf(int fd) {
     char text[24] = {};
     const ssize_t got = ::pread(fd, text, sizeof text - 1, 0);
@@ -58,7 +60,7 @@ std::string HolderOf(int fd) {
 std::shared_ptr<FolderLock> FolderLock::Unlocked(const fs::path& folder, int error) {
     Log::Warning("cannot lock the folder " + folder.string() + " (" + std::strerror(error) +
                  "); another instance could use it at the same time");
-    return std::shared_ptr<FolderLock>(new FolderLock(-1));
+    return std::shared_ptr<FolderLock>(new FolderLock(folder, -1));
 }
 
 std::shared_ptr<FolderLock> FolderLock::Take(const fs::path& folder) {
@@ -73,7 +75,7 @@ std::shared_ptr<FolderLock> FolderLock::Take(const fs::path& folder) {
     }
     auto& held = HeldLocks();
     std::erase_if(held, [](const auto& entry) { return entry.second.expired(); });
-    const FileId id{status.st_dev, status.st_ino};
+    const FileId id = IdOf(status);
     if (auto shared = held[id].lock()) {
         ::close(fd);
         return shared;
@@ -88,9 +90,66 @@ std::shared_ptr<FolderLock> FolderLock::Take(const fs::path& folder) {
         return Unlocked(folder, error);
     }
     if (writable) RecordHolder(fd);
-    std::shared_ptr<FolderLock> lock(new FolderLock(fd));
+    std::shared_ptr<FolderLock> lock(new FolderLock(folder, fd));
     held[id] = lock;
     return lock;
+}
+
+bool FolderLock::Keep() {
+    if (fd < 0) return true;
+    if (lost) return false;
+    if (StillOnDisk() || TakeAgain()) return true;
+    lost = true;
+    return false;
+}
+
+bool FolderLock::StillOnDisk() const {
+    struct stat onDisk {};
+    struct stat held {};
+    return ::stat((folder / fileName).c_str(), &onDisk) == 0 && ::fstat(fd, &held) == 0 && IdOf(onDisk) == IdOf(held);
+}
+
+// Only a lock file made anew here is taken: one already standing was made by another instance
+// after ours went, and whatever it wrote since is its own.
+bool FolderLock::TakeAgain() {
+    const fs::path file = folder / fileName;
+    std::error_code folderError;
+    fs::create_directories(folder, folderError);
+    const int fresh =
+        ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0644);
+    struct stat status {};
+    if (fresh >= 0 && ::flock(fresh, LOCK_EX | LOCK_NB) == 0 && ::fstat(fresh, &status) == 0) {
+        RecordHolder(fresh);
+        auto& held = HeldLocks();
+        std::erase_if(held, [this](const auto& entry) { return entry.second.lock().get() == this; });
+        held[IdOf(status)] = weak_from_this();
+        ::close(fd);
+        fd = fresh;
+        Log::Warning("the lock file " + file.string() + " was removed while the game ran; it is made and taken again");
+        return true;
+    }
+    const int error = errno;
+    if (fresh >= 0) ::close(fresh);
+    WarnOfLostFolder(error);
+    return false;
+}
+
+void FolderLock::WarnOfLostFolder(int error) const {
+    const fs::path file = folder / fileName;
+    std::string why;
+    if (error == EEXIST || error == EWOULDBLOCK) {
+        const int other = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        const bool running = other >= 0 && ::flock(other, LOCK_SH | LOCK_NB) != 0;
+        const std::string holder = other >= 0 ? HolderOf(other) : "";
+        if (other >= 0) ::close(other);
+        why = running ? "another instance" + holder + " is using the folder now"
+                      : "another instance" + holder + " has used the folder since its lock was removed";
+    } else {
+        why = "its lock file, removed while the game ran, cannot be made again (" + std::string(std::strerror(error)) +
+              ")";
+    }
+    Log::Warning("preferences are no longer saved to " + folder.string() + ": " + why +
+                 "; nothing of it is overwritten, and this run's later progress is not kept");
 }
 
 FolderLock::~FolderLock() {

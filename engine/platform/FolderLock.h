@@ -8,7 +8,7 @@
 // open the folder more than once; a forked child shares its parent's lock.
 //
 // Not thread-safe.
-class FolderLock {
+class FolderLock : public std::enable_shared_from_this<FolderLock> {
 public:
     // The lock of `folder`, which must exist. Throws FolderInUseError when another process
     // holds it. Where no lock can be had at all (a read-only folder without a lock file, a file
@@ -23,12 +23,26 @@ public:
     // False when the folder is used unlocked.
     bool Held() const { return fd >= 0; }
 
+    // Checked before each write into the folder: true when the lock file on disk is still the
+    // one held. A lock removed with its folder (or alone) is made and taken again. A different
+    // lock file there means another instance has used the folder since: then false, for good,
+    // after one warning (naming that instance when it still runs), so nothing of it is
+    // overwritten. Always true for a folder used unlocked.
+    bool Keep();
+
     static constexpr const char* fileName = "instance.lock";
 
 private:
-    explicit FolderLock(int lockedFd) : fd(lockedFd) {}
+    FolderLock(std::filesystem::path lockedFolder, int lockedFd) : folder(std::move(lockedFolder)), fd(lockedFd) {}
     // Warns that `folder` is used without a lock, for the reason in `error` (an errno value).
     static std::shared_ptr<FolderLock> Unlocked(const std::filesystem::path& folder, int error);
 
+    bool StillOnDisk() const;
+    bool TakeAgain();
+    // Says why nothing more is written into the folder (`error`: why no new lock was had).
+    void WarnOfLostFolder(int error) const;
+
+    std::filesystem::path folder;
     int fd;
+    bool lost = false;
 };

@@ -138,6 +138,7 @@ bool PreferenceStore::SaveIfDirty() { return !dirty || Write(false); }
 bool PreferenceStore::SaveBeforeExit() { return !dirty || Write(true); }
 
 bool PreferenceStore::Write(bool last) {
+    if (!lock->Keep()) return false;  // the lock has said once why nothing is written any more
     std::string error;
     if (!WriteFile(error)) {
         if (last) {
@@ -157,13 +158,24 @@ bool PreferenceStore::Write(bool last) {
     return true;
 }
 
+// Indented for a reader of the file. A store too large for that is written compact, which is
+// never longer than the file it was loaded from: what loads can always be saved back.
 std::string PreferenceStore::Serialize() const {
     Json object = Json::object();
     for (const auto& [key, value] : values) {
         std::visit([&object, &key = key](const auto& stored) { object[key] = stored; }, value);
     }
     // Texts are already valid UTF-8 (AsStoredText); replace only guards dump() from throwing.
-    return object.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    std::string indented = object.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    if (indented.size() <= maxFileBytes) return indented;
+    return object.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The one set of limits, for the file a start loads and for what a save writes.
+std::optional<std::string> PreferenceStore::BeyondLimits(size_t keys, size_t bytes) {
+    if (keys > maxKeys) return "more than " + std::to_string(maxKeys) + " keys";
+    if (bytes > maxFileBytes) return "more than " + std::to_string(maxFileBytes) + " bytes";
+    return std::nullopt;
 }
 
 bool PreferenceStore::WriteFile(std::string& error) const {
@@ -175,10 +187,9 @@ bool PreferenceStore::WriteFile(std::string& error) const {
     }
     const std::string content = Serialize();
     // A file the next start would set aside as damaged is not written: the old one stays.
-    if (values.size() > maxKeys || content.size() > maxFileBytes) {
+    if (const auto beyond = BeyondLimits(values.size(), content.size())) {
         error = "the values (" + std::to_string(values.size()) + " keys, " + std::to_string(content.size()) +
-                " bytes) are more than a later start would load (" + std::to_string(maxKeys) + " keys, " +
-                std::to_string(maxFileBytes) + " bytes)";
+                " bytes) are more than a later start would load (" + *beyond + ")";
         return false;
     }
     return AtomicFile::Write(WriteTarget(), content, error);
@@ -207,7 +218,7 @@ void PreferenceStore::Load() {
         try {
             parsed = Json::parse(*content);
             if (!parsed.is_object()) problem = "it is not a JSON object";
-            else if (parsed.size() > maxKeys) problem = "it has more than " + std::to_string(maxKeys) + " keys";
+            else if (const auto beyond = BeyondLimits(parsed.size(), content->size())) problem = "it has " + *beyond;
         } catch (const Json::exception& error) {  // a syntax error, or a number beyond double range
             problem = error.what();
         }

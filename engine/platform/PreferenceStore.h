@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <variant>
@@ -31,10 +32,15 @@
 // Texts and keys are UTF-8. Invalid byte sequences are replaced by U+FFFD when they are set,
 // so what is read back in this run equals what a later run reads from the file.
 //
-// Nothing is written implicitly: the owner calls SaveIfDirty() at the moments it persists
-// (scene loads, a stop request) and SaveBeforeExit() last. A failed save leaves the file as it
-// was, keeps the values dirty and logs one warning per run of consecutive failures. Values
-// beyond maxKeys or maxFileBytes are not saved, since the next start would set the file aside.
+// Nothing is written implicitly: the owner (PreferencesModule) calls SaveIfDirty() at the
+// moments it persists and SaveBeforeExit() last. A failed save leaves the file as it was, keeps
+// the values dirty and logs one warning per run of consecutive failures. One set of limits
+// (maxKeys, maxFileBytes) holds for loading and saving: a file that loads can always be saved
+// back (written compact when the indented form would not fit), and values beyond the limits
+// are not saved, since the next start would set the file aside.
+//
+// Before each save the folder's lock is checked (FolderLock::Keep): a lock removed with its
+// folder is taken again; once another instance has used the folder, nothing more is saved.
 //
 // Not thread-safe. Stores of one folder in one process share its lock.
 class PreferenceStore {
@@ -86,6 +92,8 @@ private:
     bool WriteFile(std::string& error) const;
     std::filesystem::path WriteTarget() const;
     std::string Serialize() const;
+    // Why `keys` keys in a file of `bytes` bytes are too many, or nothing when they fit.
+    static std::optional<std::string> BeyondLimits(size_t keys, size_t bytes);
     std::filesystem::path SetAsidePath() const;
 
     std::filesystem::path folder;

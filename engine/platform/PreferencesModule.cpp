@@ -2,8 +2,26 @@
 
 #include <utility>
 
+#include "engine/core/Engine.h"
+
 PreferencesModule::PreferencesModule(std::filesystem::path folder) : store(std::move(folder)) {}
 
-void PreferencesModule::SceneLoading() { store.SaveIfDirty(); }
+void PreferencesModule::PersistNow() {
+    store.SaveIfDirty();
+    dirtySince.reset();
+}
 
-void PreferencesModule::Quitting() { store.SaveBeforeExit(); }
+void PreferencesModule::SceneLoading() { PersistNow(); }
+
+// A failed save starts a new wait, so a full disk is tried again at the same pace, not every frame.
+void PreferencesModule::FrameEnded() {
+    if (!store.IsDirty()) {
+        dirtySince.reset();
+        return;
+    }
+    const double now = Engine::Current().time.realtimeSinceStartup;
+    if (!dirtySince) dirtySince = now;
+    else if (now - *dirtySince >= saveDelaySeconds) PersistNow();
+}
+
+void PreferencesModule::Quitting() { lastSaveFailed = !store.SaveBeforeExit(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/render/RenderModuleNative.h"
 
@@ -24,6 +25,13 @@ void Tint(SDL_Texture* texture, Color tint) {
     SDL_SetTextureAlphaMod(texture, Color::ToByte(tint.a));
 }
 
+// The colour a copy of a one-colour picture gives each pixel: the renderer's own modulation.
+Color TintedTexel(Color texel, Color tint) {
+    auto times = [](float a, float b) { return Color::ToByte(a) * Color::ToByte(b) / 255; };
+    return Color::FromBytes(times(texel.r, tint.r), times(texel.g, tint.g), times(texel.b, tint.b),
+                            times(texel.a, tint.a));
+}
+
 void ApplyClip(RenderModule::Native& target) {
     if (target.clips.empty()) SDL_RenderSetClipRect(target.renderer, nullptr);
     else SDL_RenderSetClipRect(target.renderer, &target.clips.back());
@@ -43,11 +51,16 @@ bool Graphics::FrameWillBeRead() {
 void Graphics::Record(std::vector<DrawCall>* calls) { recording = calls; }
 
 void Graphics::DrawTexture(const Texture& t, const TextureDraw& draw) {
-    if (recording) recording->push_back({.kind = DrawCall::Kind::Texture, .texture = &t, .draw = draw});
     RenderModule::Native* target = Target();
     const Rect& destPx = draw.destPx;
-    if (!target || draw.tint.a <= 0 || destPx.width == 0 || destPx.height == 0) return;
-    auto* texture = static_cast<SDL_Texture*>(t.NativeHandle());
+    auto* texture = target && draw.tint.a > 0 && destPx.width != 0 && destPx.height != 0
+                        ? static_cast<SDL_Texture*>(t.NativeHandle())
+                        : nullptr;
+    // A picture of one colour (curtains, flashes, dimmers: a white square stretched) is a fill:
+    // the same pixels, without the software renderer's scaled copy.
+    if (std::optional<Color> texel = texture && draw.angleDegreesClockwise == 0 ? t.uniformColor() : std::nullopt)
+        return FillRect(destPx, TintedTexel(*texel, draw.tint));
+    if (recording) recording->push_back({.kind = DrawCall::Kind::Texture, .texture = &t, .draw = draw});
     if (!texture) return;
     Tint(texture, draw.tint);
     SDL_Rect source = ToPixels(draw.sourcePx);

@@ -4,13 +4,19 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DisplayError.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/GraphicsContextWatch.h"
 #include "engine/render/RenderModuleNative.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowNative.h"
 
@@ -18,16 +24,43 @@ namespace {
 RenderModule* currentModule = nullptr;
 uint64_t lastGeneration = 0;
 
+// Pictures come and go in blocks of megabytes (a decoded file, a texture). glibc maps the first
+// large blocks of their own, but after one is freed it raises its threshold and serves later
+// ones from the heap, which freed blocks scattered among small ones keep from shrinking: memory
+// would follow the most ever drawn. A fixed threshold keeps every such block mapped, and its
+// memory returns to the system when it is freed.
+void MapLargeBlocksOnTheirOwn() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
 }  // namespace
 
 RenderModule* RenderModule::Current() { return currentModule; }
 
 RenderModule::RenderModule(RenderSettings s) : settings(std::move(s)), impl(std::make_unique<Native>()) {
     if (currentModule) throw std::logic_error("only one RenderModule may exist at a time");
-    if (!settings.headless) windowPtr = std::make_unique<Window>(settings);
+    MapLargeBlocksOnTheirOwn();
+    if (!settings.headless) {
+        windowPtr = std::make_unique<Window>(settings);
+        GraphicsContextWatch::Start();
+    }
     CreateRenderer();
     impl->generation = ++lastGeneration;
     currentModule = this;
+}
+
+void RenderModule::RestoreLostRenderer() {
+    // The renderer takes its textures along; each Texture sees the new generation and makes its own again.
+    SDL_DestroyRenderer(impl->renderer);
+    impl->renderer = nullptr;
+    if (impl->frame) SDL_FreeSurface(impl->frame);
+    impl->frame = nullptr;
+    impl->frameWidth = impl->frameHeight = 0;
+    impl->clips.clear();
+    CreateRenderer();
+    impl->generation = ++lastGeneration;
+    Log::Info("renderer restored after the graphics device was lost");
 }
 
 RenderModule::~RenderModule() {
@@ -45,6 +78,7 @@ void RenderModule::CreateRenderer() {
         if (!impl->frame) throw std::runtime_error(std::string("cannot make the frame: ") + SDL_GetError());
         impl->renderer = SDL_CreateSoftwareRenderer(impl->frame);
         if (!impl->renderer) throw std::runtime_error(std::string("cannot make the renderer: ") + SDL_GetError());
+        impl->software = true;
         impl->frameWidth = w;
         impl->frameHeight = h;
         FitPlayArea();
@@ -58,8 +92,10 @@ void RenderModule::CreateRenderer() {
     if (!impl->renderer) impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->renderer) throw DisplayError(std::string("cannot draw into the window: ") + SDL_GetError());
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(impl->renderer, &info) == 0)
+    if (SDL_GetRendererInfo(impl->renderer, &info) == 0) {
+        impl->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         Log::Info(std::string("renderer: ") + info.name + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
+    }
     FitPlayArea();
 }
 
@@ -109,6 +145,8 @@ void RenderModule::Unregister(WorldDrawable* drawable) {
 
 void RenderModule::Render() {
     drewThisFrame = false;
+    const bool lost = windowPtr && std::exchange(windowPtr->native().rendererLost, false);
+    if (GraphicsContextWatch::TakeRestored() || lost) RestoreLostRenderer();
     if (windowPtr) FitPlayArea();
     if (!FrameWillBeRead()) return;
     impl->clips.clear();
@@ -123,6 +161,7 @@ void RenderModule::Render() {
     Clear(worldHidesFrame);
     for (size_t i = first; i < drawOrder.size(); ++i) drawOrder[i]->DrawWorld(view);
     drewThisFrame = true;
+    ++impl->drawnFrames;
 }
 
 // The letterbox bars in their own colour, the play area in the main camera's background colour.
@@ -138,6 +177,13 @@ void RenderModule::Clear(bool worldHidesFrame) {
         play.a = 1;
         Graphics::FillRect({0, 0, FrameSize().x, FrameSize().y}, play);
     }
+}
+
+// Now and then, not every frame: the walk over the held textures is cheap but not free.
+void RenderModule::ReleaseIdleTextures() {
+    constexpr uint64_t every = 60;
+    const auto idle = static_cast<uint64_t>(std::max(1, settings.textureIdleFrames));
+    if (impl->drawnFrames % every == 0 && impl->drawnFrames > idle) Texture::ReleaseIdle(impl->drawnFrames - idle);
 }
 
 WorldView RenderModule::CameraView() const {
@@ -173,6 +219,7 @@ void RenderModule::Present() {
         if (keepRequested) keptFrame = ReadFrame();
         if (windowPtr) SDL_RenderPresent(impl->renderer);
         else SDL_RenderFlush(impl->renderer);
+        ReleaseIdleTextures();
     }
     drawRequested = keepRequested = false;
 }

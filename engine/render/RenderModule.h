@@ -56,6 +56,11 @@ public:
     void SetLetterboxColor(Color color) { letterboxColor = color; }
     // Null when headless.
     Window* window() const { return windowPtr.get(); }
+    // The graphics device lost what it held (SDL's render-targets or device reset, a browser's
+    // lost WebGL context once restored): makes the renderer again; every texture is filled again
+    // from its kept pixels, its file or its maker when next drawn, so the next frame shows the
+    // game. Called by Render when the window reports a loss; callable any time outside Render.
+    void RestoreLostRenderer();
 
     void Register(WorldDrawable* drawable);
     void Unregister(WorldDrawable* drawable);
@@ -69,6 +74,7 @@ private:
     void SortDrawables();
     void FitPlayArea();
     void CreateRenderer();
+    void ReleaseIdleTextures();
 
     RenderSettings settings;
     std::unique_ptr<Window> windowPtr;

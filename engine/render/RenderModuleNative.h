@@ -10,9 +10,11 @@
 struct RenderModule::Native {
     SDL_Surface* frame = nullptr;  // headless: the surface drawn into
     SDL_Renderer* renderer = nullptr;
-    uint64_t generation = 0;  // tells textures made for an earlier renderer apart
+    uint64_t generation = 0;   // tells textures made for an earlier renderer apart
+    uint64_t drawnFrames = 0;  // frames drawn so far: when each texture was last drawn
     int frameWidth = 0;
     int frameHeight = 0;
+    bool software = false;     // SDL's software renderer (headless, a virtual X server)
     bool letterboxed = false;  // the play area leaves bars of the window's pixels
     std::vector<SDL_Rect> clips;
 };

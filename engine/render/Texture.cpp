@@ -7,17 +7,29 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/platform/AssetError.h"
 #include "engine/platform/RegularFile.h"
 #include "engine/render/RenderModuleNative.h"
 
+namespace {
+// What drawing can make of a picture's pixels: fully opaque ones copy without blending, and a
+// picture of one colour (a white square stretched over the screen) is drawn as a fill.
+struct PixelFacts {
+    bool opaque = false;
+    bool uniform = false;
+    uint32_t argb = 0;  // the one colour, when uniform
+};
+}  // namespace
+
 struct Texture::Native {
     SDL_Texture* texture = nullptr;
     bool decodeFailed = false;  // reported once
-    bool opaque = false;
+    PixelFacts facts;
     uint64_t generation = 0;  // renderer the texture belongs to
+    uint64_t lastDrawn = 0;   // the renderer's drawn-frame count when last asked for it
 };
 
 namespace {
@@ -31,11 +43,16 @@ std::vector<uint32_t> ToArgb(const std::vector<uint8_t>& rgba) {
     return argb;
 }
 
-bool AllOpaque(const uint32_t* argb, int width, int height, int pitchPixels) {
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if ((argb[static_cast<size_t>(y) * pitchPixels + x] >> 24) != 0xFF) return false;
-    return true;
+PixelFacts Examine(const uint32_t* argb, int width, int height, int pitchPixels) {
+    PixelFacts facts{true, true, argb[0]};
+    for (int y = 0; y < height && (facts.opaque || facts.uniform); ++y) {
+        const uint32_t* row = argb + static_cast<size_t>(y) * pitchPixels;
+        for (int x = 0; x < width; ++x) {
+            facts.opaque = facts.opaque && (row[x] >> 24) == 0xFF;
+            facts.uniform = facts.uniform && row[x] == facts.argb;
+        }
+    }
+    return facts;
 }
 
 // The file decoded (in whatever format the PNG gives), or null after logging the one error and
@@ -61,17 +78,32 @@ SDL_Surface* DecodeArgb(const std::string& path, int width, int height, bool& fa
     return argb;
 }
 
-// Converts the decoded file into the texture through one passing copy and tells whether every
-// pixel came out opaque. The texture is a static one: a GPU renderer (WebGL, OpenGL) keeps a
-// streaming texture's pixels a second time in the program's memory for as long as it lives.
-bool ConvertInto(SDL_Texture* texture, SDL_Surface* decoded, bool& opaque) {
-    std::vector<uint32_t> argb(static_cast<size_t>(decoded->w) * decoded->h);
+// Converts the decoded file into the texture and examines what it wrote: straight into the
+// memory of a streaming texture (the software renderer's), else through one passing copy.
+bool ConvertInto(SDL_Texture* texture, SDL_Surface* decoded, PixelFacts& facts) {
+    void* target = nullptr;
+    int targetPitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &target, &targetPitch) == 0) {
+        bool converted = SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels,
+                                           decoded->pitch, SDL_PIXELFORMAT_ARGB8888, target, targetPitch) == 0;
+        if (converted) facts = Examine(static_cast<const uint32_t*>(target), decoded->w, decoded->h, targetPitch / 4);
+        SDL_UnlockTexture(texture);
+        return converted;
+    }
+    // Written over at once: no need to clear megabytes first.
+    std::unique_ptr<uint32_t[]> argb(new uint32_t[static_cast<size_t>(decoded->w) * decoded->h]);
     const int pitch = decoded->w * 4;
     bool converted = SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels, decoded->pitch,
-                                       SDL_PIXELFORMAT_ARGB8888, argb.data(), pitch) == 0;
-    opaque = converted && (!SDL_ISPIXELFORMAT_ALPHA(decoded->format->format) ||
-                           AllOpaque(argb.data(), decoded->w, decoded->h, decoded->w));
-    return converted && SDL_UpdateTexture(texture, nullptr, argb.data(), pitch) == 0;
+                                       SDL_PIXELFORMAT_ARGB8888, argb.get(), pitch) == 0;
+    if (converted) facts = Examine(argb.get(), decoded->w, decoded->h, decoded->w);
+    return converted && SDL_UpdateTexture(texture, nullptr, argb.get(), pitch) == 0;
+}
+
+// Every texture holding a renderer texture, so that the idle ones can let go of theirs. Never
+// destroyed: textures kept in other statics may outlive any static destroyed before them.
+std::unordered_set<const Texture*>& Held() {
+    static auto* held = new std::unordered_set<const Texture*>;
+    return *held;
 }
 
 std::string ReasonFileCannotBeRead(const std::string& path, const std::string& problem) {
@@ -88,11 +120,22 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string p
       sourcePath(std::move(path)),
       native(std::make_unique<Native>()) {}
 
-Texture::~Texture() {
+Texture::~Texture() { DropNative(); }
+
+void Texture::DropNative() const {
+    if (!native->texture) return;
     // A texture of an earlier renderer went with that renderer.
     RenderModule* module = RenderModule::Current();
-    if (native->texture && module && module->native().generation == native->generation)
-        SDL_DestroyTexture(native->texture);
+    if (module && module->native().generation == native->generation) SDL_DestroyTexture(native->texture);
+    native->texture = nullptr;
+    Held().erase(this);
+}
+
+void Texture::ReleaseIdle(uint64_t drawnBefore) {
+    std::vector<const Texture*> idle;
+    for (const Texture* texture : Held())
+        if (texture->native->lastDrawn < drawnBefore) idle.push_back(texture);
+    for (const Texture* texture : idle) texture->DropNative();
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
@@ -137,7 +180,7 @@ bool Texture::Upload() const {
     if (maker && !EnsurePixels()) return false;
     if (!pixels.empty()) {
         std::vector<uint32_t> argb = ToArgb(pixels);
-        native->opaque = AllOpaque(argb.data(), pixelWidth, pixelHeight, pixelWidth);
+        native->facts = Examine(argb.data(), pixelWidth, pixelHeight, pixelWidth);
         // The renderer holds the picture now; the file or the maker can give it again if needed.
         if (Remakeable()) std::vector<uint8_t>().swap(pixels);
         return SDL_UpdateTexture(native->texture, nullptr, argb.data(), pixelWidth * 4) == 0;
@@ -151,7 +194,7 @@ bool Texture::Upload() const {
         decoded = argb;
         if (!decoded) return false;
     }
-    bool uploaded = ConvertInto(native->texture, decoded, native->opaque);
+    bool uploaded = ConvertInto(native->texture, decoded, native->facts);
     SDL_FreeSurface(decoded);
     return uploaded;
 }
@@ -160,7 +203,13 @@ void Texture::ReleaseDecodedPixels() const {
     if (Remakeable()) std::vector<uint8_t>().swap(pixels);
 }
 
-bool Texture::opaque() const { return native->opaque; }
+bool Texture::opaque() const { return native->facts.opaque; }
+
+std::optional<Color> Texture::uniformColor() const {
+    if (!native->facts.uniform) return std::nullopt;
+    const uint32_t p = native->facts.argb;
+    return Color::FromBytes(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF), int(p >> 24));
+}
 
 bool Texture::decodeFailed() const { return native->decodeFailed; }
 
@@ -187,16 +236,20 @@ void* Texture::NativeHandle() const {
     RenderModule* module = RenderModule::Current();
     if (!module || native->decodeFailed) return nullptr;
     RenderModule::Native& renderer = module->native();
+    native->lastDrawn = renderer.drawnFrames;
     if (native->texture && native->generation == renderer.generation) return native->texture;
     // A texture of an earlier renderer went with it; this renderer needs its own upload, and
     // hands out no texture that was never filled.
-    native->texture = SDL_CreateTexture(renderer.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                        pixelWidth, pixelHeight);
+    // A GPU renderer (WebGL, OpenGL) keeps a streaming texture's pixels a second time in the
+    // program's memory for as long as it lives; the software renderer's streaming texture is its
+    // only copy, and a file converts straight into it.
+    const int access = renderer.software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    native->texture = SDL_CreateTexture(renderer.renderer, SDL_PIXELFORMAT_ARGB8888, access, pixelWidth, pixelHeight);
     native->generation = renderer.generation;
     if (!native->texture) return nullptr;
+    Held().insert(this);
     if (!Upload()) {
-        SDL_DestroyTexture(native->texture);
-        native->texture = nullptr;
+        DropNative();
         return nullptr;
     }
     SDL_SetTextureBlendMode(native->texture, SDL_BLENDMODE_BLEND);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 // file at once but decodes it only when first needed, and lets go of its decoded pixels once
 // the renderer holds them (decoding again if ever needed): start-up stays quick and memory
 // holds each picture once. A picture found fully opaque when decoded is copied without blending.
+// A picture not drawn for a while lets go of its renderer texture (RenderSettings), so memory
+// follows what the screens show, not everything they ever showed.
 // Not thread-safe.
 class Texture {
 public:
@@ -43,11 +46,18 @@ public:
     void ReleaseDecodedPixels() const;
     // Every pixel has full alpha: known once the renderer holds the picture (false before).
     bool opaque() const;
+    // The colour of every pixel when all are the same (a plain square): known once the renderer
+    // holds the picture (none before).
+    std::optional<Color> uniformColor() const;
     // The last decode of the file failed (damaged past its header): it draws nothing.
     bool decodeFailed() const;
 
     // Engine-internal: the renderer's texture for the current renderer (an SDL_Texture*).
     void* NativeHandle() const;
+    // Engine-internal: every picture last drawn before the renderer's drawn frame `drawnBefore`
+    // lets go of its renderer texture; it is filled again (from its pixels, file or maker) when
+    // next drawn.
+    static void ReleaseIdle(uint64_t drawnBefore);
 
 private:
     struct Native;
@@ -58,6 +68,8 @@ private:
     bool Remakeable() const { return !sourcePath.empty() || static_cast<bool>(maker); }
     // Fills the renderer's texture from memory or straight from the file; false when it cannot.
     bool Upload() const;
+    // Lets go of the renderer's texture (made again when next drawn).
+    void DropNative() const;
 
     int pixelWidth;
     int pixelHeight;

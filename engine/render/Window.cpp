@@ -95,6 +95,7 @@ bool TranslateWindowEvent(const SDL_WindowEvent& e, WindowEvent& out) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: out.type = WindowEvent::Type::Shown; return true;
         case SDL_WINDOWEVENT_CLOSE: out.type = WindowEvent::Type::Quit; return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST: out.type = WindowEvent::Type::FocusLost; return true;
         default: return false;
     }
 }
@@ -170,6 +171,7 @@ std::vector<WindowEvent> Window::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         FollowControllers(e, *impl);
+        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) impl->rendererLost = true;
         WindowEvent translated;
         if (!Translate(e, *impl, translated)) continue;
         if (translated.type == WindowEvent::Type::Resized && !IsFullscreen() &&

@@ -18,8 +18,9 @@ struct WindowEvent {
         KeyDown,
         KeyUp,
         Resized,
-        Hidden,
-        Shown
+        Hidden,  // minimised or hidden; also a browser page that is hidden or left
+        Shown,
+        FocusLost
     };
     Type type = Type::Quit;
     Vector2 viewport;

@@ -19,4 +19,6 @@ struct Window::Native {
     // Last size as an ordinary window (what a later run restores).
     int windowedWidth = 540;
     int windowedHeight = 960;
+    // SDL said the renderer's textures (or the whole device) were lost; the RenderModule restores them.
+    bool rendererLost = false;
 };

@@ -106,6 +106,10 @@ void DrawLine(Canvas32& picture, TTF_Font* font, const std::string& line, int x,
 }
 }  // namespace
 
+size_t TextCache::BytesOf(const Entry& entry) {
+    return entry.texture ? static_cast<size_t>(entry.texture->width()) * entry.texture->height() * 4 : 0;
+}
+
 TextCache::TextCache(size_t limit) : capacity(std::max<size_t>(limit, 1)), fonts(std::make_unique<Fonts>()) {}
 TextCache::~TextCache() {
     index.clear();
@@ -120,7 +124,10 @@ std::shared_ptr<Texture> TextCache::Get(const TextStyle& style) {
     }
     entries.push_front(Entry{style, Render(style)});
     index[style] = entries.begin();
-    if (entries.size() > capacity) {
+    pixelBytes += BytesOf(entries.front());
+    // A label that changes every second (a countdown) leaves a new picture each time.
+    while (entries.size() > 1 && (entries.size() > capacity || pixelBytes > kPixelBudget)) {
+        pixelBytes -= BytesOf(entries.back());
         index.erase(entries.back().style);
         entries.pop_back();
     }

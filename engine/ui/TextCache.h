@@ -8,7 +8,8 @@
 #include "engine/ui/TextStyle.h"
 
 // Rendered labels by style, shared by every Text of a UIModule: an unchanged label costs a
-// lookup per frame. Holds at most `capacity` textures, dropping the least recently used.
+// lookup per frame. Holds at most `capacity` textures and kPixelBudget bytes of their pixels,
+// dropping the least recently used.
 class TextCache {
 public:
     explicit TextCache(size_t capacity = 256);
@@ -34,6 +35,11 @@ private:
     class Fonts;
 
     std::shared_ptr<Texture> Render(const TextStyle& style);
+    static size_t BytesOf(const Entry& entry);
+
+    // Twice the labels of the fullest screen at 1080 x 1920.
+    static constexpr size_t kPixelBudget = size_t{4} << 20;
+    size_t pixelBytes = 0;
 
     size_t capacity;
     size_t renders = 0;

@@ -21,7 +21,10 @@ const bool registered = StaticState::Register([] { CoinManager::CoinsUpdated.Cle
 
 void CoinManager::Awake() { ClaimRunLongInstance(instance, this); }
 
-void CoinManager::Start() { ResetCoins(); }
+void CoinManager::Start() {
+    ResetCoins();
+    PayUnfinishedGift();
+}
 
 void CoinManager::AddCoins(int amount) { ChangeBalance(amount); }
 
@@ -41,6 +44,29 @@ void CoinManager::ResetCoins() {
 
 int CoinManager::GetTotalCoins() const { return PlayerPrefs::GetInt(PPK_COINS, 0); }
 
+void CoinManager::OweGift(int amount) {
+    if (amount <= 0) return;
+    const long long due = std::min(static_cast<long long>(currentCoins) + amount,
+                                   static_cast<long long>(std::numeric_limits<int>::max()));
+    PlayerPrefs::SetInt(PPK_GIFT_COINS_DUE, static_cast<int>(due));
+}
+
+// The coins of a gift whose flight the last run did not see to its end (a kill, a closed tab).
+void CoinManager::PayUnfinishedGift() {
+    if (!PlayerPrefs::HasKey(PPK_GIFT_COINS_DUE)) return;
+    const int due = PlayerPrefs::GetInt(PPK_GIFT_COINS_DUE, currentCoins);
+    if (due > currentCoins) {
+        Log::Info("paying the " + std::to_string(due - currentCoins) + " coins of a gift the last run did not finish");
+        AddCoins(due - currentCoins);
+    }
+    PlayerPrefs::DeleteKey(PPK_GIFT_COINS_DUE);
+}
+
+void CoinManager::SettleGiftOnceReached() {
+    if (PlayerPrefs::HasKey(PPK_GIFT_COINS_DUE) && currentCoins >= PlayerPrefs::GetInt(PPK_GIFT_COINS_DUE, 0))
+        PlayerPrefs::DeleteKey(PPK_GIFT_COINS_DUE);
+}
+
 void CoinManager::ChangeBalance(long long delta) {
     // A wrapped balance would turn a rich player's coins negative; stop at the ends instead.
     const long long next = std::clamp(static_cast<long long>(currentCoins) + delta,
@@ -48,6 +74,7 @@ void CoinManager::ChangeBalance(long long delta) {
                                       static_cast<long long>(std::numeric_limits<int>::max()));
     currentCoins = static_cast<int>(next);
     PlayerPrefs::SetInt(PPK_COINS, currentCoins);
+    SettleGiftOnceReached();
     CoinsUpdated.Invoke(currentCoins);
 }
 

@@ -28,14 +28,23 @@ public:
     // The stored balance, 0 when absent.
     int GetTotalCoins() const;
 
+    // A gift of `amount` coins is on its way, paid coin by coin by its flight. The balance it
+    // leads to is stored under "knife_GIFT_COINS_DUE" (not forced to disk: the caller stores it
+    // with the gift's timer in one save) and cleared once the balance reaches it; a run that
+    // ends before then has the rest paid at the next start.
+    void OweGift(int amount);
+
     void Awake() override;
     void Start() override;
 
 private:
     static inline const std::string PPK_COINS = "knife_COINS";
+    static inline const std::string PPK_GIFT_COINS_DUE = "knife_GIFT_COINS_DUE";
     static Ref<CoinManager> instance;
 
     void ChangeBalance(long long delta);
+    void PayUnfinishedGift();
+    void SettleGiftOnceReached();
 
     int currentCoins = 0;
 };

@@ -3,9 +3,11 @@
 #include "engine/core/RunLongInstance.h"
 
 #include <charconv>
+#include <utility>
 
 #include "engine/platform/Device.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/economy/CoinManager.h"
 
 namespace knifeByFernhollow {
 
@@ -13,34 +15,24 @@ Ref<DailyRewardManager> DailyRewardManager::instance;
 const bool DailyRewardManager::staticsRegistered = StaticState::Register([] { instance = nullptr; });
 
 namespace {
-using std::chrono::system_clock;
 using TimeSpan = DailyRewardManager::TimeSpan;
 using LocalTime = DailyRewardManager::LocalTime;
+using UtcTime = DeviceModule::UtcTime;
 
 constexpr std::int64_t ticksBefore1970 = 621'355'968'000'000'000;  // 0001-01-01 to 1970-01-01
 constexpr std::uint64_t localKindBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t tickBits = (std::uint64_t{1} << 62) - 1;
-// Moments both the clock's time points and a tick count hold, with a day to spare for the UTC
-// offset. The clock counts nanoseconds with one C++ library and microseconds with another.
-constexpr std::int64_t ClockLimitInTicks() {
-    if constexpr (std::ratio_less_equal_v<system_clock::period, TimeSpan::period>)
-        return std::chrono::duration_cast<TimeSpan>(system_clock::duration::max()).count();
-    else return TimeSpan::max().count();
-}
-constexpr std::int64_t representableTicks = ClockLimitInTicks() - 864'000'000'000;
 
-TimeSpan SinceEpoch(LocalTime moment) { return std::chrono::floor<TimeSpan>(moment.time_since_epoch()); }
+TimeSpan SinceEpoch(LocalTime moment) { return moment.time_since_epoch(); }
 
-system_clock::time_point LocalToUtc(LocalTime local) {
+UtcTime LocalToUtc(LocalTime local) {
     // The offset is valid at the UTC moment being sought: guess it from the wall time, then refine.
-    const system_clock::time_point asIfUtc{local.time_since_epoch()};
-    const auto guess = asIfUtc - Device::UtcOffset(asIfUtc);
+    const UtcTime asIfUtc{local.time_since_epoch()};
+    const UtcTime guess = asIfUtc - Device::UtcOffset(asIfUtc);
     return asIfUtc - Device::UtcOffset(guess);
 }
 
-LocalTime UtcToLocal(system_clock::time_point utc) {
-    return LocalTime{(utc + Device::UtcOffset(utc)).time_since_epoch()};
-}
+LocalTime UtcToLocal(UtcTime utc) { return LocalTime{(utc + Device::UtcOffset(utc)).time_since_epoch()}; }
 
 std::optional<std::int64_t> ParseInt64(const std::string& text) {
     std::int64_t value = 0;
@@ -54,7 +46,7 @@ std::optional<std::int64_t> ParseInt64(const std::string& text) {
 void DailyRewardManager::Awake() { ClaimRunLongInstance(instance, this, DuplicateRemoval::EndOfFrame); }
 
 std::int64_t DailyRewardManager::Encode(LocalTime moment) {
-    const auto utcTicks = std::chrono::floor<TimeSpan>(LocalToUtc(moment).time_since_epoch()).count() + ticksBefore1970;
+    const std::int64_t utcTicks = LocalToUtc(moment).time_since_epoch().count() + ticksBefore1970;
     return static_cast<std::int64_t>((static_cast<std::uint64_t>(utcTicks) & tickBits) | localKindBit);
 }
 
@@ -63,15 +55,14 @@ std::optional<DailyRewardManager::StoredMoment> DailyRewardManager::DecodeStored
     const std::optional<std::int64_t> value = ParseInt64(stored);
     if (!value) return std::nullopt;
     const auto bits = static_cast<std::uint64_t>(*value);
+    // 62 bits of ticks from the year 1 stay far inside the clock's range, offsets included.
     const std::int64_t sinceEpoch = static_cast<std::int64_t>(bits & tickBits) - ticksBefore1970;
-    if (sinceEpoch > representableTicks || sinceEpoch < -representableTicks) return std::nullopt;
-    return StoredMoment{std::chrono::duration_cast<system_clock::duration>(TimeSpan{sinceEpoch}),
-                        (bits & localKindBit) != 0};
+    return StoredMoment{TimeSpan{sinceEpoch}, (bits & localKindBit) != 0};
 }
 
 DailyRewardManager::LocalTime DailyRewardManager::ToLocal(StoredMoment moment) {
     if (!moment.utc) return LocalTime{moment.sinceEpoch};
-    return UtcToLocal(system_clock::time_point{moment.sinceEpoch});
+    return UtcToLocal(UtcTime{moment.sinceEpoch});
 }
 
 std::optional<LocalTime> DailyRewardManager::Decode(const std::string& stored) {
@@ -89,9 +80,29 @@ DailyRewardManager::LocalTime DailyRewardManager::NextRewardTime() {
         decodedText = stored;
         decodedMoment = DecodeStored(stored);
     }
-    if (decodedMoment) return ToLocal(*decodedMoment);
-    WarnUnreadable(stored);
-    return Device::Now();
+    if (!decodedMoment) {
+        WarnUnreadable(stored);
+        return Device::Now();
+    }
+    return PutRightIfTooFarAhead(ToLocal(*decodedMoment));
+}
+
+// No gift is ever stored more than one wait ahead: such a moment was taken from a clock set
+// ahead and put right since. It would block the gift until that date; one wait from now is
+// what the player was promised.
+DailyRewardManager::LocalTime DailyRewardManager::PutRightIfTooFarAhead(LocalTime stored) {
+    const LocalTime now = Device::Now();
+    const TimeSpan ahead = stored - now;
+    if (ahead <= Wait()) return stored;
+    const auto hours = std::chrono::floor<std::chrono::hours>(ahead).count();
+    Log::Warning("The stored next gift time under " + NextRewardTimePPK + " is " + std::to_string(hours) +
+                 " hours ahead of the clock, more than one wait; the gift falls due one wait from now instead.");
+    SaveNextRewardTime(now + Wait());
+    return now + Wait();
+}
+
+DailyRewardManager::TimeSpan DailyRewardManager::Wait() const {
+    return std::chrono::hours(rewardHours) + std::chrono::minutes(rewardMinutes) + std::chrono::seconds(rewardSeconds);
 }
 
 void DailyRewardManager::WarnUnreadable(const std::string& stored) {
@@ -109,14 +120,21 @@ DailyRewardManager::TimeSpan DailyRewardManager::TimeUntilNextReward() {
 bool DailyRewardManager::CanRewardNow() { return TimeUntilNextReward() <= TimeSpan::zero(); }
 
 int DailyRewardManager::GetRandomReward() {
+    if (drawnReward) return std::exchange(drawnReward, std::nullopt).value();
+    return DrawReward();
+}
+
+int DailyRewardManager::DrawReward() const {
     const int drawn = Random::Range(minRewardValue, maxRewardValue + 1);
     return drawn / 5 * 5;
 }
 
+// The gift is drawn here, one draw as before, so that the coins it owes go to the disk in the
+// same save as the timer: a run killed between the two can neither lose them nor pay twice.
 void DailyRewardManager::ResetNextRewardTime() {
-    const auto wait =
-        std::chrono::hours(rewardHours) + std::chrono::minutes(rewardMinutes) + std::chrono::seconds(rewardSeconds);
-    SaveNextRewardTime(Device::Now() + wait);
+    drawnReward = DrawReward();
+    if (CoinManager* wallet = CoinManager::Instance()) wallet->OweGift(*drawnReward);
+    SaveNextRewardTime(Device::Now() + Wait());
 }
 
 void DailyRewardManager::SaveNextRewardTime(LocalTime moment) {

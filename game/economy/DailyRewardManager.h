@@ -23,7 +23,7 @@ namespace knifeByFernhollow {
 class DailyRewardManager : public Behaviour {
 public:
     // A signed span of 100 ns ticks.
-    using TimeSpan = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+    using TimeSpan = DeviceModule::Ticks;
     using LocalTime = DeviceModule::LocalTime;
 
     static DailyRewardManager* Instance() { return instance.get(); }
@@ -40,14 +40,15 @@ public:
     TimeSpan TimeUntilNextReward();
     bool CanRewardNow();
     // A value drawn from [minRewardValue, maxRewardValue], rounded down to a multiple of 5
-    // (toward zero).
+    // (toward zero): the one ResetNextRewardTime drew, the first time after it, else a new draw.
     int GetRandomReward();
-    // The next gift falls due one wait from now; the store is forced to disk at once, so a
-    // gift cannot be taken twice by killing the game.
+    // The next gift falls due one wait from now. The gift is drawn now and owed by the wallet
+    // (CoinManager::OweGift), and the store is forced to disk at once with both: a gift can
+    // neither be taken twice nor lost by killing the game.
     void ResetNextRewardTime();
 
     // The stored form of a local moment, and back. Decoding refuses text that is not a plain
-    // decimal 64-bit integer, and moments the device clock cannot represent.
+    // decimal 64-bit integer.
     static std::int64_t Encode(LocalTime moment);
     static std::optional<LocalTime> Decode(const std::string& stored);
 
@@ -60,7 +61,7 @@ private:
     // A stored moment as written: a UTC moment (shown in the zone of the time it is read) or,
     // without the local mark, a plain wall-clock time.
     struct StoredMoment {
-        std::chrono::system_clock::duration sinceEpoch;
+        TimeSpan sinceEpoch;
         bool utc = false;
     };
     static std::optional<StoredMoment> DecodeStored(const std::string& stored);
@@ -68,13 +69,17 @@ private:
 
     // The stored moment; now when nothing (or something unreadable) is stored.
     LocalTime NextRewardTime();
+    LocalTime PutRightIfTooFarAhead(LocalTime stored);
+    TimeSpan Wait() const;
     void SaveNextRewardTime(LocalTime moment);
+    int DrawReward() const;
     void WarnUnreadable(const std::string& stored);
 
     std::string lastUnreadableText;  // warn once per damaged value, not every frame
     // The last stored text read and what it decodes to: the caption reads it every frame.
     std::string decodedText;
     std::optional<StoredMoment> decodedMoment;
+    std::optional<int> drawnReward;  // drawn with the timer, not yet handed out
 };
 
 }  // namespace knifeByFernhollow

@@ -31,6 +31,8 @@ TEST(CommandLineTest, GoodOptionsFillTheOptions) {
                     "--verbose",
                     "--fullscreen",
                     "--autoplay",
+                    "--timing-error",
+                    "34",
                     "--stages",
                     "3",
                     "--scene-data",
@@ -53,6 +55,7 @@ TEST(CommandLineTest, GoodOptionsFillTheOptions) {
     EXPECT_EQ(p.assetsDir, "as");
     EXPECT_EQ(p.inputFile, "in.txt");
     EXPECT_EQ(p.stages, 3);
+    EXPECT_EQ(p.timingErrorMs, 34);
     EXPECT_EQ(p.sceneData, "s.json");
 }
 
@@ -79,6 +82,8 @@ TEST(CommandLineTest, BadOptionsExitWithStatusTwoAndSayWhy) {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--screenshot="}, "--screenshot needs a value"},
         {{"--stages", "two"}, "--stages"},
+        {{"--autoplay", "--timing-error", "1001"}, "--timing-error needs a whole number from 0 to 1000"},
+        {{"--timing-error", "34"}, "add --autoplay"},
     };
     for (const Case& c : cases) {
         auto o = Parse(c.args);
@@ -92,9 +97,10 @@ TEST(CommandLineTest, BadOptionsExitWithStatusTwoAndSayWhy) {
 TEST(CommandLineTest, HelpListsEveryOptionAndVersionNamesTheProgram) {
     auto help = Parse({"--frames", "3", "--help"});
     ASSERT_EQ(help.exitStatus, 0);
-    for (const char* option : {"--headless", "--frames", "--seed", "--screenshot", "--data-dir", "--assets", "--size",
-                               "--safe-area", "--input", "--capture", "--render-all", "--fullscreen", "--mute",
-                               "--verbose", "--help", "--version", "--autoplay", "--stages", "--scene-data"})
+    for (const char* option :
+         {"--headless",  "--frames",  "--seed",     "--screenshot",   "--data-dir",   "--assets",    "--size",
+          "--safe-area", "--input",   "--capture",  "--render-all",   "--fullscreen", "--mute",      "--verbose",
+          "--help",      "--version", "--autoplay", "--timing-error", "--stages",     "--scene-data"})
         EXPECT_NE(help.text.find(option), std::string::npos) << option;
     auto version = Parse({"--version"});
     ASSERT_EQ(version.exitStatus, 0);

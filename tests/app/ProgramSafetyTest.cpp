@@ -86,6 +86,20 @@ TEST_F(ProgramSafetyTest, EverySignalThatEndsARunSavesItsProgressAndPrintsTheSum
     }
 }
 
+// Progress the last save could not keep is lost work: the status says so, not only the warning.
+TEST_F(ProgramSafetyTest, ARunWhoseLastSaveFailedExitsWithOne) {
+    BackgroundRun run(program, {"--headless", "--autoplay", "--data-dir", data.string()});
+    ASSERT_TRUE(HasStartedPlaying(data, run.Pid()));
+    fs::remove(data / "prefs.json");
+    fs::create_directory(data / "prefs.json");  // nothing can replace it
+    std::this_thread::sleep_for(1s);            // stages go on, and their progress is not saved
+    ::kill(run.Pid(), SIGTERM);
+    const ProgramProcess::Result result = run.Finish();
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_NE(result.err.find("this run's progress could not be saved"), std::string::npos) << result.err;
+    EXPECT_GE(SummaryValue(result.out, "stages"), 0) << "no summary: " << result.out;
+}
+
 TEST_F(ProgramSafetyTest, ASecondInstanceOnTheSameDataFolderIsRefusedUntilTheFirstIsGone) {
     BackgroundRun first(program, {"--headless", "--autoplay", "--data-dir", data.string()});
     ASSERT_TRUE(HasStartedPlaying(data, first.Pid()));

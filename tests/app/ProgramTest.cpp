@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 // The README's example: a change to the program's wiring (the order of its modules among
 // others) changes this line.
-const char* const kReadmeSummary = "stages=12 bosses=2 throws=75 fails=0 coins=8 frames=3286 seconds=54.77\n";
+const char* const kReadmeSummary = "stages=12 bosses=2 throws=73 fails=0 coins=2 frames=3272 seconds=54.53\n";
 
 class ProgramTest : public ::testing::Test {
 protected:

@@ -128,4 +128,46 @@ TEST_F(FolderLockTest, AFolderWhereNoLockFileCanBeMadeNamesWhyNotThatItIsMissing
     EXPECT_NE(warnings[0].find(std::strerror(createError)), std::string::npos) << warnings[0];
     EXPECT_EQ(warnings[0].find(std::strerror(ENOENT)), std::string::npos) << warnings[0];
 }
+// The folder removed while the game runs: the next save makes the lock again along with the
+// file, so a second instance started after it is refused (it cannot lock the file either).
+TEST_F(FolderLockTest, ALockRemovedWithItsFolderIsTakenAgainAtTheNextSave) {
+    PreferenceStore store(folder.Path());
+    fs::remove_all(folder.Path());
+    store.SetInt("knife_COINS", 9);
+    ASSERT_TRUE(store.Save());
+    EXPECT_TRUE(IsLocked(LockFile())) << "the save re-created the file but not the lock";
+    EXPECT_EQ(ReadBytes(LockFile()), std::to_string(::getpid()) + "\n");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("was removed while the game ran"), std::string::npos) << warnings[0];
+    fs::remove(LockFile());  // the lock file alone, too
+    store.SetInt("knife_COINS", 10);
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(IsLocked(LockFile()));
+}
+
+// Another instance got the folder between its removal and this run's next save: this run saves
+// nothing more there, while the other runs and after it ended, and says so once.
+TEST_F(FolderLockTest, AFolderAnotherInstanceTookMeanwhileIsNeverWrittenAgain) {
+    PreferenceStore store(folder.Path());
+    fs::remove_all(folder.Path());
+    const pid_t other = StartHolder();
+    ASSERT_GT(other, 0);
+    const std::string theirs = "{\"knife_COINS\": 500}\n";
+    WriteBytes(folder / "prefs.json", theirs);
+
+    store.SetInt("knife_COINS", 3);
+    EXPECT_FALSE(store.Save());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("another instance (process " + std::to_string(other) + ") is using the folder now"),
+              std::string::npos)
+        << warnings[0];
+    ::kill(other, SIGKILL);
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    store.SetInt("knife_COINS", 4);
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.SaveBeforeExit());
+    EXPECT_EQ(ReadBytes(folder / "prefs.json"), theirs);
+    EXPECT_EQ(warnings.size(), 1u) << "one warning says it all";
+}
 }  // namespace

@@ -432,12 +432,33 @@ TEST_F(PreferenceStoreTest, AFileLinkedFromElsewhereIsSavedThroughItsLink) {
     EXPECT_TRUE(warnings.empty()) << AllWarnings();
 }
 
-TEST_F(PreferenceStoreTest, AFileAtTheKeyLimitLoadsWhole) {
+// The largest file a start loads: every key the limit allows, the last one's text padded so the
+// file ends exactly at the size limit. What loads can be saved back (the indented form would
+// not fit, so it goes compact) and loads again the same.
+std::string FileAtTheLimits() {
+    std::string text = ObjectWithKeys(PreferenceStore::maxKeys - 1) + ",\"last\":\"\"}";
+    text.erase(text.find("}"), 1);
+    const size_t padding = PreferenceStore::maxFileBytes - text.size();
+    return text.insert(text.size() - 2, std::string(padding, 'x'));
+}
+
+TEST_F(PreferenceStoreTest, AFileAtTheLimitsLoadsWholeAndCanBeSavedBack) {
     fs::create_directories(folder);
-    WriteBytes(PrefsFile(), ObjectWithKeys(PreferenceStore::maxKeys));
-    PreferenceStore store(folder);
-    EXPECT_EQ(store.GetInt("k0"), 1);
-    EXPECT_EQ(store.GetInt("k" + std::to_string(PreferenceStore::maxKeys - 1)), 1);
+    const std::string atTheLimits = FileAtTheLimits();
+    ASSERT_EQ(atTheLimits.size(), PreferenceStore::maxFileBytes);
+    WriteBytes(PrefsFile(), atTheLimits);
+    {
+        PreferenceStore store(folder);
+        EXPECT_EQ(store.GetInt("k0"), 1);
+        EXPECT_EQ(store.GetInt("k" + std::to_string(PreferenceStore::maxKeys - 2)), 1);
+        store.SetInt("k0", 2);
+        EXPECT_TRUE(store.Save());
+    }
+    EXPECT_LE(fs::file_size(PrefsFile()), PreferenceStore::maxFileBytes);
+    PreferenceStore reloaded(folder);
+    EXPECT_EQ(reloaded.GetInt("k0"), 2);
+    const auto padding = static_cast<size_t>(std::count(atTheLimits.begin(), atTheLimits.end(), 'x'));
+    EXPECT_EQ(reloaded.GetString("last"), std::string(padding, 'x'));
     EXPECT_TRUE(SetAsideFiles().empty());
     EXPECT_TRUE(warnings.empty()) << AllWarnings();
 }

@@ -35,6 +35,21 @@ struct FillModule : EngineModule {
     void Render() override { Graphics::FillRect(rect, color); }
 };
 
+// Stretches a picture over a rectangle in its Render hook, recording the calls Graphics received.
+struct StretchModule : EngineModule {
+    std::shared_ptr<Texture> picture;
+    Rect rect;
+    Color tint;
+    std::vector<DrawCall> calls;
+    void Render() override {
+        Graphics::Record(&calls);
+        Graphics::DrawTexture(
+            *picture,
+            {.sourcePx = {0, 0, float(picture->width()), float(picture->height())}, .destPx = rect, .tint = tint});
+        Graphics::Record(nullptr);
+    }
+};
+
 // Counts the frames in which the render module asked it to draw.
 struct CountingDrawable : WorldDrawable {
     int order = 0;
@@ -74,6 +89,44 @@ TEST(RenderDrawing, PlainFillsBlendByTheirAlphaOrCoverAtFullAlpha) {
         EXPECT_TRUE(Near({0, 0, 255}, RgbAt(frame, 300, 200))) << "right of the fill";
         EXPECT_TRUE(Near({0, 0, 255}, RgbAt(frame, 10, 99))) << "above the fill";
     }
+}
+
+TEST(RenderDrawing, APictureOfOneColourStretchedIsDrawnAsAFillOfTheSamePixels) {
+    struct Case {
+        Color picture;
+        Color tint;
+        Rgb expected;  // over a blue background, as the stretched copy blends
+    };
+    const Case cases[] = {
+        {Color::white(), {1, 1, 1, 0.5f}, {128, 128, 255}},
+        {Color::white(), {1, 0, 0, 0.25f}, {64, 0, 191}},
+        {{0.5f, 1, 1, 1}, {1, 1, 1, 1}, {128, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        RenderTestWorld world;
+        world.camera->backgroundColor = Color::blue();
+        auto* stretch = world.engine->AddModule(std::make_unique<StretchModule>());
+        stretch->picture = RenderTestWorld::SolidSprite(c.picture, 8, 8)->texture;
+        stretch->rect = {0, 100, 300, 200};
+        stretch->tint = c.tint;
+        CapturedFrame frame = world.DrawFrame();
+        EXPECT_TRUE(Near(c.expected, RgbAt(frame, 0, 100)));
+        EXPECT_TRUE(Near(c.expected, RgbAt(frame, 299, 299)));
+        EXPECT_TRUE(Near({0, 0, 255}, RgbAt(frame, 300, 200))) << "right of the picture";
+        ASSERT_EQ(stretch->calls.size(), 1u);
+        EXPECT_EQ(stretch->calls[0].kind, DrawCall::Kind::Fill) << "drawn as a fill, not a scaled copy";
+    }
+    // Two colours: a copy.
+    RenderTestWorld world;
+    auto* stretch = world.engine->AddModule(std::make_unique<StretchModule>());
+    std::vector<uint8_t> twoColours(8 * 8 * 4, 255);
+    twoColours[0] = 0;
+    stretch->picture = Texture::FromRGBA(8, 8, twoColours.data());
+    stretch->rect = {0, 100, 300, 200};
+    stretch->tint = Color::white();
+    world.DrawFrame();
+    ASSERT_EQ(stretch->calls.size(), 1u);
+    EXPECT_EQ(stretch->calls[0].kind, DrawCall::Kind::Texture);
 }
 
 TEST(RenderDrawing, OpaquePicturesCopyStraightAndBlendWhenTintedTranslucent) {

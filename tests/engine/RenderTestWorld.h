@@ -9,10 +9,9 @@
 
 // A headless engine with a software frame and a main camera at the origin, for render tests.
 struct RenderTestWorld {
-    explicit RenderTestWorld(Vector2 frameSize = {540, 960}) {
+    explicit RenderTestWorld(Vector2 frameSize = {540, 960}) : RenderTestWorld(SizedFrame(frameSize)) {}
+    explicit RenderTestWorld(const RenderSettings& settings) {
         engine = std::make_unique<Engine>();
-        RenderSettings settings;
-        settings.size = frameSize;
         render = engine->AddModule(std::make_unique<RenderModule>(settings));
         engine->RegisterScene("test", [](Scene&) {});
         engine->LoadScene("test");
@@ -20,6 +19,12 @@ struct RenderTestWorld {
         GameObject* cameraObject = GameObject::Create("Main Camera");
         cameraObject->tag = "MainCamera";
         camera = cameraObject->AddComponent<Camera>();
+    }
+
+    static RenderSettings SizedFrame(Vector2 frameSize) {
+        RenderSettings settings;
+        settings.size = frameSize;
+        return settings;
     }
 
     static std::shared_ptr<Sprite> SolidSprite(Color color, int width = 60, int height = 60) {

@@ -1,5 +1,5 @@
-// Silhouettes, outlines and mean colours made from a picture: their pixels, and that neither
-// they nor the source pixels read for them are made early or kept after their use.
+// Silhouettes, outlines and mean colours made from a picture: their pixels, that they are not
+// made early, and that the source is read once: its pixels are let go, the shape is kept.
 #include "engine/fx/SpriteSilhouette.h"
 
 #include "EngineTestWorld.h"
@@ -56,14 +56,20 @@ TEST_F(SpriteSilhouetteTest, GrownShapeAndOutlineLineUpWithTheSource) {
     EXPECT_EQ(outline->texture->GetPixel(margin + 1, margin + 1).a, 0.0f) << "hollow where the picture is opaque";
 }
 
-TEST_F(SpriteSilhouetteTest, SilhouetteIsSharedWhileShownAndNotKeptAfter) {
+TEST_F(SpriteSilhouetteTest, SilhouetteIsKeptAmongTheLatestUsedAndReadsTheSourceOnce) {
     auto source = Source();
-    auto shown = SpriteSilhouette::Of(source);
-    EXPECT_EQ(SpriteSilhouette::Of(source), shown);
-    std::weak_ptr<Sprite> made = shown;
-    shown.reset();
-    EXPECT_TRUE(made.expired()) << "the cache must not keep a silhouette nobody shows";
-    EXPECT_NE(SpriteSilhouette::Of(source), nullptr);
+    std::weak_ptr<Sprite> made = SpriteSilhouette::Of(source);
+    EXPECT_FALSE(made.expired()) << "kept while nothing shows it: the next stage flashes the same picture";
+    EXPECT_EQ(SpriteSilhouette::Of(source), made.lock());
+    made.lock()->texture->GetPixel(1, 1);
+    // As after its upload, or when a lost renderer fills its texture again.
+    made.lock()->texture->ReleaseDecodedPixels();
+    EXPECT_EQ(made.lock()->texture->GetPixel(1, 1), Color::white());
+    EXPECT_EQ(sourceMade, 1) << "made again from its kept shape, never from the source";
+    // A dozen other pictures flashed since, and nothing shows it: it goes.
+    std::vector<std::shared_ptr<Sprite>> others;
+    for (int i = 0; i < 12; ++i) SpriteSilhouette::Of(others.emplace_back(Source()));
+    EXPECT_TRUE(made.expired()) << "a long run keeps no shape of every picture it ever flashed";
 }
 
 TEST_F(SpriteSilhouetteTest, MeanColourIsReadOnceAndItsPixelsLetGo) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "UiTestWorld.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
@@ -52,6 +54,24 @@ TEST(UiText, CacheKeysOnEverythingThatChangesPixels) {
     for (const TextStyle& other : {bigger, red, outlined, right}) cache.Get(other);
     EXPECT_EQ(5u, cache.renderCount());
     EXPECT_GT(cache.Get(outlined)->width(), rendered->width());
+}
+
+TEST(UiText, CacheOfChangingLargeLabelsStaysWithinItsPixelBudget) {
+    TextCache cache;
+    TextStyle style;
+    style.fontPath = Text::FontPath();
+    style.pixelSize = 160;
+    size_t largest = 0;
+    // A countdown at a large size: a new picture every second for two minutes.
+    for (int second = 0; second < 120; ++second) {
+        style.content = "Wait for 1:" + std::to_string(second / 10) + std::to_string(second % 10);
+        const auto picture = cache.Get(style);
+        ASSERT_NE(picture, nullptr);
+        largest = std::max(largest, static_cast<size_t>(picture->width()) * picture->height() * 4);
+    }
+    EXPECT_LT(cache.size(), 120u) << "the oldest countdown pictures are dropped";
+    EXPECT_LE(cache.size() * largest, (size_t{4} << 20) + largest);
+    EXPECT_EQ(cache.Get(style), cache.Get(style)) << "the latest is still held";
 }
 
 TEST(UiText, LineBreaksStackLines) {

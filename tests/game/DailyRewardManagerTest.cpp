@@ -21,7 +21,7 @@ using Clock = std::chrono::system_clock;
 namespace {
 
 constexpr const char* key = "knifeGAMES_DAILY_REWARD_TIME";
-const Clock::time_point newYearNoon = std::chrono::sys_days{std::chrono::year{2024} / 1 / 1} + 12h;
+const DeviceModule::UtcTime newYearNoon = std::chrono::sys_days{std::chrono::year{2024} / 1 / 1} + 12h;
 
 // A headless run with a preference folder that outlives restarts, a clock the test sets and
 // a time zone the test chooses.
@@ -48,7 +48,7 @@ protected:
         prefs = engine->AddModule(std::make_unique<PreferencesModule>(folder));
         auto* device = engine->AddModule(std::make_unique<DeviceModule>());
         device->SetClock([this] { return now; });
-        device->SetUtcOffsetRule([this](Clock::time_point) { return utcOffset; });
+        device->SetUtcOffsetRule([this](DeviceModule::UtcTime) { return utcOffset; });
         timer = GameObject::Create("DailyReward")->AddComponent<DailyRewardManager>();
     }
 
@@ -62,7 +62,7 @@ protected:
     std::unique_ptr<Engine> engine;
     PreferencesModule* prefs = nullptr;
     DailyRewardManager* timer = nullptr;
-    Clock::time_point now = newYearNoon - 2h;
+    DeviceModule::UtcTime now = newYearNoon - 2h;
     std::chrono::seconds utcOffset{0};
     std::vector<std::string> warnings;
 };
@@ -165,7 +165,7 @@ TEST_F(DailyRewardManagerTest, DefaultGiftsStayWithinTheBoundsIncludingTheTop) {
 // A damaged stored moment must not lock the gift away for good: it counts as due, is
 // reported once, and taking the gift writes a valid moment over it.
 TEST_F(DailyRewardManagerTest, UnreadableStoredMomentCountsAsDueAndIsRewritten) {
-    const char* damaged[] = {"tomorrow", "12x", "+5", " 5", "99999999999999999999", "-", "5"};
+    const char* damaged[] = {"tomorrow", "12x", "+5", " 5", "99999999999999999999", "-"};
     for (const char* text : damaged) {
         SCOPED_TRACE(text);
         warnings.clear();
@@ -177,6 +177,58 @@ TEST_F(DailyRewardManagerTest, UnreadableStoredMomentCountsAsDueAndIsRewritten) 
         timer->ResetNextRewardTime();
         EXPECT_EQ(StoredText(), "-8584974964854775808");
     }
+}
+
+// A clock once set ahead, then put right, left its moment in the store: no gift waits more than
+// one wait from now.
+TEST_F(DailyRewardManagerTest, AMomentMoreThanOneWaitAheadIsPutRightToOneWaitFromNow) {
+    using TimeSpan = DailyRewardManager::TimeSpan;
+    const DeviceModule::UtcTime fakedIn2100 = std::chrono::sys_days{std::chrono::year{2100} / 1 / 1} + 2h;
+    const struct {
+        const char* name;
+        TimeSpan ahead;
+        bool putRight;
+    } cases[] = {
+        {"exactly one wait ahead", 2h, false},
+        {"a second more", 2h + 1s, true},
+        {"taken on a clock set to 2100", fakedIn2100 - now, true},
+    };
+    for (const auto& moment : cases) {
+        SCOPED_TRACE(moment.name);
+        warnings.clear();
+        const auto stored = DailyRewardManager::LocalTime{(now + moment.ahead).time_since_epoch()};
+        prefs->Store().SetString(key, std::to_string(DailyRewardManager::Encode(stored)));
+        ASSERT_TRUE(prefs->Store().Save());
+        const TimeSpan expected = moment.putRight ? TimeSpan{2h} : moment.ahead;
+        EXPECT_EQ(timer->TimeUntilNextReward(), expected);
+        EXPECT_EQ(timer->TimeUntilNextReward(), expected) << "put right once, and stored so";
+        EXPECT_EQ(warnings.size(), moment.putRight ? 1u : 0u);
+        EXPECT_FALSE(prefs->Store().IsDirty()) << "the corrected moment is on the disk";
+        now += expected;
+        EXPECT_TRUE(timer->CanRewardNow());
+        now -= expected;
+    }
+}
+
+// A nanosecond count wraps after 2262 (a clock at 9999-12-31 read as 1816): the gift keeps
+// working to the calendar's end, and a moment from the year 1 reads as long due.
+TEST_F(DailyRewardManagerTest, DatesPast2262NeitherWrapNorCrash) {
+    for (const int year : {2263, 5000, 9999}) {
+        SCOPED_TRACE(year);
+        now = std::chrono::sys_days{std::chrono::year{year} / 12 / 31} + 12h;
+        prefs->Store().DeleteKey(key);
+        EXPECT_TRUE(timer->CanRewardNow());
+        timer->ResetNextRewardTime();
+        EXPECT_EQ(timer->TimeUntilNextReward(), DailyRewardManager::TimeSpan{2h});
+        EXPECT_EQ(DailyRewardManager::Decode(StoredText())->time_since_epoch(), (now + 2h).time_since_epoch());
+        Restart();
+        now += 1h;
+        EXPECT_EQ(timer->TimeUntilNextReward(), DailyRewardManager::TimeSpan{1h}) << "the countdown goes on";
+        now -= 1h;
+    }
+    prefs->Store().SetString(key, "5");  // a plain tick count: 0001-01-01
+    EXPECT_TRUE(timer->CanRewardNow());
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
 TEST_F(DailyRewardManagerTest, PlainTickCountIsReadAsWallClockTime) {

@@ -47,7 +47,9 @@ const char* const fixtureText = R"({
              "hitTarget": "knife_hit", "hitCoin": "apple_hit", "finishState": "stage_finish",
              "bossExplode": "boss_explosion", "gameOver": "knife_fail", "unlock": "unlock",
              "rewarded": "", "tick": "countdown_tick"},
-  "sceneClips": {"continueCountdown": "countdown_tick", "settingsClick": "button_click", "settingsMusic": "music_loop"},
+  "sceneClips": {"continueCountdown": "countdown_tick", "settingsClick": "button_click", "settingsMusic": "music_loop",
+                 "lastKnife": "last_knife", "stageClear": "stage_clear", "bossEntrance": "boss_entrance",
+                 "bossDefeat": "boss_defeat", "bossMusic": "boss_loop"},
   "particlePresets": {
     "hitSparks": {"picture": "spark", "burstCount": 14, "startLifetime": 0.6, "startLifetimeMultiplier": 1,
                  "startSpeedMin": 2, "startSpeedMax": 6, "spreadAngle": 140, "gravity": 9, "startColor": [1, 0.5, 0.25, 1],

@@ -53,3 +53,38 @@ TEST_F(AutoPlayerOnACrowdedBoard, ThrowsAfterABoundedWaitAndKeepsPlaying) {
     ASSERT_TRUE(game->RunUntil([&] { return game->tally().fails() >= 3; }, 3 * (2 * patience + 10 * framesPerSecond)));
     EXPECT_GE(game->tally().throws(), 3);
 }
+
+// Played like a person, the built-in player's presses wander with its timing error, and the
+// same seed replays the same run.
+class AutoPlayerWithHumanTiming : public GameScenario {
+protected:
+    std::vector<int> Play(float timingError, uint32_t seed) {
+        game.reset();
+        run.reset();
+        std::filesystem::remove_all(folder);
+        GameRunSettings settings;
+        settings.dataFolder = folder;
+        settings.withAutoPlayer = true;
+        settings.autoPlayerTimingError = timingError;
+        settings.seed = seed;
+        run.reset();
+        run = std::make_unique<GameRun>(settings, RealSceneData());
+        for (int frame = 0; frame < 60 * 90 && run->tally().stages() < 6; ++frame) run->RunFrame();
+        return {run->tally().stages(), run->tally().throws(), run->tally().fails(),
+                static_cast<int>(Time::frameCount())};
+    }
+    void TearDown() override {
+        run.reset();
+        GameScenario::TearDown();
+    }
+    std::unique_ptr<GameRun> run;
+};
+
+TEST_F(AutoPlayerWithHumanTiming, ReplaysPerSeedAndMissesMoreTheWorseItsTiming) {
+    const std::vector<int> steady = Play(0, 7);
+    EXPECT_EQ(steady[0], 6) << "without a timing error the first stages are easy";
+    EXPECT_EQ(Play(0.034f, 7), Play(0.034f, 7));
+    EXPECT_NE(Play(0.034f, 7), Play(0.034f, 8));
+    const std::vector<int> clumsy = Play(0.25f, 7);
+    EXPECT_GT(clumsy[2], steady[2]) << "a quarter of a second off misses far more often";
+}

@@ -15,6 +15,7 @@
 #include "game/flow/GameManagerKnife.h"
 #include "game/flow/StateManager.h"
 #include "game/screens/UIManagerKnife.h"
+#include "tests/engine/FileTrouble.h"
 #include "tests/scenarios/GameScenario.h"
 #include "tests/scenarios/UiProbe.h"
 
@@ -176,4 +177,34 @@ TEST_F(DailyGiftScenario, GiftWaitSizeAndStartingBalanceComeFromTheSceneData) {
     game->RunFrames(1);
     EXPECT_EQ(Caption(), "Grap\nGift");
     EXPECT_TRUE(GiftButtonOn());
+}
+
+// A kill leaves the disk as the last save left it. Whenever it comes after the press (before
+// the first coin flies, or halfway through the flight), the next run has the whole gift, once,
+// and the countdown that goes with it.
+TEST_F(DailyGiftScenario, AGiftsCoinsAreKeptWhenTheRunIsKilledDuringItsFlight) {
+    for (const int framesAfterPress : {1, 45}) {
+        SCOPED_TRACE(framesAfterPress);
+        StartRun();
+        now += 3h;  // a gift due in every round; the clock then stands still
+        game->RunFrames(1);
+        const int before = CoinManager::Instance()->Coins();
+        UiProbe::Tap(*game, "Canvas/Home/Home page/Gift");
+        game->RunFrames(framesAfterPress);
+        const int paidSoFar = CoinManager::Instance()->Coins() - before;
+        const std::string onDiskAtTheKill = fileTrouble::ReadBytes(folder / "prefs.json");
+        game.reset();  // a quit would save the rest: the disk goes back to what the kill left
+        fileTrouble::WriteBytes(folder / "prefs.json", onDiskAtTheKill);
+
+        StartRun();
+        const int gift = CoinManager::Instance()->Coins() - before;
+        EXPECT_GE(gift, 50);
+        EXPECT_LE(gift, 100);
+        EXPECT_EQ(gift % 5, 0);
+        EXPECT_LT(paidSoFar, gift) << "the kill came before the flight ended";
+        EXPECT_EQ(Caption(), "Wait for\n2:0:0") << "the countdown of the gift that was paid";
+        const int coins = CoinManager::Instance()->Coins();
+        StartRun();
+        EXPECT_EQ(CoinManager::Instance()->Coins(), coins) << "the rest of a gift is paid once";
+    }
 }

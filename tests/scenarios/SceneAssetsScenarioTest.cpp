@@ -14,9 +14,7 @@ protected:
         const SceneData& data = RealSceneData();
         std::set<std::string> named;
         for (const auto& entry : SoundEntryClips::Entries()) named.insert(data.sounds.*entry.clip);
-        named.insert(data.sceneClips.continueCountdown);
-        named.insert(data.sceneClips.settingsClick);
-        named.insert(data.sceneClips.settingsMusic);
+        for (const auto& entry : SceneClips::Entries()) named.insert(data.sceneClips.*entry.clip);
         named.erase("");
         return named;
     }

@@ -205,6 +205,9 @@ describe("saves", () => {
   test("a damaged save is set aside with a warning, and the game starts afresh", limit, async (t) => {
     const page = await freshPage(t);
     await waitForGame(page, playing);
+    // The start's own values saved first: the running game saves what it holds as the page goes.
+    await page.waitForTimeout(1500);
+    await savesStored(page);
     await page.evaluate(() => new Promise((resolve, reject) => {
       FS.writeFile("/persistent/knifegame/prefs.json", "{\"knife_COINS\": 12");
       FS.syncfs(false, (error) => (error ? reject(error) : resolve()));

@@ -76,14 +76,24 @@ function chromiumPath() {
 
 // WebGL through SwiftShader: a headless machine has no GPU. Background services stay off, so
 // nothing reaches for the network but the page.
-export function launchBrowser() {
-  return chromium.launch({
+function launchOptions() {
+  return {
     executablePath: chromiumPath(),
     headless: true,
     args: ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--disable-background-networking",
       "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic",
       "--autoplay-policy=user-gesture-required"],
-  });
+  };
+}
+
+export function launchBrowser() {
+  return chromium.launch(launchOptions());
+}
+
+// A browser whose profile (IndexedDB included) lives in `profile` and outlasts the browser, as
+// a phone's does when its browser is killed; `context` takes the options of a new context.
+export function launchBrowserWithProfile(profile, context = {}) {
+  return chromium.launchPersistentContext(profile, { ...launchOptions(), ...context });
 }
 
 // A page that keeps every console error and uncaught exception it sees.

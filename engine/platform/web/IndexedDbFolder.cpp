@@ -56,10 +56,54 @@ EM_JS(void, knife_idb_mount, (const char* folder, intptr_t ready, const char* lo
         });
 })
 // clang-format on
+// FS.syncfs reads IndexedDB before it writes, and a page being unloaded never gets to the write.
+// Here the folder's files go in IDBFS's own form into one transaction, opened and committed
+// within the caller's event handler; the next syncfs finds them stored (and carries deletions).
+// clang-format off
+EM_JS(void, knife_idb_store_files_now, (const char* folder), {
+    var path = UTF8ToString(folder);
+    var db = IDBFS.dbs[path];
+    if (!db) return;  // not read back yet: nothing of this page to keep
+    try {
+        var transaction = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+        var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+        FS.readdir(path).forEach(function(name) {
+            var file = path + "/" + name;
+            var stat = FS.stat(file);
+            if (!FS.isFile(stat.mode)) return;
+            var contents = MEMFS.getFileDataAsTypedArray(FS.lookupPath(file).node);
+            store.put({timestamp : stat.mtime, mode : stat.mode, contents : contents}, file);
+        });
+        if (transaction.commit) transaction.commit();
+    } catch (error) {
+        console.warn("knifegame: saving to IndexedDB failed: " + error);
+    }
+})
+// clang-format on
+
+// clang-format off
+EM_JS(void, knife_idb_on_page_leaving, (intptr_t leaving, void* context), {
+    var call = function() { wasmTable.get(leaving)(context); };
+    document.addEventListener("visibilitychange", function() {
+        if (document.visibilityState === "hidden") call();
+    });
+    window.addEventListener("pagehide", call);
+    document.addEventListener("freeze", call);
+})
+// clang-format on
 }  // namespace
+
+void IndexedDbFolder::OnPageLeaving(void (*leaving)(void*), void* context) {
+    knife_idb_on_page_leaving(reinterpret_cast<intptr_t>(leaving), context);
+}
 
 void IndexedDbFolder::Mount(const std::filesystem::path& folder, void (*ready)()) {
     knife_idb_mount(folder.c_str(), reinterpret_cast<intptr_t>(ready), Log::LinePrefix().c_str());
+}
+
+void IndexedDbFolder::PersistNow() {
+    knife_idb_store_files_now(folder.c_str());
+    PersistIfChanged();
 }
 
 void IndexedDbFolder::PersistIfChanged() {
