@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the browser version and serves it on http://127.0.0.1:8000 (or PORT).
 #   scripts/web.sh            build, then serve until Ctrl+C
-#   scripts/web.sh --out DIR  build and write the static folder to DIR only
+#   scripts/web.sh --out DIR  build and write the static folder to DIR only, with a Brotli (.br)
+#                             and a gzip (.gz) copy beside every file for servers that send
+#                             precompressed files
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=""
@@ -15,9 +17,10 @@ esac
 jobs="${KNIFE_WEB_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}"
 
 scripts/bootstrap.sh
-# The page's pictures are quantised and its font cut down (see packaging/web/WebBuild.cmake).
+# The page's pictures are quantised and its font cut down (see packaging/web/WebBuild.cmake);
+# brotli precompresses the static folder.
 missing=()
-for p in pngquant python3-fonttools; do
+for p in pngquant python3-fonttools brotli; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -40,9 +43,26 @@ emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PAT
 cmake --build build/web -j "$jobs"
 site="$PWD/build/web/site"
 
+# Writes FILE.br and FILE.gz beside every file of the folder (at the strongest settings: they
+# are made once and sent many times) and tells what a first visit, which fetches every file,
+# transfers each way.
+precompress() {
+  local folder="$1" plain=0 br=0 gz=0 file
+  while IFS= read -r -d '' file; do
+    brotli --best --force --output="$file.br" "$file"
+    gzip --best --no-name --stdout "$file" >"$file.gz"
+    plain=$((plain + $(stat -c %s "$file")))
+    br=$((br + $(stat -c %s "$file.br")))
+    gz=$((gz + $(stat -c %s "$file.gz")))
+  done < <(find "$folder" -type f ! -name '*.br' ! -name '*.gz' -print0)
+  echo "knifegame web: a first visit transfers $((br / 1024)) KiB with Brotli, $((gz / 1024)) KiB with gzip" \
+    "($((plain / 1024)) KiB uncompressed)"
+}
+
 if [ -n "$out" ]; then
   mkdir -p "$out"
   cp -r "$site"/. "$out"/
+  precompress "$out"
   echo "knifegame web: static folder written to $out"
   exit 0
 fi

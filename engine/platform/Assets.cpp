@@ -11,14 +11,17 @@ std::filesystem::path& InstalledBeside() {
     return root;
 }
 
-// <prefix>/share/<name> beside <prefix>/bin/<program>, so an installed copy that was moved to
-// another prefix still finds its files. Empty without a name or outside such a layout.
+// The installed data folder, found from the running program: <prefix>/share/<name> beside
+// <prefix>/bin/<program> (or share/games/<name> beside games/<program>, as the build
+// configured), so an installed copy that was moved to another prefix still finds its files.
+// Empty without a name or outside such a layout.
 std::filesystem::path BesideTheProgram(const std::string& name) {
     if (name.empty()) return {};
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return {};
-    const std::filesystem::path shared = program.parent_path().parent_path() / "share" / name;
+    const std::filesystem::path shared =
+        (program.parent_path() / KNIFE_DATA_ROOT_FROM_PROGRAM / name).lexically_normal();
     return std::filesystem::is_directory(shared / "art", error) ? shared : std::filesystem::path{};
 }
 }  // namespace

@@ -179,5 +179,6 @@ add_custom_target(web_page_files ALL DEPENDS ${web_icons}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_src}/manifest.webmanifest ${web_out}/)
 add_dependencies(knifegame web_page_files)
 add_custom_target(web_service_worker ALL
-  COMMAND ${CMAKE_COMMAND} -DSITE=${web_out} -DTEMPLATE=${web_src}/sw.js.in -P ${web_src}/StampServiceWorker.cmake
+  COMMAND ${CMAKE_COMMAND} -DSITE=${web_out} -DTEMPLATE=${web_src}/sw.js.in -DVERSION=${PROJECT_VERSION}
+    -P ${web_src}/StampServiceWorker.cmake
   DEPENDS knifegame VERBATIM)
