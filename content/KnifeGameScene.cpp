@@ -5,6 +5,7 @@
 #include "content/KnifeGameSounds.h"
 #include "content/KnifeGameTemplates.h"
 #include "content/KnifeGameUi.h"
+#include "content/RgbaColor.h"
 #include "content/SceneContext.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -28,7 +29,6 @@ using namespace knifeByFernhollow;
 namespace {
 // The settings panel plays the music at the level the sound service gives the background entry.
 constexpr float kSettingsMusicVolume = 0.3f;
-Color Rgba(const std::array<float, 4>& c) { return {c[0], c[1], c[2], c[3]}; }
 
 void FillSoundEntries(SoundManager& sounds, SceneContext& context) {
     const SoundEntryClips& clips = context.data().sounds;
@@ -82,7 +82,9 @@ void KnifeGameScene::Build(Scene&, SceneContext& context) {
 // manager's.
 void KnifeGameScene::BuildServices(SceneContext& context) {
     Service("StateManager")->AddComponent<StateManager>();
-    Service("CoinManager")->AddComponent<CoinManager>();
+    const EconomyTuning& economy = context.data().economy;
+    // The wallet reads the store at its start, after these are set.
+    Service("CoinManager")->AddComponent<CoinManager>()->initialCoins = economy.initialCoins;
 
     GameObject* soundObject = Service("SoundManager");
     soundObject->AddComponent<AudioSource>();
@@ -90,7 +92,12 @@ void KnifeGameScene::BuildServices(SceneContext& context) {
     FillSoundEntries(*soundObject->AddComponent<SoundManager>(), context);
 
     Service("CharacterManager")->AddComponent<CharacterManager>()->characters = context.CatalogueEntries();
-    Service("DailyRewardManager")->AddComponent<DailyRewardManager>();
+    auto* gifts = Service("DailyRewardManager")->AddComponent<DailyRewardManager>();
+    gifts->rewardHours = economy.rewardHours;
+    gifts->rewardMinutes = economy.rewardMinutes;
+    gifts->rewardSeconds = economy.rewardSeconds;
+    gifts->minRewardValue = economy.minRewardValue;
+    gifts->maxRewardValue = economy.maxRewardValue;
 
     GameObject* settingsSound = Service("AudioSources");
     auto* music = settingsSound->AddComponent<AudioSource>();
@@ -131,8 +138,8 @@ void KnifeGameScene::BuildWorld(SceneContext& context) {
     auto* manager = GameObject::Create("GameManager")->AddComponent<GameManagerKnife>();
     manager->knifeDelayTime = tuning.knifeDelayTime;
     manager->knifeUpSpeed = tuning.knifeUpSpeed;
-    manager->knifeDisableColor = Rgba(tuning.knifeDisableColor);
-    manager->knifeEnableColor = Rgba(tuning.knifeEnableColor);
+    manager->knifeDisableColor = RgbaColor(tuning.knifeDisableColor);
+    manager->knifeEnableColor = RgbaColor(tuning.knifeEnableColor);
     manager->testingState = tuning.testingState;
     manager->listNormalStateConfig = data.normalStates;
     manager->listBossStateConfig = data.bossStates;

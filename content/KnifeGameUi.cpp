@@ -5,6 +5,8 @@
 
 #include "content/CanvasCover.h"
 #include "content/ComfortSwitch.h"
+#include "content/DefaultButton.h"
+#include "content/DismissWhen.h"
 #include "content/ElementDock.h"
 #include "content/KeyShortcut.h"
 #include "content/KnifeCounterLayout.h"
@@ -59,6 +61,12 @@ constexpr float giftTime = 4;
 // Handlers reach the live screen manager at click time: the canvas dies with its scene.
 UIManagerKnife* Screens() { return UIManagerKnife::Instance(); }
 
+// From the change to Revive until the panel goes: the offer is on screen or about to be.
+bool ContinueOfferStands() {
+    const GameManagerKnife* game = GameManagerKnife::Instance();
+    return (game && game->GameState() == GameState::Revive) || Screens()->reviveUI->activeInHierarchy();
+}
+
 struct PlaySceneLayout {
     explicit PlaySceneLayout(SceneContext& sceneContext) : context(sceneContext) {}
 
@@ -74,6 +82,7 @@ struct PlaySceneLayout {
         built.manager = manager;
         ShareImage* share = canvas->gameObject()->AddComponent<ShareImage>();
         share->iconShare = context.Picture("title")->texture;
+        share->storeWebHost = context.data().tuning.storeWebHost;
 
         Hud();
         Feedback();
@@ -376,6 +385,7 @@ struct PlaySceneLayout {
         Button* play = ui.RoundButton(
             "Play", page, "icon_play", bottom, {0, 560}, UiBuilder::green, [] { Screens()->PlayBtn(); }, 300);
         manager->playBtn = play->gameObject();
+        play->gameObject()->AddComponent<DefaultButton>();
         BottomRow(page);
         Settings(home);
         manager->FreeCoinPanel =
@@ -551,6 +561,10 @@ struct PlaySceneLayout {
         Button* takeOffer = ui.WideButton("Continue", revive, "CONTINUE", centre, {0, -160}, UiBuilder::green,
                                           [] { Screens()->ReviveSuccessful_And_Level_NotFailed(); });
         manager->reviveOfferButtons = {takeOffer};
+        takeOffer->gameObject()->AddComponent<DefaultButton>();
+        // Continuing by a video needs a connection: offline it says so, online it has no video to play.
+        ui.RoundButton(
+            "Video", revive, "icon_video", centre, {330, -160}, UiBuilder::sky, [] { Screens()->ReviveBtn(); }, 130);
         ui.WideButton("No thanks", revive, "No thanks", centre, {0, -340}, UiBuilder::lilac,
                       [] { Screens()->NoThanksBtn_Clicked(); }, {360, 130});
         // Top left: the HUD's coin counter stays in the top right under the dimmer.
@@ -607,6 +621,7 @@ struct PlaySceneLayout {
                                     "Restart", over, "icon_restart", bottom, {0, 640}, UiBuilder::green,
                                     [] { Screens()->RestartBtn(0.2f); }, 280)
                                   ->gameObject();
+        manager->restartBtn->AddComponent<DefaultButton>();
         ui.RoundButton(
             "Home", over, "icon_home", bottom, {-280, 380}, UiBuilder::lilac, [] { Screens()->BackTo_HomePage(); },
             170);
@@ -668,15 +683,21 @@ struct PlaySceneLayout {
         };
         ui.WideButton("No", card, "NO", bottom, {180, 110}, UiBuilder::green, answerNo, {300, 130});
         manager->exitPopUp = popup->gameObject();
+        // A continue offer that comes while the dialog waits (the O key) is not left under it.
+        auto* yield = popup->gameObject()->AddComponent<DismissWhen>();
+        yield->condition = [hold] { return hold && hold->holding && ContinueOfferStands(); };
+        yield->dismiss = answerNo;
 
         // The desktop's back key opens the dialog and holds throwing until it is answered; pressed
-        // again while the dialog waits, it answers No, as a phone's back key closes a dialog.
+        // again while the dialog waits, it answers No, as a phone's back key closes a dialog. The
+        // continue offer's countdown never holds, so the dialog stays shut while the offer stands.
         auto* escape = canvas->gameObject()->AddComponent<KeyShortcut>();
         Ref<GameObject> dialog = popup->gameObject();
         escape->onKeyDown.push_back([dialog, hold, answerNo] {
             if (!dialog || !hold) return;
             if (hold->holding) return answerNo();
             if (dialog->activeSelf()) return;  // still closing
+            if (ContinueOfferStands()) return;
             dialog->SetActive(true);
             dialog->GetComponent<TweenEvents>()->Play("ExitPanelOpen");
             hold->holding = true;

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "content/EconomyTuning.h"
 #include "content/KnifeCatalogueEntry.h"
 #include "content/ParticlePresets.h"
 #include "content/SceneClips.h"
@@ -18,5 +19,6 @@ struct SceneData {
     SoundEntryClips sounds;
     SceneClips sceneClips;
     SceneTuning tuning;
+    EconomyTuning economy;
     ParticlePresets particles;
 };

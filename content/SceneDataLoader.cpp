@@ -2,6 +2,7 @@
 
 #include <array>
 #include <set>
+#include <variant>
 
 #include "content/JsonRecordReader.h"
 #include "content/SceneDataError.h"
@@ -31,67 +32,91 @@ LerpType ReadLerpType(const nlohmann::json& value, const std::string& path, cons
     return static_cast<LerpType>(number);
 }
 
-std::vector<LerpType> ReadLerpTypes(JsonRecordReader& row) {
-    const nlohmann::json& list = row.Array("LerpTypes");
+std::vector<LerpType> ReadLerpTypes(JsonRecordReader& row, const char* field) {
+    const nlohmann::json& list = row.Array(field);
     std::vector<LerpType> curves;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        curves.push_back(
-            ReadLerpType(list[i], row.PathOf("LerpTypes") + "[" + std::to_string(i) + "]", row.FileName()));
+        curves.push_back(ReadLerpType(list[i], row.PathOf(field) + "[" + std::to_string(i) + "]", row.FileName()));
     }
     return curves;
 }
 
+void ReadField(JsonRecordReader& row, const char* field, std::string& value) { value = row.Text(field); }
+void ReadField(JsonRecordReader& row, const char* field, std::vector<std::string>& value) {
+    value = row.TextList(field);
+}
+void ReadField(JsonRecordReader& row, const char* field, bool& value) { value = row.Bool(field); }
+void ReadField(JsonRecordReader& row, const char* field, std::int32_t& value) { value = row.Int(field); }
+void ReadField(JsonRecordReader& row, const char* field, float& value) { value = row.Float(field); }
+void ReadField(JsonRecordReader& row, const char* field, std::vector<LerpType>& value) {
+    value = ReadLerpTypes(row, field);
+}
+
+// A table row's fields: each JSON field name with the member it fills.
+template <typename Row>
+struct RowField {
+    const char* name;
+    std::variant<std::string Row::*, std::vector<std::string> Row::*, bool Row::*, std::int32_t Row::*, float Row::*,
+                 std::vector<LerpType> Row::*>
+        member;
+};
+
+// Every row is read the same way: each field in the table's order, then nothing else allowed.
+template <typename Row>
+Row ReadRecord(JsonRecordReader record, std::initializer_list<RowField<Row>> fields) {
+    Row row;
+    for (const RowField<Row>& field : fields) {
+        std::visit([&](auto member) { ReadField(record, field.name, row.*member); }, field.member);
+    }
+    record.RejectUnknownFields();
+    return row;
+}
+
 NormalStateConfig ReadNormalState(JsonRecordReader row) {
-    NormalStateConfig o;
-    o.NormalSprite = row.Text("NormalSprite");
-    o.BrokenPiece_normal = row.TextList("BrokenPiece_normal");
-    o.clockVise = row.Bool("clockVise");
-    o.antiClockVise = row.Bool("antiClockVise");
-    o.elementNo = row.Int("elementNo");
-    o.MinState = row.Int("MinState");
-    o.MaxState = row.Int("MaxState");
-    o.MinKnifeNumber = row.Int("MinKnifeNumber");
-    o.MaxKnifeNumber = row.Int("MaxKnifeNumber");
-    o.MinTargetRotatingSpeed = row.Int("MinTargetRotatingSpeed");
-    o.MaxTargetRotatingSpeed = row.Int("MaxTargetRotatingSpeed");
-    o.CoinFrequency = row.Float("CoinFrequency");
-    o.minCoinNumber = row.Int("minCoinNumber");
-    o.maxCoinNumber = row.Int("maxCoinNumber");
-    o.StaticKnifeFrequency = row.Float("StaticKnifeFrequency");
-    o.minStaticKnifeNumber = row.Int("minStaticKnifeNumber");
-    o.maxStaticKnifeNumber = row.Int("maxStaticKnifeNumber");
-    o.ObstacleFrequency = row.Float("ObstacleFrequency");
-    o.minObstacleNumber = row.Int("minObstacleNumber");
-    o.maxObstacleNumber = row.Int("maxObstacleNumber");
-    o.LerpTypes = ReadLerpTypes(row);
-    row.RejectUnknownFields();
-    return o;
+    using R = NormalStateConfig;
+    return ReadRecord<R>(std::move(row), {{"NormalSprite", &R::NormalSprite},
+                                          {"BrokenPiece_normal", &R::BrokenPiece_normal},
+                                          {"clockVise", &R::clockVise},
+                                          {"antiClockVise", &R::antiClockVise},
+                                          {"elementNo", &R::elementNo},
+                                          {"MinState", &R::MinState},
+                                          {"MaxState", &R::MaxState},
+                                          {"MinKnifeNumber", &R::MinKnifeNumber},
+                                          {"MaxKnifeNumber", &R::MaxKnifeNumber},
+                                          {"MinTargetRotatingSpeed", &R::MinTargetRotatingSpeed},
+                                          {"MaxTargetRotatingSpeed", &R::MaxTargetRotatingSpeed},
+                                          {"CoinFrequency", &R::CoinFrequency},
+                                          {"minCoinNumber", &R::minCoinNumber},
+                                          {"maxCoinNumber", &R::maxCoinNumber},
+                                          {"StaticKnifeFrequency", &R::StaticKnifeFrequency},
+                                          {"minStaticKnifeNumber", &R::minStaticKnifeNumber},
+                                          {"maxStaticKnifeNumber", &R::maxStaticKnifeNumber},
+                                          {"ObstacleFrequency", &R::ObstacleFrequency},
+                                          {"minObstacleNumber", &R::minObstacleNumber},
+                                          {"maxObstacleNumber", &R::maxObstacleNumber},
+                                          {"LerpTypes", &R::LerpTypes}});
 }
 
 BossStateConfig ReadBossState(JsonRecordReader row) {
-    BossStateConfig o;
-    o.BossSprite = row.Text("BossSprite");
-    o.BossName = row.Text("BossName");
-    o.FinishedState = row.Int("FinishedState");
-    o.KnifeNumber = row.Int("KnifeNumber");
-    o.MinRotatingSpeed = row.Int("MinRotatingSpeed");
-    o.MaxRotatingSpeed = row.Int("MaxRotatingSpeed");
-    o.CoinNumber = row.Int("CoinNumber");
-    o.StaticKnifeNumber = row.Int("StaticKnifeNumber");
-    o.ObstacleNumber = row.Int("ObstacleNumber");
-    o.LerpTypes = ReadLerpTypes(row);
-    row.RejectUnknownFields();
-    return o;
+    using R = BossStateConfig;
+    return ReadRecord<R>(std::move(row), {{"BossSprite", &R::BossSprite},
+                                          {"BossName", &R::BossName},
+                                          {"FinishedState", &R::FinishedState},
+                                          {"KnifeNumber", &R::KnifeNumber},
+                                          {"MinRotatingSpeed", &R::MinRotatingSpeed},
+                                          {"MaxRotatingSpeed", &R::MaxRotatingSpeed},
+                                          {"CoinNumber", &R::CoinNumber},
+                                          {"StaticKnifeNumber", &R::StaticKnifeNumber},
+                                          {"ObstacleNumber", &R::ObstacleNumber},
+                                          {"LerpTypes", &R::LerpTypes}});
 }
 
 KnifeCatalogueEntry ReadKnife(JsonRecordReader row) {
-    KnifeCatalogueEntry knife;
-    knife.characterName = row.Text("characterName");
-    knife.characterPrice = row.Int("characterPrice");
-    knife.isFree = row.Bool("isFree");
-    knife.picture = row.Text("picture");
-    row.RejectUnknownFields();
-    return knife;
+    using R = KnifeCatalogueEntry;
+    return ReadRecord<R>(std::move(row), {{"characterName", &R::characterName},
+                                          {"characterPrice", &R::characterPrice},
+                                          {"isFree", &R::isFree},
+                                          {"picture", &R::picture}});
 }
 
 SoundEntryClips ReadSounds(JsonRecordReader entries) {
@@ -132,8 +157,21 @@ SceneTuning ReadTuning(JsonRecordReader values) {
     tuning.brokenPieceCount = values.Int("brokenPieceCount");
     tuning.pageDotCount = values.Int("pageDotCount");
     tuning.curtainColor = ReadFloats<4>(values, "curtainColor");
+    tuning.storeWebHost = values.Text("storeWebHost");
+    tuning.shopLockedColor = ReadFloats<4>(values, "shopLockedColor");
+    tuning.shopUnlockedColor = ReadFloats<4>(values, "shopUnlockedColor");
     values.RejectUnknownFields();
     return tuning;
+}
+
+EconomyTuning ReadEconomy(JsonRecordReader values) {
+    using R = EconomyTuning;
+    return ReadRecord<R>(std::move(values), {{"initialCoins", &R::initialCoins},
+                                             {"rewardHours", &R::rewardHours},
+                                             {"rewardMinutes", &R::rewardMinutes},
+                                             {"rewardSeconds", &R::rewardSeconds},
+                                             {"minRewardValue", &R::minRewardValue},
+                                             {"maxRewardValue", &R::maxRewardValue}});
 }
 
 ParticlePreset ReadParticlePreset(JsonRecordReader values) {
@@ -214,6 +252,7 @@ SceneData SceneDataLoader::LoadText(const std::string& text, const std::string& 
     JsonRecordReader top(document, "", fileNameForMessages);
     SceneData data;
     data.tuning = ReadTuning(top.Object("tuning"));
+    data.economy = ReadEconomy(top.Object("economy"));
     data.normalStates = ReadRows<NormalStateConfig>(top, "normalStates", ReadNormalState);
     data.bossStates = ReadRows<BossStateConfig>(top, "bossStates", ReadBossState);
     data.knives = ReadRows<KnifeCatalogueEntry>(top, "knives", ReadKnife);

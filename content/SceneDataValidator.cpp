@@ -15,6 +15,9 @@ namespace {
 // pooled knife and one icon per knife); the stage label has room for three digits.
 constexpr std::int32_t mostKnivesOfAStage = 15;
 constexpr std::int32_t lastStage = 999;
+// A starting balance or a gift of a million coins at most; a gift comes at least once a year.
+constexpr std::int32_t mostCoins = 1000000;
+constexpr std::int32_t longestGiftWaitHours = 366 * 24;
 
 // Preference keys written in upper case: a knife whose upper-cased name equals one of them
 // would overwrite it when bought.
@@ -61,6 +64,7 @@ SceneDataValidator::SceneDataValidator(std::string dataFileName, std::filesystem
 
 void SceneDataValidator::Validate(const SceneData& data) const {
     ValidateTuning(data.tuning);
+    ValidateEconomy(data.economy);
     for (std::size_t i = 0; i < data.normalStates.size(); ++i) {
         ValidateNormalRow(data.normalStates[i], i, data.tuning);
     }
@@ -88,6 +92,20 @@ void SceneDataValidator::ValidateTuning(const SceneTuning& tuning) const {
     RequireRange(tuning.brokenPieceCount, 0, mostBrokenPieces, "tuning.brokenPieceCount");
     RequireRange(tuning.pageDotCount, 1, mostPageDots, "tuning.pageDotCount");
     RequireColor(tuning.curtainColor, "tuning.curtainColor");
+    RequireColor(tuning.shopLockedColor, "tuning.shopLockedColor");
+    RequireColor(tuning.shopUnlockedColor, "tuning.shopUnlockedColor");
+    RequireHostName(tuning.storeWebHost, "tuning.storeWebHost");
+}
+
+// Balances and gifts stay far from the 32-bit limit, so adding coins never overflows it.
+void SceneDataValidator::ValidateEconomy(const EconomyTuning& economy) const {
+    RequireRange(economy.initialCoins, 0, mostCoins, "economy.initialCoins");
+    RequireRange(economy.rewardHours, 0, longestGiftWaitHours, "economy.rewardHours");
+    RequireRange(economy.rewardMinutes, 0, 59, "economy.rewardMinutes");
+    RequireRange(economy.rewardSeconds, 0, 59, "economy.rewardSeconds");
+    RequireRange(economy.minRewardValue, 0, mostCoins, "economy.minRewardValue");
+    RequireRange(economy.maxRewardValue, 0, mostCoins, "economy.maxRewardValue");
+    RequireNotAbove(economy.minRewardValue, economy.maxRewardValue, "economy.minRewardValue", "maxRewardValue");
 }
 
 // The knife flies straight up the middle of the screen, so the target must stand across that
@@ -344,6 +362,16 @@ void SceneDataValidator::RequirePlainName(const std::string& name, const std::st
     });
     if (!plain) {
         Fail(where, "must be a name of letters, digits, '_' and '-' (is \"" + name + "\")");
+    }
+}
+
+// It goes into a link: "https://" + host + "/store/apps/…".
+void SceneDataValidator::RequireHostName(const std::string& host, const std::string& where) const {
+    const bool plain = !host.empty() && std::all_of(host.begin(), host.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '.' || c == '-';
+    });
+    if (!plain) {
+        Fail(where, "must be a host name of letters, digits, '.' and '-' (is \"" + host + "\")");
     }
 }
 

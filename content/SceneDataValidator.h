@@ -52,6 +52,7 @@ public:
 
 private:
     void ValidateTuning(const SceneTuning& tuning) const;
+    void ValidateEconomy(const EconomyTuning& economy) const;
     void RequireTargetPlace(const std::array<float, 2>& position, float radius) const;
     void ValidateNormalRow(const NormalStateConfig& row, std::size_t index, const SceneTuning& tuning) const;
     void ValidateBossTable(const std::vector<BossStateConfig>& rows) const;
@@ -73,6 +74,7 @@ private:
     void RequirePicture(const std::string& name, const std::string& where) const;
     void RequireClip(const std::string& name, const std::string& where) const;
     void RequirePlainName(const std::string& name, const std::string& where) const;
+    void RequireHostName(const std::string& host, const std::string& where) const;
     [[noreturn]] void RefuseMissing(const std::string& name, const std::string& relative,
                                     const std::string& where) const;
     [[noreturn]] void Fail(const std::string& where, const std::string& problem) const;

@@ -1,8 +1,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 
-// Editor-set values of the play scene. Colours are RGBA in 0..1; lengths are world units.
+// Editor-set values of the two scenes. Colours are RGBA in 0..1; lengths are world units.
 struct SceneTuning {
     float knifeUpSpeed = 30.0f;
     float knifeDelayTime = 0.1f;
@@ -20,4 +21,9 @@ struct SceneTuning {
     // Dots of each page-indicator group: normal stages shown towards the next boss.
     std::int32_t pageDotCount = 5;
     std::array<float, 4> curtainColor{0.0f, 0.0f, 0.0f, 1.0f};
+    // The store listing the challenge message links to (a host name).
+    std::string storeWebHost = "play.google.com";
+    // The shop's previews of a locked and of an unlocked knife are tinted with these.
+    std::array<float, 4> shopLockedColor{0.0f, 0.0f, 0.0f, 1.0f};
+    std::array<float, 4> shopUnlockedColor{1.0f, 1.0f, 1.0f, 1.0f};
 };

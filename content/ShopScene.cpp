@@ -1,6 +1,7 @@
 #include "content/ShopScene.h"
 
 #include "content/KeyShortcut.h"
+#include "content/RgbaColor.h"
 #include "content/SceneContext.h"
 #include "content/ScrollHint.h"
 #include "content/ShowWhileLabelled.h"
@@ -110,7 +111,9 @@ struct ShopLayout {
         shop->selectedKnife = WorldPicture(context, "Preview", "knife_00", {0, previewWorldY, 0}, 2.0f, 0);
         AddHalo(*shop->selectedKnife);
         // A locked knife shows darkened but with its shape and colours still there to admire.
-        shop->lockedColor = Color::FromBytes(120, 110, 160);
+        const SceneTuning& tuning = context.data().tuning;
+        shop->lockedColor = RgbaColor(tuning.shopLockedColor);
+        shop->unlockedColor = RgbaColor(tuning.shopUnlockedColor);
         shop->unlockedParticle = UnlockBurst(context);
 
         TopBar();
@@ -227,9 +230,8 @@ struct ShopLayout {
         Button* video = ui.WideButton("Free coins", screen, "FREE COINS", bottom, {0, 130}, UiBuilder::sky,
                                       [] { CharacterHandler::Instance()->watchVideoForFreeCoin(); }, {620, 140});
         ui.Picture("Video", video->GetComponent<RectTransform>(), "icon_video", {0, 0.5f}, {76, 76}, {70, 6});
+        // Offline it opens the no-internet popup; online there is no video to play yet.
         shop->watchVideoBtn = video->gameObject();
-        // With a connection it does nothing at all: no button is better than a dead one.
-        video->gameObject()->SetActive(false);
     }
 
     // A popup card with a heading, a line of text and one button that closes it.

@@ -141,21 +141,22 @@ void Engine::ForEachRunning(Call call) {
     }
 }
 
+// The steps and their numbers are those of the frame in Engine.h.
 void Engine::RunFrame() {
-    AdvanceClock();                                                                    // 1
-    if (pendingLoad) PerformSceneLoad();                                               // 2
-    RunStarts();                                                                       // 3
-    RunFixedSteps();                                                                   // 4
-    for (auto& m : modules) m->SampleInput();                                          // 5
-    ForEachRunning([](Behaviour& b) { b.Update(); });                                  // 6
-    routines.ResumeFrameWaits(time.frameCount, time.time, time.realtimeSinceStartup);  // 7
-    ForEachRunning([](Behaviour& b) { b.LateUpdate(); });                              // 8
-    RunDeferredDestroys();
-    for (auto& m : modules) m->Render();   // 9
-    routines.ResumeEndOfFrame();           // 10
-    for (auto& m : modules) m->Present();  // 11
-    ReleaseGraveyard();
-    for (auto& m : modules) m->FrameEnded();  // 12
+    AdvanceClock();                                                                    // 1 Clock
+    if (pendingLoad) PerformSceneLoad();                                               // 2 SceneLoad
+    RunStarts();                                                                       // 3 Start
+    RunFixedSteps();                                                                   // 4 FixedSteps
+    for (auto& m : modules) m->SampleInput();                                          // 5 Input
+    ForEachRunning([](Behaviour& b) { b.Update(); });                                  // 6 Update
+    routines.ResumeFrameWaits(time.frameCount, time.time, time.realtimeSinceStartup);  // 7 Routines
+    ForEachRunning([](Behaviour& b) { b.LateUpdate(); });                              // 8 LateUpdate
+    RunDeferredDestroys();                                                             // 9 DeferredDestroys
+    for (auto& m : modules) m->Render();                                               // 10 Render
+    routines.ResumeEndOfFrame();                                                       // 11 EndOfFrame
+    for (auto& m : modules) m->Present();                                              // 12 Present
+    ReleaseGraveyard();                                                                // 13 Graveyard
+    for (auto& m : modules) m->FrameEnded();                                           // 14 FrameEnded
 }
 
 void Engine::RunStarts() {

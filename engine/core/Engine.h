@@ -20,9 +20,35 @@
 #include "engine/math/Quaternion.h"
 
 // One run of the application: owns the scenes, the clock, the shared random generator, the
-// routines and the modules, and plays one frame per RunFrame() in the order the architecture
-// fixes. Exactly one Engine exists at a time; static facades (Time, Random, SceneManager,
-// Object::Destroy, ...) reach it through Engine::Current().
+// routines and the modules, and plays one frame per RunFrame(). Exactly one Engine exists at a
+// time; static facades (Time, Random, SceneManager, Object::Destroy, ...) reach it through
+// Engine::Current().
+//
+// The frame. RunFrame() never blocks and plays these steps, in this order (the names are the
+// ones the lifecycle tests log):
+//    1 Clock             deltaTime = real elapsed time (window) or the fixed step (headless),
+//                        capped at 1/3 s; time += deltaTime; frameCount++.
+//    2 SceneLoad         a load asked for earlier: the modules' SceneLoading, then the old
+//                        scene's non-persistent objects go (OnDisable, OnDestroy) and the new
+//                        scene is built (Awake, OnEnable, in builder order).
+//    3 Start             pending Start calls, in creation order.
+//    4 FixedSteps        while fixedTime + fixedDeltaTime <= time, each step: FixedUpdate, then
+//                        Physics (the modules' FixedStep: the physics step and its trigger
+//                        callbacks), then the routines waiting for the physics step.
+//    5 Input             the modules' SampleInput: this frame's presses; UI clicks delivered.
+//    6 Update            every active, enabled behaviour, in creation order.
+//    7 Routines          those waiting for the next frame and those whose wait has run out.
+//    8 LateUpdate
+//    9 DeferredDestroys  Destroy(obj) of this frame and Destroy(obj, t) come due: OnDisable,
+//                        OnDestroy, every Ref reads null; the memory is kept until step 13.
+//   10 Render            the modules' Render: world sprites, then the UI.
+//   11 EndOfFrame        routines waiting for the end of the frame (a capture sees the frame).
+//   12 Present           the modules' Present.
+//   13 Graveyard         the memory of every object destroyed this frame (at once or deferred)
+//                        is freed; code running in any earlier step never touches freed memory.
+//   14 FrameEnded        the modules' FrameEnded: everything the frame changed is in.
+// An object made during a frame takes its Start in step 3 of the next one, before that frame's
+// fixed steps: Start always comes before the object's first FixedUpdate and physics step.
 class Engine {
 public:
     explicit Engine(EngineOptions options = {});

@@ -35,8 +35,12 @@ void Log::Write(Level level, const std::string& message) {
         return;
     }
     if (level == Level::Info && !Verbose()) return;
+    std::fprintf(stderr, "%s%s%s\n", LinePrefix().c_str(), Prefix(level), message.c_str());
+}
+
+std::string Log::LinePrefix() {
     const std::string& name = ApplicationName();
-    std::fprintf(stderr, "%s%s%s%s\n", name.c_str(), name.empty() ? "" : ": ", Prefix(level), message.c_str());
+    return name.empty() ? name : name + ": ";
 }
 
 void Log::SetSink(Sink sink) { CurrentSink() = std::move(sink); }

@@ -20,4 +20,7 @@ public:
     static void SetVerbose(bool verbose);
     // "name: " starts every line on stderr; none until the program sets it.
     static void SetApplicationName(const std::string& name);
+    // That "name: " (empty before the name is set), for lines written elsewhere: the browser's
+    // console, a recording's header.
+    static std::string LinePrefix();
 };

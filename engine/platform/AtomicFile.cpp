@@ -57,7 +57,9 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// The bytes on the disk in `temporary`, or the reason they are not.
+// The bytes on the disk in `temporary`, or the reason they are not. The fsync here and the
+// folder's in SyncFolder are what make a save survive a power cut; no test can tell a synced
+// file from one still in the page cache without cutting the power, so they are kept by review.
 std::optional<std::string> FillTemporary(int fd, const fs::path& temporary, std::string_view bytes) {
     std::optional<std::string> problem;
     if (!WriteAll(fd, bytes) || ::fsync(fd) != 0)
@@ -67,8 +69,8 @@ std::optional<std::string> FillTemporary(int fd, const fs::path& temporary, std:
     return problem;
 }
 
-// Makes the rename itself durable. Some file systems refuse to sync a folder; the new file is
-// in place by then, so this stays best effort.
+// Makes the rename itself durable (untestable here, as the fsync in FillTemporary). Some file
+// systems refuse to sync a folder; the new file is in place by then, so this stays best effort.
 void SyncFolder(const fs::path& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -84,6 +86,11 @@ bool IsLeftoverName(const std::string& name, const std::string& target) {
 }  // namespace
 
 bool AtomicFile::Write(const fs::path& path, std::string_view bytes, std::string& problem) {
+    return Write(path, bytes, problem, {});
+}
+
+bool AtomicFile::Write(const fs::path& path, std::string_view bytes, std::string& problem,
+                       const std::function<void()>& beforeRename) {
     if (auto refusal = RefusalOf(path)) {
         problem = *refusal;
         return false;
@@ -95,6 +102,7 @@ bool AtomicFile::Write(const fs::path& path, std::string_view bytes, std::string
         return false;
     }
     std::optional<std::string> failure = FillTemporary(fd, temporary, bytes);
+    if (beforeRename) beforeRename();
     // Checked again right before the rename: what appeared at the path meanwhile is not replaced.
     if (!failure) failure = RefusalOf(path);
     if (!failure && ::rename(temporary.c_str(), path.c_str()) != 0)

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,11 @@ public:
     // follows "cannot write <path>: " ("it is a device, and only a regular file is replaced",
     // "cannot write the temporary file …: No space left on device").
     static bool Write(const std::filesystem::path& path, std::string_view bytes, std::string& problem);
+    // The same, running `beforeRename` once the temporary file is on the disk, just before the
+    // path is looked at again and the temporary renamed over it: the seam a test uses to put
+    // something at the path in that moment.
+    static bool Write(const std::filesystem::path& path, std::string_view bytes, std::string& problem,
+                      const std::function<void()>& beforeRename);
 
     // Deletes the temporary files earlier writers of `path` left behind when they were killed.
     // Only for a caller that knows no other writer of `path` is running (it holds the folder's

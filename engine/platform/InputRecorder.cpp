@@ -36,5 +36,5 @@ InputRecorder::~InputRecorder() { input.SetObserver({}); }
 
 std::string InputRecorder::Text(uint64_t lastFrame) {
     script.settings.lastFrame = lastFrame;
-    return "# A recorded run of knifegame: replay it with --input FILE (headless or in a window).\n" + script.ToText();
+    return "# A recorded run: replay it with --input FILE (headless or in a window).\n" + script.ToText();
 }

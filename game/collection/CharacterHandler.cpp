@@ -13,6 +13,7 @@
 #include "game/collection/CharacterInfo.h"
 #include "game/collection/CharacterManager.h"
 #include "game/economy/CoinManager.h"
+#include "game/screens/TurningRays.h"
 
 using knifeByFernhollow::CoinManager;
 using knifeByFernhollow::SoundManager;
@@ -58,12 +59,7 @@ void CharacterHandler::FillGrid() {
     }
 }
 
-void CharacterHandler::Update() { TurnRays(); }
-
-void CharacterHandler::TurnRays() {
-    rotateflg -= 0.2f;
-    raysObject->transform()->Rotate(Vector3{0, 0, rotateflg}, 60.0f * Time::deltaTime());
-}
+void CharacterHandler::Update() { TurningRays::Turn(rotateflg, *raysObject->transform()); }
 
 // ------------------------------------------------------------------ current knife
 

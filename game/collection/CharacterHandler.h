@@ -78,6 +78,5 @@ private:
     void ShowInPreviews(const std::shared_ptr<Sprite>& sp);
     void TintPreviews(Color tint);
     void ShowTotalCoins();
-    void TurnRays();
     Routine PlayUnlockedParticle();
 };

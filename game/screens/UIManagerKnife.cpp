@@ -17,6 +17,7 @@
 #include "game/economy/DailyRewardManager.h"
 #include "game/flow/GameManagerKnife.h"
 #include "game/flow/StateManager.h"
+#include "game/screens/TurningRays.h"
 
 using knifeByFernhollow::CoinManager;
 using knifeByFernhollow::DailyRewardManager;
@@ -93,7 +94,7 @@ void UIManagerKnife::Update() {
     UpdateMuteButtons();
     UpdateCoinLabels();
     UpdateDailyRewardButton();
-    TurnRays();
+    TurningRays::Turn(rotateflg, *raysObject, *raysObject1);
 }
 
 void UIManagerKnife::UpdateMuteButtons() {
@@ -122,15 +123,6 @@ void UIManagerKnife::UpdateDailyRewardButton() {
     shownGiftSeconds = seconds;
     // "Grap", not Grab: the caption as the game has always shown it, kept letter for letter.
     dailyRewardText->text = due ? "Grap\nGift" : GiftCountdownText(left);
-}
-
-// Only the axis' sign matters: negative from the first frame on, so the rays turn clockwise
-// at 60 degrees a second whatever the frame rate.
-void UIManagerKnife::TurnRays() {
-    rotateflg -= 0.2f;
-    const Vector3 axis{0, 0, rotateflg};
-    raysObject->Rotate(axis, 60.0f * Time::deltaTime());
-    raysObject1->Rotate(axis, 60.0f * Time::deltaTime());
 }
 
 // ------------------------------------------------------------------ game state
@@ -226,15 +218,14 @@ Routine UIManagerKnife::ShowReviveUI(float delay) {
 }
 
 // Runs only while the continue panel is shown: hiding it by any means ends the countdown
-// without a game over. It holds while the exit dialog is open, so the game does not end
-// while the player decides whether to leave. The label rounds halves to even (the default
-// floating-point rounding mode), so 4.5 reads 4 and 3.5 reads 4.
+// without a game over. The label rounds halves to even (the default floating-point rounding
+// mode), so 4.5 reads 4 and 3.5 reads 4.
 Routine UIManagerKnife::ReviveCountDown() {
     float remaining = reviveSeconds;
     countDownAudio->Play();
     while (remaining > 0) {
         if (!reviveUI->activeInHierarchy()) co_return;
-        if (!ExitDialogOpen()) remaining -= Time::deltaTime();
+        remaining -= Time::deltaTime();
         reviveCoverImg->SetFillAmount(remaining / reviveSeconds);
         const int shown = static_cast<int>(std::nearbyint(remaining));
         if (shown >= 0) txtTimer->text = std::to_string(shown);
@@ -243,8 +234,6 @@ Routine UIManagerKnife::ReviveCountDown() {
     GameManagerKnife::Instance()->GameOver();
     countDownAudio->Stop();
 }
-
-bool UIManagerKnife::ExitDialogOpen() const { return exitPopUp && exitPopUp->activeInHierarchy(); }
 
 // A run-out offer stays on screen until the game-over screen replaces it, half a second later.
 void UIManagerKnife::SetReviveOfferOpen(bool open) {

@@ -87,7 +87,7 @@ public:
     void ReviveSuccessful_And_Level_NotFailed();
     void NoThanksBtn_Clicked();
     void SkipBtn();
-    void EnableNoThanksButton() {}  // bound in the scene; the no-thanks button needs no unlocking
+    void EnableNoThanksButton() {}  // no action
     // Hides every panel for 3 s, then brings the game-over screen back.
     void DisableGameOverUI();
 
@@ -114,7 +114,7 @@ public:
     void PlayButtonSound();
     // Puts the bottom buttons below the screen and shrinks Play, ready for their entry animation.
     void ResetAnimationPosition();
-    // Sharing and rating belong to the share component; these bindings do nothing here.
+    // No action: sharing and rating are the share component's (ShareImage).
     void ShareBtn() {}
     void RateAppBtn() {}
     void FacebookBtn() {}
@@ -152,7 +152,6 @@ private:
     Routine DisableAllUI_GiftBtnClickedCourutine();
     void HideAllPanels();
     void SetReviveOfferOpen(bool open);
-    bool ExitDialogOpen() const;
 
     void ShowSelectedKnife();
     void ShowHomeScreen();
@@ -160,7 +159,6 @@ private:
     void UpdateMuteButtons();
     void UpdateCoinLabels();
     void UpdateDailyRewardButton();
-    void TurnRays();
 
     // What the polled labels show, so that their texts are rebuilt only when it changes.
     static constexpr std::int64_t nothingShown = std::numeric_limits<std::int64_t>::min();

@@ -94,6 +94,25 @@ const WriteFailure writeFailures[] = {
      }},
 };
 
+// A link put at the path while the temporary file was written is found by the check just
+// before the rename: it is left as it was, and so is the file it points to.
+TEST(AtomicFileTest, WhatAppearsAtThePathDuringTheWriteIsNotReplaced) {
+    OwnedScratchFolder folder("atomic");
+    const fs::path target = folder / "prefs.json";
+    const fs::path elsewhere = folder / "elsewhere";
+    {
+        std::string problem;
+        ASSERT_TRUE(AtomicFile::Write(elsewhere, "kept", problem)) << problem;
+    }
+    std::string problem;
+    const bool wrote = AtomicFile::Write(target, "new", problem, [&] { fs::create_symlink(elsewhere, target); });
+    EXPECT_FALSE(wrote);
+    EXPECT_NE(problem.find("it is a symbolic link"), std::string::npos) << problem;
+    EXPECT_EQ(TypeAt(target), fs::file_type::symlink);
+    EXPECT_EQ(ReadBytes(elsewhere), "kept");
+    EXPECT_TRUE(Temporaries(folder, "prefs.json").empty());
+}
+
 TEST(AtomicFileTest, AFailedWriteLeavesTheOldFileByteForByteAndNoTemporaryFile) {
     const std::string oldBytes = "{\n  \"knife_COINS\": 412\n}\n";
     const std::string newBytes(64 * 1024, 'n');

@@ -23,6 +23,10 @@ public:
     CallLog* log = nullptr;
     std::string label;
     bool loopRoutine = false;  // Start begins a routine that logs "label:Routine" once a frame
+    bool logFixedUpdate = false;
+    // Start begins routines that log "label:FixedStep" after each physics step and
+    // "label:EndOfFrame" at each frame's end.
+    bool stepRoutines = false;
     std::function<void(Recorder&)> onAwake;
     std::function<void(Recorder&)> onUpdate;
 
@@ -34,6 +38,13 @@ public:
     void Start() override {
         Note("Start");
         if (loopRoutine) StartRoutine(LogEachFrame(), "loop");
+        if (stepRoutines) {
+            StartRoutine(LogEachFixedStep(), "fixed");
+            StartRoutine(LogEachEndOfFrame(), "end");
+        }
+    }
+    void FixedUpdate() override {
+        if (logFixedUpdate) Note("FixedUpdate");
     }
     void Update() override {
         Note("Update");
@@ -49,19 +60,40 @@ public:
             co_await NextFrame{};
         }
     }
+    Routine LogEachFixedStep() {
+        for (;;) {
+            co_await FixedStep{};
+            Note("FixedStep");
+        }
+    }
+    Routine LogEachEndOfFrame() {
+        for (;;) {
+            co_await EndOfFrame{};
+            Note("EndOfFrame");
+        }
+    }
     void Note(const std::string& what) {
         if (log) log->Add(label + ":" + what);
     }
 };
 
-// Records the engine's module hooks: "Render", "Present" and, when asked, "Physics".
+// Records the engine's module hooks under the names of the frame's steps (Engine.h):
+// "Render" always; "Physics", "Present", "SceneLoad" and "Input" when asked.
 class FrameProbe : public EngineModule {
 public:
     explicit FrameProbe(CallLog& calls) : log(calls) {}
     bool logPhysics = false;
     bool logPresent = false;
+    bool logSceneLoad = false;
+    bool logInput = false;
     void FixedStep(float) override {
         if (logPhysics) log.Add("Physics");
+    }
+    void SceneLoading() override {
+        if (logSceneLoad) log.Add("SceneLoad");
+    }
+    void SampleInput() override {
+        if (logInput) log.Add("Input");
     }
     void Render() override { log.Add("Render"); }
     void Present() override {

@@ -28,6 +28,56 @@ void TwoRunning(EngineTestWorld& w, Recorder** a, Recorder** b) {
 }
 
 const LifecycleCase kCases[] = {
+    // One frame with a fixed step, a scene load and a deferred destroy: every step of the frame
+    // in Engine.h that has something to log, under its name there.
+    {"EveryStepOfAFrameInItsOrder",
+     [](EngineTestWorld& w) {
+         w.engine->RegisterScene("Main", [&w](Scene&) {
+             Recorder* a = w.MakeRecorder("A", nullptr, true);
+             a->logFixedUpdate = true;
+             a->stepRoutines = true;
+             a->onUpdate = [](Recorder& self) {
+                 Object::Destroy(self.gameObject());
+                 self.onUpdate = nullptr;
+             };
+         });
+         w.RunFrames(1);  // frame 1 ends short of the first 0.02 s fixed step
+         w.probe->logPhysics = w.probe->logPresent = w.probe->logSceneLoad = w.probe->logInput = true;
+         w.engine->LoadScene("Main");
+         w.log.Clear();
+         w.RunFrames(1);
+     },
+     {"SceneLoad", "A:Awake", "A:OnEnable",       // 2 SceneLoad
+      "A:Start", "A:Routine",                     // 3 Start
+      "A:FixedUpdate", "Physics", "A:FixedStep",  // 4 FixedSteps
+      "Input",                                    // 5 Input
+      "A:Update",                                 // 6 Update (7 Routines: the loop waits a frame)
+      "A:LateUpdate",                             // 8 LateUpdate
+      "A:OnDisable", "A:OnDestroy",               // 9 DeferredDestroys
+      "Render",                                   // 10 Render (11 EndOfFrame: its routines died with it)
+      "Present"}},                                // 12 Present
+    // Start comes before the first physics step of the object's first frame, not after it.
+    {"StartBeforeTheFirstFixedStep",
+     [](EngineTestWorld& w) {
+         w.RunFrames(1);
+         w.probe->logPhysics = true;
+         Recorder* a = w.MakeRecorder("A");
+         a->logFixedUpdate = true;
+         w.log.Clear();
+         w.RunFrames(1);
+     },
+     {"A:Start", "A:FixedUpdate", "Physics", "A:Update", "A:LateUpdate", "Render"}},
+    // Routines waiting for the end of the frame resume after Render, before Present.
+    {"EndOfFrameBetweenRenderAndPresent",
+     [](EngineTestWorld& w) {
+         Recorder* a = w.MakeRecorder("A");
+         a->stepRoutines = true;
+         w.RunFrames(1);
+         w.probe->logPresent = true;
+         w.log.Clear();
+         w.RunFrames(1);
+     },
+     {"A:FixedStep", "A:Update", "A:LateUpdate", "Render", "A:EndOfFrame", "Present"}},
     {"SceneLoad",
      [](EngineTestWorld& w) {
          w.engine->RegisterScene("Main", [&w](Scene&) {

@@ -117,6 +117,26 @@ TEST_F(PhysicsTest, ChildColliderWithoutBodyMovesWithParentBody) {
     EXPECT_EQ(heard, Strings{"knife<-rim"});
 }
 
+// A body's own colliders (on its object, or on children without a body of their own) are one
+// thing: they never trigger each other, whatever the body's type.
+TEST_F(PhysicsTest, CollidersOfOneBodyNeverTriggerEachOther) {
+    for (RigidbodyType2D type : {RigidbodyType2D::Static, RigidbodyType2D::Kinematic, RigidbodyType2D::Dynamic}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        GameObject* target = Object("target", {0, 0});
+        auto* own = target->AddComponent<BoxCollider2D>();
+        own->SetSize({1, 1});
+        own->SetIsTrigger(true);
+        BoxCollider2D* child = Box("child", {0.2f, 0}, {0.5f, 0.5f}, target->transform());
+        Body(target, type)->SetGravityScale(0);
+        Strings& heardOwn = Heard(target);
+        Strings& heardChild = Heard(child->gameObject());
+        Step(2);
+        EXPECT_TRUE(heardOwn.empty());
+        EXPECT_TRUE(heardChild.empty());
+        Object::DestroyImmediate(target);
+    }
+}
+
 TEST_F(PhysicsTest, SwitchedOffColliderNeverBegins) {
     BoxCollider2D* trigger = Box("trigger", {0, 0}, {1, 1});
     trigger->SetIsTrigger(true);

@@ -106,6 +106,11 @@ TEST_F(UiButtonTest, NotInteractableOrGroupedOffMeansNoClick) {
     canvas->AddComponent<CanvasGroup>()->interactable = false;
     world.Tap(centre);
     EXPECT_EQ(0, clicks);
+
+    // A group below cannot switch back on what a group above switched off.
+    object->AddComponent<CanvasGroup>()->interactable = true;
+    world.Tap(centre);
+    EXPECT_EQ(0, clicks);
 }
 
 TEST_F(UiButtonTest, OnlyTheTopmostTargetGetsThePress) {

@@ -54,8 +54,9 @@ TEST(UiRender, LaterSiblingsDrawOnTopAndHiddenOnesNotAtAll) {
     EXPECT_LT(shown.b, 40);
 }
 
-// Blue over red through groups of the given alphas, one nested in the next.
-Rgb BlueThroughGroups(const std::vector<float>& alphas) {
+// Blue over red through groups of the given alphas, one nested in the next; the blue picture
+// below the last group, or on the last group's own object.
+Rgb BlueThroughGroups(const std::vector<float>& alphas, bool onTheLastGroup = false) {
     UiTestWorld world({540, 960});
     GameObject* canvas = world.MakeCanvas();
     UiTestWorld::MakeElement(canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0})->AddComponent<Image>()->color = Color::red();
@@ -64,17 +65,25 @@ Rgb BlueThroughGroups(const std::vector<float>& alphas) {
         parent = UiTestWorld::MakeElement(parent, {0, 0}, {1, 1}, {0, 0}, {0, 0});
         parent->AddComponent<CanvasGroup>()->alpha = alpha;
     }
-    UiTestWorld::MakeElement(parent, {0, 0}, {1, 1}, {0, 0}, {0, 0})->AddComponent<Image>()->color = Color::blue();
+    GameObject* blue = onTheLastGroup ? parent : UiTestWorld::MakeElement(parent, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    blue->AddComponent<Image>()->color = Color::blue();
     return PixelAt(DrawOneFrame(world), 270, 480);
 }
 
 TEST(UiRender, CanvasGroupAlphaFadesEveryGraphicBelowAndNestedGroupsMultiply) {
     const struct {
         std::vector<float> alphas;
+        bool onTheLastGroup;
         int blue;
-    } cases[] = {{{1.0f}, 255}, {{0.5f}, 128}, {{0.5f, 0.5f}, 64}, {{0.0f}, 0}};
+    } cases[] = {{{1.0f}, false, 255},
+                 {{0.5f}, false, 128},
+                 {{0.5f, 0.5f}, false, 64},
+                 {{0.0f}, false, 0},
+                 // A group fades the graphics on its own object too.
+                 {{0.5f}, true, 128},
+                 {{1.0f, 0.5f}, true, 128}};
     for (const auto& c : cases) {
-        const Rgb shown = BlueThroughGroups(c.alphas);
+        const Rgb shown = BlueThroughGroups(c.alphas, c.onTheLastGroup);
         SCOPED_TRACE(testing::Message() << "expected blue " << c.blue);
         EXPECT_NEAR(shown.b, c.blue, 3);
         EXPECT_NEAR(shown.r, 255 - c.blue, 3);

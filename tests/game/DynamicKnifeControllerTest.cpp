@@ -130,6 +130,30 @@ TEST_F(DynamicKnifeControllerTest, ContactDuringTheFlightRevealsAFailureTheRaysM
     EXPECT_FALSE(knife->oneTimeGameOver) << "cleared when the failure is handled";
 }
 
+// The rays saw only the target; the knife stuck before is turned back into the path during
+// the flight, and the flight fails on it.
+TEST_F(DynamicKnifeControllerTest, KnifeStuckBeforeAndTurnedIntoThePathFailsTheFlight) {
+    GameObject* target = CreateTarget(false);
+    DynamicKnifeController* first = CreateKnife({0, -5});
+    GiveSpareKnives(1);
+    RunFrames(1);
+    first->MoveUp(30);
+    RunUntilDecided(first);
+    ASSERT_EQ(first->phase(), DynamicKnifeController::Phase::Stuck);
+    target->transform()->SetEulerAngles({0, 0, 90});  // the stuck knife out of the way
+    RunFrames(10);
+
+    DynamicKnifeController* second = manager->listDynamicKnifeControl[0].get();
+    ASSERT_TRUE(second->gameObject()->activeSelf());
+    second->MoveUp(30);
+    target->transform()->SetEulerAngles({0, 0, 0});  // and back under the flight
+    RunUntilDecided(second);
+
+    EXPECT_TRUE(manager->disableTouch) << "the flight meets the stuck knife and fails";
+    EXPECT_EQ(second->transform()->parent(), nullptr);
+    EXPECT_EQ(first->transform()->parent(), target->transform()) << "the stuck knife stays";
+}
+
 TEST_F(DynamicKnifeControllerTest, RayThatHitsNothingFailsTheThrowSafely) {
     // No target within reach: the knife flies the rays' full length and fails there.
     DynamicKnifeController* knife = CreateKnife({0, -5});

@@ -14,7 +14,10 @@ const char* const fixtureText = R"({
   "tuning": {"knifeUpSpeed": 30, "knifeDelayTime": 0.1, "knifeDisableColor": [0.2, 0.2, 0.2, 0.5],
              "knifeEnableColor": [1, 1, 1, 1], "testingState": 0, "targetPosition": [0, 2.2],
              "targetRadius": 2, "minRotatingAngle": 50, "maxRotatingAngle": 360, "brokenPieceCount": 2,
-             "pageDotCount": 5, "curtainColor": [0, 0, 0, 1]},
+             "pageDotCount": 5, "curtainColor": [0, 0, 0, 1], "storeWebHost": "store.example.org",
+             "shopLockedColor": [0, 0, 0, 1], "shopUnlockedColor": [1, 1, 1, 0.5]},
+  "economy": {"initialCoins": 25, "rewardHours": 0, "rewardMinutes": 30, "rewardSeconds": 15, "minRewardValue": 10,
+              "maxRewardValue": 20},
   "normalStates": [
     {"NormalSprite": "target", "BrokenPiece_normal": ["piece_a", "piece_b"], "clockVise": true,
      "antiClockVise": false, "elementNo": 0, "MinState": 1, "MaxState": 6, "MinKnifeNumber": 5,
@@ -114,6 +117,12 @@ TEST(SceneDataLoaderTest, FixtureLoadsWithCurvesByNameOrNumberAndUnplayedClipLef
     EXPECT_EQ(data.sounds.rewarded, "");
     EXPECT_FLOAT_EQ(data.tuning.targetPosition[1], 2.2f);
     EXPECT_EQ(data.tuning.brokenPieceCount, 2);
+    EXPECT_EQ(data.tuning.storeWebHost, "store.example.org");
+    EXPECT_FLOAT_EQ(data.tuning.shopUnlockedColor[3], 0.5f);
+    EXPECT_EQ(data.economy.initialCoins, 25);
+    EXPECT_EQ(data.economy.rewardMinutes, 30);
+    EXPECT_EQ(data.economy.rewardSeconds, 15);
+    EXPECT_EQ(data.economy.maxRewardValue, 20);
     EXPECT_EQ(data.particles.hitSparks.picture, "spark");
     EXPECT_EQ(data.particles.hitSparks.burstCount, 14);
     EXPECT_FLOAT_EQ(data.particles.hitSparks.spreadAngle, 140.0f);
@@ -315,7 +324,26 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenVariant{"/normalStates/1/MaxState", 1001,
                       "data/levels.json: normalStates[1].MaxState: must be at most 1000 (is 1001)"},
         BrokenVariant{"/tuning/testingState", 11,
-                      "data/levels.json: tuning.testingState: no normal row serves stage 11"}),
+                      "data/levels.json: tuning.testingState: no normal row serves stage 11"},
+        BrokenVariant{"/tuning/storeWebHost", "store.example.org/evil?",
+                      "data/levels.json: tuning.storeWebHost: must be a host name of letters, digits, '.' and '-' "
+                      "(is \"store.example.org/evil?\")"},
+        BrokenVariant{"/tuning/shopLockedColor/0", -0.5,
+                      "data/levels.json: tuning.shopLockedColor[0]: must be from 0 to 1 (is -0.5)"},
+        // The wallet and the daily gift.
+        BrokenVariant{"/economy/rewardHours", removed, "data/levels.json: economy.rewardHours: missing"},
+        BrokenVariant{"/economy/initialCoins", -1,
+                      "data/levels.json: economy.initialCoins: must be at least 0 (is -1)"},
+        BrokenVariant{"/economy/rewardHours", 8785,
+                      "data/levels.json: economy.rewardHours: must be at most 8784 (is 8785)"},
+        BrokenVariant{"/economy/rewardMinutes", 60,
+                      "data/levels.json: economy.rewardMinutes: must be at most 59 (is 60)"},
+        BrokenVariant{"/economy/rewardSeconds", -5,
+                      "data/levels.json: economy.rewardSeconds: must be at least 0 (is -5)"},
+        BrokenVariant{"/economy/maxRewardValue", 2147483647,
+                      "data/levels.json: economy.maxRewardValue: must be at most 1000000 (is 2147483647)"},
+        BrokenVariant{"/economy/minRewardValue", 21,
+                      "data/levels.json: economy.minRewardValue: must not be greater than maxRewardValue 20 (is 21)"}),
     [](const ::testing::TestParamInfo<BrokenVariant>& testCase) {
         return CaseName(testCase.index, testCase.param.pointer);
     });

@@ -193,3 +193,17 @@ TEST_F(TargetRotationTest, RotationStopsAtTheFirstSegmentStartOutsidePlaying) {
     RunFrames(30);
     EXPECT_EQ(Angle(), stopped);
 }
+
+// The ratio overshoots 1 on a segment's last step; the eased value is clamped, so the target
+// ends the segment on its end angle and never turns past it.
+TEST_F(TargetRotationTest, LastStepOfASegmentStopsOnTheEndAngle) {
+    // 50 degrees in 1.1 frames: the second step takes the ratio to 1.82.
+    for (LerpType curve : {LerpType::Liner, LerpType::EaseInQuad}) {
+        SCOPED_TRACE(static_cast<int>(curve));
+        TearDown();
+        SetUp();
+        PlayStage(false, true, 2727, curve, 50, 51);
+        RunFrames(1);
+        EXPECT_NEAR(Angle(), 50, 1e-3f);
+    }
+}

@@ -377,14 +377,25 @@ protected:
 };
 
 // Quarter-second frames land exactly on the halves: they round to the even neighbour.
+const std::vector<std::string> quarterSecondLabels = {"5", "4", "4", "4", "4", "4", "3", "3", "3", "2",
+                                                      "2", "2", "2", "2", "1", "1", "1", "0", "0", "0"};
+
 TEST_F(ReviveCountdownTest, LabelRoundsHalvesToEvenAndTheGameEndsAtZero) {
     BuildWorld(0.25f);
-    const std::vector<std::string> expected = {"5", "4", "4", "4", "4", "4", "3", "3", "3", "2",
-                                               "2", "2", "2", "2", "1", "1", "1", "0", "0", "0"};
-    EXPECT_EQ(CountdownLabels(), expected);
+    EXPECT_EQ(CountdownLabels(), quarterSecondLabels);
     EXPECT_EQ(manager->GameState(), GameState::GameOver);
     EXPECT_FALSE(ui->countDownAudio->isPlaying());
     EXPECT_FLOAT_EQ(ui->reviveCoverImg->fillAmount(), 0.0f);
+}
+
+// Whatever else shows over the offer (the exit dialog, the no-internet notice), the countdown
+// runs as long as the offer is shown.
+TEST_F(ReviveCountdownTest, RunsOnUnderAnyOtherPanel) {
+    BuildWorld(0.25f);
+    ui->exitPopUp->SetActive(true);
+    ui->NoInternetPanel->SetActive(true);
+    EXPECT_EQ(CountdownLabels(), quarterSecondLabels);
+    EXPECT_EQ(manager->GameState(), GameState::GameOver);
 }
 
 TEST_F(ReviveCountdownTest, FourTenthsReadAsZero) {

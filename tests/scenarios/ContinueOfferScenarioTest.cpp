@@ -46,6 +46,12 @@ protected:
         game->input().KeyUp("o");
     }
 
+    void PressEscape() {
+        game->input().KeyDown("escape");
+        game->RunFrames(1);
+        game->input().KeyUp("escape");
+    }
+
     void OpenOffer() {
         PressO();
         ASSERT_TRUE(InState(GameState::Revive));
@@ -114,21 +120,40 @@ TEST_F(ContinueOffer, RunOutCountdownLeavesTheOfferShownButOutOfReach) {
     ExpectOfferOutOfReach(*game);
 }
 
-// The player thinking over the exit dialog is not out of time: the countdown holds while
-// the dialog shows and runs on from where it stood once it is answered No.
-TEST_F(ContinueOffer, CountdownHoldsWhileTheExitDialogIsOpen) {
-    OpenOffer();
-    game->input().KeyDown("escape");
-    game->RunFrames(1);
-    game->input().KeyUp("escape");
-    const std::string shown = Screens()->txtTimer->text;
-    game->RunFrames(8 * framesPerSecond);
-    EXPECT_TRUE(InState(GameState::Revive)) << "no game over behind the dialog";
-    EXPECT_EQ(Screens()->txtTimer->text, shown);
+// The countdown never holds, so the back key leaves the exit dialog shut while the offer
+// stands, from the change to Revive on; the countdown runs out on time.
+TEST_F(ContinueOffer, EscapeLeavesTheExitDialogShutWhileTheOfferStands) {
+    const GameObject* dialog = Screens()->exitPopUp.get();
+    PressO();
+    ASSERT_TRUE(InState(GameState::Revive));
+    PressEscape();
+    EXPECT_FALSE(dialog->activeSelf()) << "before the panel shows";
+    ASSERT_TRUE(game->RunUntil([] { return Screens()->reviveUI->activeInHierarchy(); }, framesPerSecond));
+    const uint64_t shownAt = game->engine().time.frameCount;
+    PressEscape();
+    EXPECT_FALSE(dialog->activeSelf()) << "while the panel shows";
+    EXPECT_FALSE(Manager()->disableTouch);
 
-    UiProbe::Tap(*game, "Canvas/Exit panel/Exit/Card/No");
-    ASSERT_TRUE(game->RunUntil([] { return InState(GameState::GameOver); }, 6 * framesPerSecond))
-        << "the countdown runs on after No";
+    ASSERT_TRUE(game->RunUntil([] { return InState(GameState::GameOver); }, 6 * framesPerSecond));
+    const auto frames = static_cast<int>(game->engine().time.frameCount - shownAt);
+    EXPECT_NEAR(frames, 5 * framesPerSecond, 3) << "five seconds after the panel showed";
+}
+
+// An offer that comes while the exit dialog waits is not left under it: the dialog is answered
+// No, and the countdown runs out on time.
+TEST_F(ContinueOffer, OfferComingWhileTheExitDialogWaitsClosesTheDialog) {
+    PressEscape();
+    const GameObject* dialog = Screens()->exitPopUp.get();
+    ASSERT_TRUE(dialog->activeSelf());
+    PressO();
+    ASSERT_TRUE(InState(GameState::Revive));
+    ASSERT_TRUE(game->RunUntil([] { return Screens()->reviveUI->activeInHierarchy(); }, framesPerSecond));
+    const uint64_t shownAt = game->engine().time.frameCount;
+    game->RunFrames(framesPerSecond / 2);
+    EXPECT_FALSE(dialog->activeSelf()) << "closed";
+    EXPECT_FALSE(Manager()->disableTouch) << "as No leaves it";
+    ASSERT_TRUE(game->RunUntil([] { return InState(GameState::GameOver); }, 6 * framesPerSecond));
+    EXPECT_NEAR(static_cast<int>(game->engine().time.frameCount - shownAt), 5 * framesPerSecond, 3);
 }
 
 // A failed knife that leaves the screen while the offer shows starts the game-over path too.

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "content/RunTally.h"
+#include "content/SceneDataLoader.h"
 #include "engine/platform/DeviceModule.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Button.h"
@@ -147,6 +150,33 @@ TEST_F(DailyGiftScenario, GiftFromTheGameOverScreenEndsOnTheHomeScreenWithProgre
     EXPECT_EQ(StateManager::Instance()->CurrentState(), 1);
     EXPECT_EQ(StateManager::Instance()->HighestState(), 3);
     EXPECT_EQ(Caption(), "Wait for\n2:0:0");
+}
+
+// A designer shortens the gift's wait, fixes its size and gives a starting balance by editing
+// the scene data alone; the game follows with no change to its code.
+TEST_F(DailyGiftScenario, GiftWaitSizeAndStartingBalanceComeFromTheSceneData) {
+    std::ifstream file(SceneContext::DefaultSceneDataFile());
+    nlohmann::json edited = nlohmann::json::parse(file);
+    edited["economy"] = {{"initialCoins", 7},   {"rewardHours", 0},     {"rewardMinutes", 10},
+                         {"rewardSeconds", 30}, {"minRewardValue", 35}, {"maxRewardValue", 35}};
+    const SceneData data = SceneDataLoader::LoadText(edited.dump(), "edited scene.json");
+    sceneData = &data;
+    game.reset();
+    std::filesystem::remove_all(folder);  // a first run on the edited data
+    StartRun();
+    EXPECT_EQ(CoinManager::Instance()->Coins(), 7);
+
+    const GiftRun run = CollectGift("Canvas/Home/Home page/Gift");
+    ASSERT_TRUE(run.reloadedOnTime);
+    EXPECT_EQ(CoinManager::Instance()->Coins(), 7 + 35);
+    EXPECT_EQ(Caption(), "Wait for\n0:10:30");
+    now += 10min + 29s;
+    game->RunFrames(1);
+    EXPECT_FALSE(GiftButtonOn());
+    now += 1s;
+    game->RunFrames(1);
+    EXPECT_EQ(Caption(), "Grap\nGift");
+    EXPECT_TRUE(GiftButtonOn());
 }
 
 // A kill leaves the disk as the last save left it. Whenever it comes after the press (before

@@ -30,11 +30,13 @@ protected:
 
     void NewRun() {
         game.reset();
-        game = std::make_unique<HeadlessGame>(folder, RealSceneData(), true, 7, screen);
+        game = std::make_unique<HeadlessGame>(folder, sceneData ? *sceneData : RealSceneData(), true, 7, screen);
     }
 
-    // The device of every later run (a new run picks it up).
+    // The device and the scene data of every later run (a new run picks them up); null data
+    // is the real scene data.
     HeadlessGame::Screen screen;
+    const SceneData* sceneData = nullptr;
     std::filesystem::path folder;
     std::unique_ptr<HeadlessGame> game;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/RunTally.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/InputModule.h"
 #include "game/flow/GameManagerKnife.h"
 #include "game/screens/UIManagerKnife.h"
@@ -57,15 +58,16 @@ TEST_F(ThrowKeysScenario, SpaceEnterAndThePadsAThrowOneKnifeEach) {
     }
 }
 
+// On the home screen the key presses Play, the screen's default, not the button under the mouse.
 TEST_F(ThrowKeysScenario, AThrowKeyDoesNotPressTheButtonUnderTheMouse) {
-    RectTransform* play = UiProbe::Find("Canvas/Home/Home page/Play");
-    ASSERT_NE(play, nullptr);
+    RectTransform* shop = UiProbe::Find("Canvas/Home/Home page/Shop");
+    ASSERT_NE(shop, nullptr);
     UiProbe::SettleLayout();
-    game->input().PointerMove(UiProbe::ViewportCentre(*play));
+    game->input().PointerMove(UiProbe::ViewportCentre(*shop));
     Press("space");
-    Press("return");
-    game->RunFrames(30);
-    EXPECT_TRUE(InState(GameState::Prepare)) << "the Play button was clicked by a key";
+    ASSERT_TRUE(game->RunUntil(ReadyToThrow, 120)) << "Play pressed";
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "knifegame") << "the Shop button was clicked by a key";
+    EXPECT_EQ(game->tally().throws(), 0);
 }
 
 // The pad's B reads as escape: the exit dialog opens, and while it shows nothing throws.

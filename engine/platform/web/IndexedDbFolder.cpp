@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <map>
 
+#include "engine/core/Log.h"
+
 namespace {
 // Writes run one at a time; a change during a write is written once it finishes. The page reads
 // knifeStorage.busy to know when everything is stored.
 // clang-format off
-EM_JS(void, knife_idb_persist, (), {
+EM_JS(void, knife_idb_persist, (const char* logPrefix), {
+    var prefix = UTF8ToString(logPrefix);
     var storage = Module.knifeStorage;
     // The page asks the browser to keep its storage when there is first something to keep.
     if (Module.knifeFirstSave) {
@@ -24,7 +27,7 @@ EM_JS(void, knife_idb_persist, (), {
     var write = function() {
         FS.syncfs(
             false, function(error) {
-                if (error) console.warn("knifegame: saving to IndexedDB failed: " + error);
+                if (error) console.warn(prefix + "saving to IndexedDB failed: " + error);
                 if (storage.again) {
                     storage.again = false;
                     write();
@@ -39,14 +42,15 @@ EM_JS(void, knife_idb_persist, (), {
 
 // `ready` is a function's index in the module's table (EM_JS takes no function pointers).
 // clang-format off
-EM_JS(void, knife_idb_mount, (const char* folder, intptr_t ready), {
+EM_JS(void, knife_idb_mount, (const char* folder, intptr_t ready, const char* logPrefix), {
+    var prefix = UTF8ToString(logPrefix);
     var path = UTF8ToString(folder);
     Module.knifeStorage = {busy : true, again : false};
     FS.mkdirTree(path);
     FS.mount(IDBFS, {}, path);
     FS.syncfs(
         true, function(error) {
-            if (error) console.warn("knifegame: saved data could not be read from IndexedDB: " + error);
+            if (error) console.warn(prefix + "saved data could not be read from IndexedDB: " + error);
             Module.knifeStorage.busy = false;
             wasmTable.get(ready)();
         });
@@ -94,7 +98,7 @@ void IndexedDbFolder::OnPageLeaving(void (*leaving)(void*), void* context) {
 }
 
 void IndexedDbFolder::Mount(const std::filesystem::path& folder, void (*ready)()) {
-    knife_idb_mount(folder.c_str(), reinterpret_cast<intptr_t>(ready));
+    knife_idb_mount(folder.c_str(), reinterpret_cast<intptr_t>(ready), Log::LinePrefix().c_str());
 }
 
 void IndexedDbFolder::PersistNow() {
@@ -106,7 +110,7 @@ void IndexedDbFolder::PersistIfChanged() {
     std::string now = Signature();
     if (now == persisted) return;
     persisted = now;
-    knife_idb_persist();
+    knife_idb_persist(Log::LinePrefix().c_str());
 }
 
 std::string IndexedDbFolder::Signature() const {

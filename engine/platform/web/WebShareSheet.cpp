@@ -2,9 +2,12 @@
 
 #include <emscripten.h>
 
+#include "engine/core/Log.h"
+
 namespace {
 // clang-format off
-EM_JS(void, knife_share, (const char* textPointer, const char* pathPointer, const char* typePointer), {
+EM_JS(void, knife_share, (const char* textPointer, const char* pathPointer, const char* typePointer,
+                          const char* logPrefix), {
     var text = UTF8ToString(textPointer);
     var path = UTF8ToString(pathPointer);
     var type = UTF8ToString(typePointer);
@@ -16,7 +19,7 @@ EM_JS(void, knife_share, (const char* textPointer, const char* pathPointer, cons
                 type
         });
     } catch (error) {
-        console.warn("knifegame: nothing to share at " + path);
+        console.warn(UTF8ToString(logPrefix) + "nothing to share at " + path);
     }
     var note = Module.knifeNote || function(message) { console.log(message); };
     var offerDownload = function() {
@@ -50,5 +53,5 @@ EM_JS(void, knife_share, (const char* textPointer, const char* pathPointer, cons
 }  // namespace
 
 void WebShareSheet::Share(const std::string& text, const std::string& filePath, const std::string& mimeType) {
-    knife_share(text.c_str(), filePath.c_str(), mimeType.c_str());
+    knife_share(text.c_str(), filePath.c_str(), mimeType.c_str(), Log::LinePrefix().c_str());
 }

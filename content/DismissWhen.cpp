@@ -1,0 +1,5 @@
+#include "content/DismissWhen.h"
+
+void DismissWhen::Update() {
+    if (condition && dismiss && condition()) dismiss();
+}
