@@ -31,9 +31,7 @@ class ContinueOffer : public GameScenario {
 protected:
     void SetUp() override {
         GameScenario::SetUp();
-        game->autoplay = false;
-        ASSERT_TRUE(game->RunUntil([] { return InState(GameState::Prepare) && Screens(); }, 300));
-        game->RunFrames(30);
+        WaitForTheHomeScreen();
         UiProbe::Tap(*game, "Canvas/Home/Home page/Play");
         ASSERT_TRUE(game->RunUntil([] { return InState(GameState::Playing) && !Manager()->disableTouch; }, 120));
         game->RunFrames(30);

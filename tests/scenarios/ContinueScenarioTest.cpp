@@ -24,9 +24,7 @@ class ContinueScenario : public GameScenario {
 protected:
     void SetUp() override {
         GameScenario::SetUp();
-        game->autoplay = false;
-        ASSERT_TRUE(game->RunUntil([] { return InState(GameState::Prepare) && Screens(); }, 300));
-        game->RunFrames(30);
+        WaitForTheHomeScreen();
     }
 
     void PressO() {

@@ -8,6 +8,8 @@
 #include "content/HeadlessGame.h"
 #include "content/SceneContext.h"
 #include "content/SceneDataLoader.h"
+#include "game/flow/GameManagerKnife.h"
+#include "game/screens/UIManagerKnife.h"
 #include "support/ScratchFolder.h"
 
 // Whole runs of the game on the real scene data, headless, in a fresh data folder that each
@@ -31,6 +33,18 @@ protected:
     void NewRun() {
         game.reset();
         game = std::make_unique<HeadlessGame>(folder, sceneData ? *sceneData : RealSceneData(), true, 7, screen);
+    }
+
+    // A run the test drives itself, left on the settled home screen with the first stage ready.
+    void WaitForTheHomeScreen() {
+        game->autoplay = false;
+        ASSERT_TRUE(game->RunUntil(
+            [] {
+                return GameManagerKnife::Instance() &&
+                       GameManagerKnife::Instance()->GameState() == GameState::Prepare && UIManagerKnife::Instance();
+            },
+            300));
+        game->RunFrames(30);
     }
 
     // The device and the scene data of every later run (a new run picks them up); null data
