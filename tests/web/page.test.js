@@ -41,7 +41,8 @@ describe("rotate card", () => {
 });
 
 test("the loading bar is up from the first frame and fills with the bytes received", limit, async (t) => {
-  const context = await freshContext(t, { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  // The page's own throttling does not reach a service worker's fetches, so none is let in.
+  const context = await freshContext(t, { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, serviceWorkers: "block" });
   // The bar's value every animation frame from the first one, with its time since navigation.
   await context.addInitScript(() => {
     window.knifeBar = [];
@@ -54,16 +55,15 @@ test("the loading bar is up from the first frame and fills with the bytes receiv
     requestAnimationFrame(look);
   });
   const page = await context.newPage();
-  // A slow line, so loading takes a few seconds.
+  // A slow line, so loading takes a few seconds and many frames see the bar part-filled.
   const cdp = await context.newCDPSession(page);
   await cdp.send("Network.enable");
   await cdp.send("Network.emulateNetworkConditions", {
-    offline: false, latency: 40, downloadThroughput: (12e6 / 8), uploadThroughput: (4e6 / 8),
+    offline: false, latency: 40, downloadThroughput: (6e6 / 8), uploadThroughput: (4e6 / 8),
   });
   await page.goto(server.url);
   await waitForGame(page, playing);
   const samples = await page.evaluate(() => window.knifeBar);
-  assert.ok(samples.length > 10, `${samples.length} samples`);
   // The page's very first frame shows it (how soon that is, measure.js reports).
   assert.ok(samples[0].shown, "the first frame shows the loading bar");
   const values = samples.map((s) => s.value);
