@@ -144,6 +144,7 @@ void KnifeGameScene::BuildWorld(SceneContext& context) {
     manager->listNormalStateConfig = data.normalStates;
     manager->listBossStateConfig = data.bossStates;
     manager->statePictures = context.StatePictures();
+    manager->pictureArrived = [&context](const std::string& name) { return context.PictureArrived(name); };
     manager->targetControl = target;
     manager->dynamicKnifeTemplate = templates.ThrownKnife();
     manager->staticKnifeTemplate = templates.StageStartKnife();
@@ -158,6 +159,7 @@ void KnifeGameScene::BuildWorld(SceneContext& context) {
 
     KnifeGameUi::Built ui = KnifeGameUi::Build(context);
     manager->knifeCountUI = ui.knifeCountUI;
+    manager->arrivalSpinner = ui.arrivalSpinner;
     manager->PaggingImgPage = ui.PaggingImgPage;
     manager->PaggingImgPage1 = ui.PaggingImgPage1;
     manager->ActivePaggingImg = ui.ActivePaggingImg;

@@ -53,6 +53,7 @@ constexpr float resultDelay = 0.5f;
 constexpr float homeLeavingTime = 0.35f;
 // The boss's name stays this long after it popped in, then fades.
 constexpr float bossNameTime = 1.6f;
+constexpr float arrivalSpinnerSpeed = 270;
 // The gift's amount and box, above the middle where its apples burst (canvas units).
 constexpr float giftLabelHeight = 430;
 // From the gift's press to the reload of the scene.
@@ -94,6 +95,7 @@ struct PlaySceneLayout {
                    "NoInternetPanelClose", [] { Screens()->CloseNoInternetPopUp(); })
                 ->gameObject();
         ExitDialog();
+        ArrivalSpinner();
         return built;
     }
 
@@ -666,6 +668,21 @@ struct PlaySceneLayout {
         ui.Label("Line", card, line, 44, centre, {700, 140}, {0, 0});
         ui.WideButton("OK", card, "OK", bottom, {0, 100}, UiBuilder::green, close, {300, 130});
         return popup;
+    }
+
+    // Over everything, while the next stage waits for its pictures: the closed curtain, past the
+    // safe area, with a small knife turning in its middle.
+    void ArrivalSpinner() {
+        Image* cover = ui.Fill("Arrival wait", canvas, UiBuilder::ink);
+        const auto& c = context.data().tuning.curtainColor;
+        cover->color = {c[0], c[1], c[2], c[3]};
+        cover->gameObject()->AddComponent<CanvasCover>();
+        Image* knife = ui.Picture("Spinner", cover->rectTransform(), "knife_icon", centre, {48, 132}, {0, 0});
+        knife->preserveAspect = true;
+        knife->raycastTarget = false;
+        knife->gameObject()->AddComponent<SteadyTurn>()->degreesPerSecond = arrivalSpinnerSpeed;
+        cover->gameObject()->SetActive(false);
+        built.arrivalSpinner = cover->gameObject();
     }
 
     void ExitDialog() {

@@ -42,6 +42,7 @@ public:
         GameObject* giftMoment = nullptr;
         Text* giftWallet = nullptr;
         Text* stageArriving = nullptr;
+        GameObject* arrivalSpinner = nullptr;
     };
 
     static Built Build(SceneContext& context);

@@ -8,6 +8,7 @@
 #include "content/SceneDataLoader.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AssetArrival.h"
 #include "engine/platform/AssetError.h"
 #include "engine/platform/Assets.h"
 #include "engine/render/Graphics.h"
@@ -69,21 +70,35 @@ std::filesystem::path SceneContext::DefaultSceneDataFile() {
     return std::filesystem::path(KNIFE_SOURCE_DATA_DIR) / "scene.json";
 }
 
-// A missing picture, clip or measurement is found now, before any scene is built.
+// A missing picture, clip or measurement is found now, before any scene is built; what is still
+// on its way is checked by TakeArrivals when it arrives.
 void SceneContext::LoadEverythingNamed() {
     for (const NormalStateConfig& row : sceneData.normalStates) {
-        Picture(row.NormalSprite);
+        if (PictureArrived(row.NormalSprite)) Picture(row.NormalSprite);
         pictureFacts.MeanColour(row.NormalSprite);
-        for (const std::string& piece : row.BrokenPiece_normal) PiecePicture(piece);
+        for (const std::string& piece : row.BrokenPiece_normal)
+            if (PictureArrived(piece)) PiecePicture(piece);
     }
     for (const BossStateConfig& row : sceneData.bossStates) {
-        Picture(row.BossSprite);
+        if (PictureArrived(row.BossSprite)) Picture(row.BossSprite);
         pictureFacts.MeanColour(row.BossSprite);
     }
-    for (const KnifeCatalogueEntry& knife : sceneData.knives) Picture(knife.picture);
+    for (const KnifeCatalogueEntry& knife : sceneData.knives)
+        if (PictureArrived(knife.picture)) Picture(knife.picture);
     for (const auto& entry : ParticlePresets::Entries()) Picture((sceneData.particles.*entry.preset).picture);
     for (const auto& entry : SoundEntryClips::Entries()) Clip(sceneData.sounds.*entry.clip);
     for (const auto& entry : SceneClips::Entries()) Clip(sceneData.sceneClips.*entry.clip);
+}
+
+bool SceneContext::PictureArrived(const std::string& name) const {
+    for (const PictureFiles::Candidate& candidate : PictureFiles::Candidates(name))
+        if (!AssetArrival::HasArrived(candidate.path)) return false;
+    return true;
+}
+
+void SceneContext::TakeArrivals() {
+    LoadEverythingNamed();
+    for (size_t i = 0; i < catalogue.size(); ++i) DressKnifePicture(i);
 }
 
 std::shared_ptr<Sprite> SceneContext::Picture(const std::string& name) {
@@ -116,7 +131,7 @@ Vector2 SceneContext::PieceOffset(const std::string& name) {
 }
 
 std::shared_ptr<AudioClip> SceneContext::Clip(const std::string& name) {
-    if (name.empty()) return nullptr;
+    if (name.empty() || !AssetArrival::HasArrived("sounds/" + name + ".ogg")) return nullptr;
     auto found = clips.find(name);
     if (found != clips.end()) return found->second;
     // A sound is never worth stopping the game for: a damaged one is named once and stays silent.
@@ -133,19 +148,22 @@ std::shared_ptr<AudioClip> SceneContext::Clip(const std::string& name) {
 std::map<std::string, std::shared_ptr<Sprite>> SceneContext::StatePictures() {
     std::map<std::string, std::shared_ptr<Sprite>> named;
     for (const NormalStateConfig& row : sceneData.normalStates) {
-        named[row.NormalSprite] = Picture(row.NormalSprite);
-        for (const std::string& piece : row.BrokenPiece_normal) named[piece] = PiecePicture(piece);
+        if (PictureArrived(row.NormalSprite)) named[row.NormalSprite] = Picture(row.NormalSprite);
+        for (const std::string& piece : row.BrokenPiece_normal)
+            if (PictureArrived(piece)) named[piece] = PiecePicture(piece);
     }
-    for (const BossStateConfig& row : sceneData.bossStates) named[row.BossSprite] = Picture(row.BossSprite);
+    for (const BossStateConfig& row : sceneData.bossStates)
+        if (PictureArrived(row.BossSprite)) named[row.BossSprite] = Picture(row.BossSprite);
     return named;
 }
 
 std::map<std::shared_ptr<Sprite>, Color> SceneContext::StatePictureColours() {
     std::map<std::shared_ptr<Sprite>, Color> colours;
     for (const NormalStateConfig& row : sceneData.normalStates)
-        colours[Picture(row.NormalSprite)] = pictureFacts.MeanColour(row.NormalSprite);
+        if (PictureArrived(row.NormalSprite))
+            colours[Picture(row.NormalSprite)] = pictureFacts.MeanColour(row.NormalSprite);
     for (const BossStateConfig& row : sceneData.bossStates)
-        colours[Picture(row.BossSprite)] = pictureFacts.MeanColour(row.BossSprite);
+        if (PictureArrived(row.BossSprite)) colours[Picture(row.BossSprite)] = pictureFacts.MeanColour(row.BossSprite);
     return colours;
 }
 
@@ -165,7 +183,6 @@ void SceneContext::MakeCatalogue() {
         GameObject* pictureObject = GameObject::CreateWith<RectTransform>("Picture", cell);
         static_cast<RectTransform*>(pictureObject->transform())->SetAnchorPoint({0.5f, 0.6f}, {80, 220});
         auto* picture = pictureObject->AddComponent<Image>();
-        picture->sprite = Picture(knife.picture);
         picture->preserveAspect = true;
         picture->raycastTarget = false;
 
@@ -191,5 +208,14 @@ void SceneContext::MakeCatalogue() {
         info->txt = price;
         info->appleimage = appleObject;
         catalogue.emplace_back(entry);
+        DressKnifePicture(catalogue.size() - 1);
     }
+}
+
+void SceneContext::DressKnifePicture(size_t index) {
+    const std::string& name = sceneData.knives[index].picture;
+    auto* picture = catalogue[index]->transform()->GetChild(0)->gameObject()->GetComponent<Image>();
+    const bool arrived = PictureArrived(name);
+    picture->SetEnabled(arrived);
+    if (arrived && !picture->sprite) picture->sprite = Picture(name);
 }

@@ -17,11 +17,13 @@ struct Sprite;
 // the pictures and clips it names (each file loaded once, so a scene reload costs no disk
 // reads) and the knife catalogue's entry templates, which must outlive every scene.
 // Create it while an Engine exists and outside a scene build.
+// Files still on their way (AssetArrival) are checked when they arrive: until then a picture
+// of theirs is left out of what the context hands out, so no scene ever shows a missing one.
 class SceneContext {
 public:
     // Reads and validates the data file (throws SceneDataError), then loads the art and the
-    // clips it names and the build's measurements of them (throws AssetError naming a missing
-    // or damaged file).
+    // clips it names that have arrived and the build's measurements of them (throws AssetError
+    // naming a missing or damaged file).
     explicit SceneContext(const std::filesystem::path& sceneDataFile);
     SceneContext(SceneData data, std::string sourceName);
 
@@ -41,10 +43,16 @@ public:
     std::shared_ptr<Sprite> PiecePicture(const std::string& name);
     // The centre of coverage of a piece picture relative to the picture's centre, world units.
     Vector2 PieceOffset(const std::string& name);
-    // sounds/<name>.ogg; null for an empty name.
+    // Whether every file of the picture has arrived; Picture and its kin need that.
+    bool PictureArrived(const std::string& name) const;
+    // sounds/<name>.ogg; null for an empty name, and silent (null) while it has not arrived.
     std::shared_ptr<AudioClip> Clip(const std::string& name);
+    // Checks what arrived since the last call and gives the catalogue the knife pictures among
+    // it; called before each scene build.
+    void TakeArrivals();
 
-    // The sprites the level tables name (targets, bosses, pieces), for the game manager.
+    // The sprites the level tables name (targets, bosses, pieces) that have arrived, for the
+    // game manager.
     std::map<std::string, std::shared_ptr<Sprite>> StatePictures();
     // The mean colour of each target and boss sprite of StatePictures, measured at build time.
     std::map<std::shared_ptr<Sprite>, Color> StatePictureColours();
@@ -55,6 +63,8 @@ public:
 private:
     void LoadEverythingNamed();
     void MakeCatalogue();
+    // The catalogue image of the knife at index, once its picture is in: hidden until then.
+    void DressKnifePicture(size_t index);
 
     SceneData sceneData;
     std::string sourceName;

@@ -142,8 +142,10 @@ struct ShopLayout {
         naming->label->effect = TextEffect::Outline;
         naming->label->effectColor = Color::FromBytes(30, 16, 40, 235);
         naming->label->effectDistance = 5;
+        // A knife whose picture is still on its way has no picture to show a name under yet.
         for (const KnifeCatalogueEntry& knife : context.data().knives)
-            naming->names.emplace(context.Picture(knife.picture), knife.characterName);
+            if (context.PictureArrived(knife.picture))
+                naming->names.emplace(context.Picture(knife.picture), knife.characterName);
     }
 
     // The desktop's back key leaves the shop as its Back button does: the shop is a step

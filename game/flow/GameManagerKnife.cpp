@@ -181,8 +181,15 @@ Routine GameManagerKnife::EnableTouch(float delay) {
     disableTouch = false;
 }
 
+// A reload of the play scene prepares the next stage at once: it is built only once that stage's
+// pictures are in, the spinner turning over the curtain meanwhile.
 Routine GameManagerKnife::LoadingScene(std::string sceneName, float delay) {
     co_await WaitForSeconds{delay};
+    const bool playScene = sceneName == SceneManager::GetActiveScene().name();
+    while (playScene && !NextStatePicturesArrived()) {
+        if (arrivalSpinner) arrivalSpinner->SetActive(true);
+        co_await NextFrame{};
+    }
     SceneManager::LoadScene(sceneName);
 }
 
@@ -247,8 +254,37 @@ void GameManagerKnife::WarnUnservedSavedPoint(const std::string& key, int value,
 void GameManagerKnife::HandleState() {
     const int bossSavedPoint = BossSavedPoint();
     if (testingState >= 1) HandleTestingState();
-    else if (StateManager::Instance()->CurrentState() == bossSavedPoint) HandleBossState(bossSavedPoint);
+    else if (NextStateIsBoss(bossSavedPoint)) HandleBossState(bossSavedPoint);
     else HandleNormalState();
+}
+
+bool GameManagerKnife::NextStateIsBoss(int bossSavedPoint) const {
+    return testingState < 1 && StateManager::Instance()->CurrentState() == bossSavedPoint;
+}
+
+// The stage number a normal stage after `stage` has: the next one, or the saved point after a reset.
+int GameManagerKnife::NormalStateAfter(int stage) const { return stage != 0 ? stage + 1 : StateSavedPoint(); }
+
+// What HandleState will show, asked before it runs.
+std::vector<std::string> GameManagerKnife::NextStatePictures() const {
+    const int bossSavedPoint = BossSavedPoint();
+    if (NextStateIsBoss(bossSavedPoint)) {
+        for (const BossStateConfig& row : listBossStateConfig)
+            if (row.FinishedState == bossSavedPoint) return {row.BossSprite};
+        return {};
+    }
+    const int stage = testingState >= 1 ? testingState : NormalStateAfter(StateManager::Instance()->CurrentState());
+    const NormalStateConfig* row = NormalRowServing(stage);
+    if (!row) return {};
+    std::vector<std::string> names{row->NormalSprite};
+    names.insert(names.end(), row->BrokenPiece_normal.begin(), row->BrokenPiece_normal.end());
+    return names;
+}
+
+bool GameManagerKnife::NextStatePicturesArrived() const {
+    if (!pictureArrived) return true;
+    const std::vector<std::string> names = NextStatePictures();
+    return std::all_of(names.begin(), names.end(), pictureArrived);
 }
 
 // Test mode replays one stage forever and never meets a boss.
@@ -268,8 +304,7 @@ void GameManagerKnife::HandleBossState(int bossSavedPoint) {
 
 void GameManagerKnife::HandleNormalState() {
     StateManager* progress = StateManager::Instance();
-    if (progress->CurrentState() != 0) progress->AddState(1);
-    else progress->AddState(StateSavedPoint());
+    progress->AddState(NormalStateAfter(progress->CurrentState()) - progress->CurrentState());
     if (const NormalStateConfig* row = NormalRowServing(progress->CurrentState())) ApplyNormalRow(*row);
 }
 

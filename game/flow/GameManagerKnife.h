@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -51,8 +52,14 @@ public:
     std::vector<BossStateConfig> listBossStateConfig;      // at least one row
     // Enter a number to test the state. Set 0 to disable the feature.
     int testingState = 0;
-    // The pictures the tables name (target pictures, broken pieces, bosses), by art name.
+    // The pictures the tables name (target pictures, broken pieces, bosses), by art name: those
+    // that have arrived when the scene is built.
     std::map<std::string, std::shared_ptr<Sprite>> statePictures;
+    // Whether a picture the tables name has arrived (a browser streams some in after the start);
+    // a reload of the play scene waits for those of the stage it prepares. Unset: all are here.
+    std::function<bool(const std::string& pictureName)> pictureArrived;
+    // Shown over the curtain while that reload waits; inactive otherwise.
+    Ref<GameObject> arrivalSpinner;
 
     // --- scene data: the board
     Ref<TargetController> targetControl;
@@ -158,6 +165,10 @@ private:
     void HandleTestingState();
     void HandleBossState(int bossSavedPoint);
     void HandleNormalState();
+    int NormalStateAfter(int stage) const;
+    bool NextStateIsBoss(int bossSavedPoint) const;
+    std::vector<std::string> NextStatePictures() const;
+    bool NextStatePicturesArrived() const;
     const NormalStateConfig* NormalRowServing(int stage) const;
     void ApplyNormalRow(const NormalStateConfig& row);
     void AdvanceAfterBoss();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ protected:
     std::vector<NormalStateConfig> normalRows{NormalRow(0, 1, 100)};
     std::vector<BossStateConfig> bossRows{BossRow(100)};
     int testingState = 0;
+    // Given to each load's game manager; unset, every picture has arrived.
+    std::function<bool(const std::string&)> pictureArrived;
     int loads = 0;
     UIManagerKnife* hud = nullptr;
     TargetController* target = nullptr;
@@ -83,6 +86,7 @@ private:
         manager->listNormalStateConfig = normalRows;
         manager->listBossStateConfig = bossRows;
         manager->testingState = testingState;
+        manager->pictureArrived = pictureArrived;
         GiveStageParts(manager, hud);
         GiveEffectTemplates(manager);
     }
