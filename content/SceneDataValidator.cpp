@@ -8,6 +8,7 @@
 
 #include "content/PictureFiles.h"
 #include "content/SceneDataError.h"
+#include "engine/platform/AssetArrival.h"
 #include "game/collection/CharacterInfo.h"
 
 namespace {
@@ -337,9 +338,10 @@ void SceneDataValidator::RequirePicture(const std::string& name, const std::stri
     RequirePlainName(name, where);
     if (assetsRoot.empty()) return;
     const auto candidates = PictureFiles::Candidates(name);
+    // A file still on its way (AssetArrival) is there as far as the data is concerned.
     const bool present = std::any_of(candidates.begin(), candidates.end(), [&](const PictureFiles::Candidate& c) {
         std::error_code error;
-        return std::filesystem::is_regular_file(assetsRoot / c.path, error);
+        return std::filesystem::is_regular_file(assetsRoot / c.path, error) || !AssetArrival::HasArrived(c.path);
     });
     if (!present) RefuseMissing(name, candidates.back().path, where);
 }
@@ -351,7 +353,8 @@ void SceneDataValidator::RequireClip(const std::string& name, const std::string&
     // played (a FIFO, a device, damaged bytes) is the loader's to name, and the game plays on
     // without it.
     std::error_code error;
-    if (!assetsRoot.empty() && !std::filesystem::exists(assetsRoot / relative, error))
+    if (!assetsRoot.empty() && !std::filesystem::exists(assetsRoot / relative, error) &&
+        AssetArrival::HasArrived(relative))
         RefuseMissing(name, relative, where);
 }
 

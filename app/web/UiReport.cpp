@@ -7,7 +7,9 @@
 #include "engine/core/Core.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Button.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/GridLayout.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -47,6 +49,18 @@ nlohmann::json Labels() {
     }
     return list;
 }
+// Each image drawn now, with the file name of its picture: "" for an image that has none, which
+// draws as a plain filled box.
+nlohmann::json Images() {
+    nlohmann::json list = nlohmann::json::array();
+    for (Image* image : Engine::Current().FindObjectsOfType<Image>()) {
+        nlohmann::json element = Element(*image);
+        if (element.is_null() || !image->isActiveAndEnabled()) continue;
+        element["picture"] = image->sprite && image->sprite->texture ? image->sprite->name : "";
+        list.push_back(element);
+    }
+    return list;
+}
 }  // namespace
 
 std::string UiReport::Describe() {
@@ -56,7 +70,8 @@ std::string UiReport::Describe() {
     nlohmann::json report = {{"screen", {{"width", Device::screenWidth()}, {"height", Device::screenHeight()}}},
                              {"safeArea", RectJson(Device::safeArea())},
                              {"buttons", Buttons()},
-                             {"labels", Labels()}};
+                             {"labels", Labels()},
+                             {"images", Images()}};
     return report.dump();
 }
 

@@ -37,6 +37,43 @@ add_custom_command(OUTPUT ${web_font}
     --unicodes=U+0020-007E,U+00A0-017F,U+2000-206F,U+20AC,U+2122,U+2190-21FF --layout-features=*
     --output-file=${web_font}
   DEPENDS ${KNIFE_WEB_FONT} VERBATIM)
+# What a first visit fetches in the background, once the game plays: the pictures of every band
+# but the first, the bosses, every knife but the first (the one selected at the start) and the
+# music. The rest, which the home screen and the first stages need, is in index.data.
+set(scene_json ${CMAKE_CURRENT_SOURCE_DIR}/data/scene.json)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${scene_json})
+file(READ ${scene_json} scene)
+set(streamed_pictures)
+string(JSON bands LENGTH "${scene}" normalStates)
+math(EXPR last "${bands} - 1")
+foreach(band RANGE 1 ${last})
+  string(JSON picture GET "${scene}" normalStates ${band} NormalSprite)
+  list(APPEND streamed_pictures ${picture})
+  string(JSON pieces LENGTH "${scene}" normalStates ${band} BrokenPiece_normal)
+  math(EXPR last_piece "${pieces} - 1")
+  foreach(piece RANGE ${last_piece})
+    string(JSON picture GET "${scene}" normalStates ${band} BrokenPiece_normal ${piece})
+    list(APPEND streamed_pictures ${picture})
+  endforeach()
+endforeach()
+string(JSON bosses LENGTH "${scene}" bossStates)
+math(EXPR last "${bosses} - 1")
+foreach(boss RANGE ${last})
+  string(JSON picture GET "${scene}" bossStates ${boss} BossSprite)
+  list(APPEND streamed_pictures ${picture})
+endforeach()
+string(JSON knives LENGTH "${scene}" knives)
+math(EXPR last "${knives} - 1")
+foreach(knife RANGE 1 ${last})
+  string(JSON picture GET "${scene}" knives ${knife} picture)
+  list(APPEND streamed_pictures ${picture})
+endforeach()
+string(JSON stage_music GET "${scene}" sceneClips settingsMusic)
+string(JSON boss_music GET "${scene}" sceneClips bossMusic)
+set(streamed_sounds ${stage_music} ${boss_music})
+# Paths as the game asks for them (see AssetArrival), written into index.data.
+set(streamed_list "")
+
 file(GLOB native_pictures CONFIGURE_DEPENDS ${KNIFE_WEB_ASSET_DIR}/art/*.png)
 set(web_media)
 foreach(picture ${native_pictures})
@@ -84,11 +121,16 @@ foreach(picture ${native_pictures})
   if(stem MATCHES "${web_faint_pictures}")
     set(quality ${web_faint_quality})
   endif()
-  add_custom_command(OUTPUT ${web_art}/page/${name}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${web_art}/page
-    COMMAND sh ${web_src}/quantise-picture.sh ${PNGQUANT} ${web_art}/page/${name} ${source} ${quality}
+  set(package page)
+  if(stem IN_LIST streamed_pictures)
+    set(package streamed)
+    string(APPEND streamed_list "art/${name}\n")
+  endif()
+  add_custom_command(OUTPUT ${web_art}/${package}/${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${web_art}/${package}
+    COMMAND sh ${web_src}/quantise-picture.sh ${PNGQUANT} ${web_art}/${package}/${name} ${source} ${quality}
     DEPENDS ${source} ${web_src}/quantise-picture.sh VERBATIM)
-  list(APPEND web_media ${web_art}/page/${name})
+  list(APPEND web_media ${web_art}/${package}/${name})
 endforeach()
 # What the native build measured of those pictures (see SceneContext) goes with them: centres
 # and mean colours, the same at any density.
@@ -114,15 +156,35 @@ foreach(sound ${native_sounds})
       set(downmix --downmix)
     endif()
   endif()
-  add_custom_command(OUTPUT ${web_sounds}/${stem}.ogg
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${web_sounds}
-    COMMAND ${OGGENC} --quiet --quality=0 ${downmix} --resample=32000 --output=${web_sounds}/${stem}.ogg ${wav}
+  set(folder ${web_sounds}/page)
+  if(stem IN_LIST streamed_sounds)
+    set(folder ${web_sounds}/streamed)
+    string(APPEND streamed_list "sounds/${stem}.ogg\n")
+  endif()
+  add_custom_command(OUTPUT ${folder}/${stem}.ogg
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${OGGENC} --quiet --quality=0 ${downmix} --resample=32000 --output=${folder}/${stem}.ogg ${wav}
     DEPENDS ${sound} ${wav} VERBATIM)
-  list(APPEND web_media ${web_sounds}/${stem}.ogg)
+  list(APPEND web_media ${folder}/${stem}.ogg)
 endforeach()
-add_custom_target(web_media DEPENDS ${web_media} ${web_font})
+set(streamed_list_file ${web_art}/streamed-files.txt)
+file(CONFIGURE OUTPUT ${streamed_list_file} CONTENT "${streamed_list}")
+# The background package: file_packager's loader (streamed.js) and its data, which the page adds
+# to the running program's file system (shell.html). Both packages must not share a file.
+find_program(KNIFE_FILE_PACKAGER file_packager PATHS ${EMSCRIPTEN_ROOT_PATH}/tools /usr/share/emscripten/tools
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(streamed_media ${web_media})
+list(FILTER streamed_media INCLUDE REGEX "/streamed/")
+add_custom_command(OUTPUT ${web_out}/streamed.data ${web_out}/streamed.js
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${web_out}
+  COMMAND ${KNIFE_FILE_PACKAGER} streamed.data --preload ${web_art}/streamed@${web_root}/art
+    ${web_sounds}/streamed@${web_root}/sounds --js-output=streamed.js --no-node
+  WORKING_DIRECTORY ${web_out}
+  DEPENDS ${streamed_media} VERBATIM)
+# The packages' files, the background package itself among them (one target, so no file is made twice at once).
+add_custom_target(web_media DEPENDS ${web_media} ${web_font} ${web_out}/streamed.data)
 # The page preloads these folders whole: what an earlier build staged and this one does not goes.
-file(GLOB staged ${web_art}/page/* ${web_sounds}/*)
+file(GLOB staged ${web_art}/page/* ${web_art}/streamed/* ${web_sounds}/page/* ${web_sounds}/streamed/*)
 foreach(file ${staged})
   if(NOT file IN_LIST web_media)
     file(REMOVE ${file})
@@ -140,12 +202,14 @@ target_link_options(knifegame PRIVATE
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=knife_sdl_runtime
   "SHELL:--shell-file ${web_src}/shell.html"
   "SHELL:--preload-file ${web_art}/page@${web_root}/art"
-  "SHELL:--preload-file ${web_sounds}@${web_root}/sounds"
+  "SHELL:--preload-file ${web_sounds}/page@${web_root}/sounds"
+  "SHELL:--preload-file ${streamed_list_file}@${web_root}/streamed-files.txt"
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/data@${web_root}/data"
   "SHELL:--preload-file ${web_font}@${web_root}/fonts/Comfortaa-Bold.ttf")
 set_property(TARGET knifegame APPEND PROPERTY LINK_DEPENDS ${web_src}/shell.html ${web_src}/knifegame_library.js
-  ${web_media} ${web_font})
+  ${web_media} ${web_font} ${streamed_list_file})
 add_dependencies(knifegame web_media)
+
 add_custom_command(TARGET knifegame POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DSITE=${web_out} -P ${web_src}/StampStartBytes.cmake VERBATIM)
 

@@ -167,3 +167,37 @@ export async function touch(page, point, holdMs = 400) {
 export function savesStored(page) {
   return page.waitForFunction(() => Module.knifeStorage && !Module.knifeStorage.busy, null, { timeout: 20000 });
 }
+
+// A front for `server` that passes every request on, holding those for the paths in `held` until
+// release() (as a slow line delivers a large file late, and unlike the page's throttling it
+// reaches a service worker's own fetches too). close() cuts it off, open connections too.
+export async function holdBack(server, held) {
+  const { request: httpRequest } = await import("node:http");
+  let release;
+  const released = new Promise((resolve) => { release = resolve; });
+  const front = createServer(async (request, response) => {
+    if (held.includes(new URL(request.url, "http://127.0.0.1").pathname)) await released;
+    const upstream = httpRequest(new URL(request.url, server.url), { method: request.method, headers: request.headers },
+      (answer) => {
+        response.writeHead(answer.statusCode, answer.headers);
+        answer.pipe(response);
+      });
+    upstream.on("error", () => response.writeHead(502).end());
+    request.pipe(upstream);
+  });
+  const sockets = new Set();
+  front.on("connection", (socket) => {
+    sockets.add(socket);
+    socket.on("close", () => sockets.delete(socket));
+  });
+  await new Promise((resolve) => front.listen(0, "127.0.0.1", resolve));
+  return {
+    url: `http://127.0.0.1:${front.address().port}/`,
+    release,
+    close: () => new Promise((resolve) => {
+      for (const socket of sockets) socket.destroy();
+      if (front.listening) front.close(() => resolve());
+      else resolve();
+    }),
+  };
+}

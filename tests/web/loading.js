@@ -1,12 +1,13 @@
 // A first visit on slow lines (run, not asserted): for each line, Chromium's own network
 // throttling (Network.emulateNetworkConditions), a fresh browser profile, and the figures: the
-// page's arrival, the loading card's first paint and the game's first frame (ms after navigation), and the bytes
-// the server sent before that frame (gzipped on the wire, as a server with compression sends
-// them). The service worker is kept out: the page's throttling does not reach the worker's own
+// page's arrival, the loading card's first paint, the game's first frame, the home screen
+// playable (its Play button shown) and the background package in (ms after navigation), and the
+// bytes the server sent before the first frame, before the home screen played and in all
+// (gzipped on the wire, as a server with compression sends them). The service worker is kept out: the page's throttling does not reach the worker's own
 // fetches, which carry a first visit's files; with a worker the page waits one more round trip
 // (for sw.js) before it fetches.
 // Usage: KNIFE_WEB_SITE=DIR node tests/web/loading.js
-import { launchBrowser, siteFolder, startServer } from "./harness.js";
+import { describeUi, findButton, launchBrowser, playing, siteFolder, startServer } from "./harness.js";
 
 const lines = [
   { name: "1.6 Mbit/s, 150 ms", latency: 150, bitsPerSecond: 1.6e6 },
@@ -35,16 +36,24 @@ try {
       server.served.length = 0;
       await page.goto(server.url, { waitUntil: "commit" });
       await page.waitForFunction(() => window.knifeGame && window.knifeGame.frame >= 1, null, { timeout: 180000, polling: "raf" });
-      const before = server.served.reduce((sum, { sent }) => sum + sent, 0);
+      const sent = () => server.served.reduce((sum, { sent }) => sum + sent, 0);
+      const before = sent();
       const { page: arrived, paint, frame } = await page.evaluate(() => ({
         page: performance.getEntriesByType("navigation")[0].responseEnd,
         paint: (performance.getEntriesByName("first-contentful-paint")[0] ||
           performance.getEntriesByName("first-paint")[0] || { startTime: NaN }).startTime,
         frame: performance.now(),
       }));
+      await page.waitForFunction(playing, null, { timeout: 180000, polling: "raf" });
+      findButton(await describeUi(page), "Play");
+      const home = await page.evaluate(() => performance.now());
+      const beforeHome = sent();
+      const homeFiles = server.served.map((s) => s.path).join(" ");
+      await page.waitForFunction(() => Module.knifeStreamed === true, null, { timeout: 180000 });
+      const rest = await page.evaluate(() => performance.now());
       console.log(`${line.name.padEnd(20)} page in ${arrived.toFixed(0)} ms, bar painted ${paint.toFixed(0)} ms, ` +
-        `first frame ${frame.toFixed(0)} ms, ` +
-        `${kb(before)} sent before it (${server.served.map((s) => s.path).join(" ")})`);
+        `first frame ${frame.toFixed(0)} ms (${kb(before)} sent), home screen playable ${home.toFixed(0)} ms ` +
+        `(${kb(beforeHome)} sent: ${homeFiles}), the rest in ${rest.toFixed(0)} ms (${kb(sent())} in all)`);
     } finally {
       await browser.close();
     }
