@@ -10,6 +10,7 @@
 #include "content/ElementDock.h"
 #include "content/KeyShortcut.h"
 #include "content/KnifeCounterLayout.h"
+#include "content/RgbaColor.h"
 #include "content/SceneContext.h"
 #include "content/SteadyTurn.h"
 #include "content/TouchLockHold.h"
@@ -54,6 +55,8 @@ constexpr float homeLeavingTime = 0.35f;
 // The boss's name stays this long after it popped in, then fades.
 constexpr float bossNameTime = 1.6f;
 constexpr float arrivalSpinnerSpeed = 270;
+// Where the board's opening in the curtain is, above the middle of the screen.
+constexpr float arrivalSpinnerLift = 380;
 // The gift's amount and box, above the middle where its apples burst (canvas units).
 constexpr float giftLabelHeight = 430;
 // From the gift's press to the reload of the scene.
@@ -670,14 +673,15 @@ struct PlaySceneLayout {
         return popup;
     }
 
-    // Over everything, while the next stage waits for its pictures: the closed curtain, past the
-    // safe area, with a small knife turning in its middle.
+    // Over everything, while the next stage waits for its pictures: the curtain, closed and past
+    // the safe area, with a small knife turning in its middle.
     void ArrivalSpinner() {
+        // The curtain's opening for the board is closed with the curtain's own ink.
         Image* cover = ui.Fill("Arrival wait", canvas, UiBuilder::ink);
-        const auto& c = context.data().tuning.curtainColor;
-        cover->color = {c[0], c[1], c[2], c[3]};
         cover->gameObject()->AddComponent<CanvasCover>();
-        Image* knife = ui.Picture("Spinner", cover->rectTransform(), "knife_icon", centre, {48, 132}, {0, 0});
+        Image* curtain = ui.Fill("Curtain", cover->rectTransform(), RgbaColor(context.data().tuning.curtainColor));
+        curtain->sprite = context.Picture("curtain");
+        Image* knife = ui.Picture("Spinner", cover->rectTransform(), "knife_icon", centre, {60, 165}, {0, arrivalSpinnerLift});
         knife->preserveAspect = true;
         knife->raycastTarget = false;
         knife->gameObject()->AddComponent<SteadyTurn>()->degreesPerSecond = arrivalSpinnerSpeed;

@@ -11,6 +11,7 @@ find_program(KNIFE_WEB_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FI
 
 set(web_out ${CMAKE_BINARY_DIR}/site)
 set(web_src ${CMAKE_CURRENT_SOURCE_DIR}/packaging/web)
+set(web_root ${KNIFE_WEB_ROOT})
 
 # The pictures a page downloads: each at the density a 1080x1920 canvas needs, that is the
 # largest scale the game draws it at (a phone at pixel ratio 3 draws about that many pixels).
@@ -194,7 +195,6 @@ file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/web/
 add_executable(knifegame ${WEB_APP_SOURCES})
 target_link_libraries(knifegame PRIVATE knifeapp)
 set_target_properties(knifegame PROPERTIES OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${web_out})
-set(web_root ${KNIFE_WEB_ROOT})
 target_link_options(knifegame PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
   -sMINIFY_HTML=0 -sFORCE_FILESYSTEM=1 -lidbfs.js

@@ -65,7 +65,8 @@ describe("streaming", () => {
       await waitForGame(page, () => window.knifeGame.stages >= 6, 120000);
       for (const path of blankImages(await describeUi(page))) blanks.add(path);
       assert.deepEqual([...blanks], [], "no image was shown without its picture");
-      assert.deepEqual(page.errors, []);
+      // Chromium blocks the built-in player's vibrations: no one tapped.
+      assert.deepEqual(page.errors.filter((error) => !/navigator\.vibrate/.test(error)), []);
     });
 
   test("after the first visit, a visit offline has everything and a seeded run replays the native line",
