@@ -41,6 +41,15 @@ void FillSoundEntries(SoundManager& sounds, SceneContext& context) {
 
 GameObject* Service(const char* name) { return GameObject::Create(name); }
 
+// The services of the first load outlive every later one (a later copy removes itself), so the
+// clips that streamed in since (the music) reach them here.
+void GiveLiveServicesArrivedClips(SceneContext& context) {
+    if (SoundManager* sounds = SoundManager::Instance()) FillSoundEntries(*sounds, context);
+    if (AudioSourcesScript* settings = AudioSourcesScript::audioSourcesInstance.get())
+        if (AudioSource* music = settings->MusicSource(); music && !music->clip)
+            music->clip = context.Clip(context.data().sceneClips.settingsMusic);
+}
+
 // The target's pieces lie over the whole target picture; each piece object sits at the centre of
 // its own piece so that the break pushes it outward from the middle.
 // Above the board's top edge a falling piece would cross the HUD (the camera sees up to 8).
@@ -81,6 +90,7 @@ void KnifeGameScene::Build(Scene&, SceneContext& context) {
 // Created first, so their start-up (the progress store's reset among it) runs before the game
 // manager's.
 void KnifeGameScene::BuildServices(SceneContext& context) {
+    GiveLiveServicesArrivedClips(context);
     Service("StateManager")->AddComponent<StateManager>();
     const EconomyTuning& economy = context.data().economy;
     // The wallet reads the store at its start, after these are set.

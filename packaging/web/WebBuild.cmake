@@ -39,8 +39,8 @@ add_custom_command(OUTPUT ${web_font}
     --output-file=${web_font}
   DEPENDS ${KNIFE_WEB_FONT} VERBATIM)
 # What a first visit fetches in the background, once the game plays: the pictures of every band
-# but the first, the bosses, every knife but the first (the one selected at the start) and the
-# music. The rest, which the home screen and the first stages need, is in index.data.
+# but the first, the bosses and their sounds, every knife but the first (the one selected at the
+# start) and the music. The rest, which the home screen and the first stages need, is in index.data.
 set(scene_json ${CMAKE_CURRENT_SOURCE_DIR}/data/scene.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${scene_json})
 file(READ ${scene_json} scene)
@@ -69,9 +69,13 @@ foreach(knife RANGE 1 ${last})
   string(JSON picture GET "${scene}" knives ${knife} picture)
   list(APPEND streamed_pictures ${picture})
 endforeach()
-string(JSON stage_music GET "${scene}" sceneClips settingsMusic)
-string(JSON boss_music GET "${scene}" sceneClips bossMusic)
-set(streamed_sounds ${stage_music} ${boss_music})
+set(streamed_sounds)
+foreach(clip settingsMusic bossMusic bossEntrance bossDefeat)
+  string(JSON sound GET "${scene}" sceneClips ${clip})
+  list(APPEND streamed_sounds ${sound})
+endforeach()
+string(JSON sound GET "${scene}" sounds bossExplode)
+list(APPEND streamed_sounds ${sound})
 # Paths as the game asks for them (see AssetArrival), written into index.data.
 set(streamed_list "")
 

@@ -74,6 +74,7 @@ describe("streaming", () => {
       const { front, page } = await phonePage(t, "?autoplay&stages=20&seed=11&mute");
       front.release();
       const report = await waitForGame(page, () => window.knifeGame && window.knifeGame.summary, 280000);
+      t.diagnostic(report.summary);
       const native = process.env.KNIFE_NATIVE_PROGRAM;
       if (native) {
         const data = mkdtempSync(join(tmpdir(), "knifegame-stream-native-"));
