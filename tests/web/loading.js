@@ -2,8 +2,8 @@
 // throttling (Network.emulateNetworkConditions), a fresh browser profile, and the figures: the
 // page's arrival, the loading card's first paint, the game's first frame, the home screen
 // playable (its Play button shown) and the background package in (ms after navigation), and the
-// bytes the server sent before the first frame, before the home screen played and in all
-// (gzipped on the wire, as a server with compression sends them). The service worker is kept out: the page's throttling does not reach the worker's own
+// bytes the page had received by each (gzipped on the wire, as a server with compression sends
+// them). The service worker is kept out: the page's throttling does not reach the worker's own
 // fetches, which carry a first visit's files; with a worker the page waits one more round trip
 // (for sw.js) before it fetches.
 // Usage: KNIFE_WEB_SITE=DIR node tests/web/loading.js
@@ -33,11 +33,8 @@ try {
       const cdp = await context.newCDPSession(page);
       await cdp.send("Network.enable");
       await cdp.send("Network.emulateNetworkConditions", conditions(line));
-      server.served.length = 0;
       await page.goto(server.url, { waitUntil: "commit" });
       await page.waitForFunction(() => window.knifeGame && window.knifeGame.frame >= 1, null, { timeout: 180000, polling: "raf" });
-      const sent = () => server.served.reduce((sum, { sent }) => sum + sent, 0);
-      const before = sent();
       const { page: arrived, paint, frame } = await page.evaluate(() => ({
         page: performance.getEntriesByType("navigation")[0].responseEnd,
         paint: (performance.getEntriesByName("first-contentful-paint")[0] ||
@@ -47,13 +44,16 @@ try {
       await page.waitForFunction(playing, null, { timeout: 180000, polling: "raf" });
       findButton(await describeUi(page), "Play");
       const home = await page.evaluate(() => performance.now());
-      const beforeHome = sent();
-      const homeFiles = server.served.map((s) => s.path).join(" ");
       await page.waitForFunction(() => Module.knifeStreamed === true, null, { timeout: 180000 });
       const rest = await page.evaluate(() => performance.now());
+      // What the page had received by then, by the browser's own count of each response's bytes
+      // on the wire (the server writes each file at once; the throttled line delivers it later).
+      const responses = await page.evaluate(() => [...performance.getEntriesByType("navigation"),
+        ...performance.getEntriesByType("resource")].map((entry) => ({ end: entry.responseEnd, bytes: entry.transferSize })));
+      const by = (moment) => responses.filter(({ end }) => end <= moment).reduce((sum, { bytes }) => sum + bytes, 0);
       console.log(`${line.name.padEnd(20)} page in ${arrived.toFixed(0)} ms, bar painted ${paint.toFixed(0)} ms, ` +
-        `first frame ${frame.toFixed(0)} ms (${kb(before)} sent), home screen playable ${home.toFixed(0)} ms ` +
-        `(${kb(beforeHome)} sent: ${homeFiles}), the rest in ${rest.toFixed(0)} ms (${kb(sent())} in all)`);
+        `first frame ${frame.toFixed(0)} ms (${kb(by(frame))} received), home screen playable ${home.toFixed(0)} ms ` +
+        `(${kb(by(home))}), the rest in ${rest.toFixed(0)} ms (${kb(by(rest))} in all)`);
     } finally {
       await browser.close();
     }
