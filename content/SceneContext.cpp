@@ -212,10 +212,13 @@ void SceneContext::MakeCatalogue() {
     }
 }
 
+// Until a knife's own picture is in, the first knife's (which comes with the game) stands in for
+// it where the selected knife is shown (the home screen, the thrown knife), and the shop's cell
+// shows none.
 void SceneContext::DressKnifePicture(size_t index) {
     const std::string& name = sceneData.knives[index].picture;
     auto* picture = catalogue[index]->transform()->GetChild(0)->gameObject()->GetComponent<Image>();
     const bool arrived = PictureArrived(name);
+    picture->sprite = Picture(arrived ? name : sceneData.knives.front().picture);
     picture->SetEnabled(arrived);
-    if (arrived && !picture->sprite) picture->sprite = Picture(name);
 }

@@ -63,7 +63,7 @@ public:
 private:
     void LoadEverythingNamed();
     void MakeCatalogue();
-    // The catalogue image of the knife at index, once its picture is in: hidden until then.
+    // The catalogue image of the knife at index: its own picture once that is in.
     void DressKnifePicture(size_t index);
 
     SceneData sceneData;
