@@ -681,7 +681,8 @@ struct PlaySceneLayout {
         cover->gameObject()->AddComponent<CanvasCover>();
         Image* curtain = ui.Fill("Curtain", cover->rectTransform(), RgbaColor(context.data().tuning.curtainColor));
         curtain->sprite = context.Picture("curtain");
-        Image* knife = ui.Picture("Spinner", cover->rectTransform(), "knife_icon", centre, {60, 165}, {0, arrivalSpinnerLift});
+        Image* knife =
+            ui.Picture("Spinner", cover->rectTransform(), "knife_icon", centre, {60, 165}, {0, arrivalSpinnerLift});
         knife->preserveAspect = true;
         knife->raycastTarget = false;
         knife->gameObject()->AddComponent<SteadyTurn>()->degreesPerSecond = arrivalSpinnerSpeed;

@@ -6,8 +6,8 @@
 
 #include "engine/core/Core.h"
 #include "engine/platform/Device.h"
-#include "engine/ui/Button.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
