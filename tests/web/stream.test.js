@@ -8,10 +8,10 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { describeUi, findButton, holdBack, launchBrowser, openPage, playing, startServer, waitForGame } from "./harness.js";
+import {
+  describeUi, findButton, holdBack, launchBrowser, limit, openPage, phone, playing, startServer, waitForGame,
+} from "./harness.js";
 
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-const limit = { timeout: 300000 };
 const spinnerPath = /Arrival wait\/Spinner$/;
 const streamedIn = () => window.Module && Module.knifeStreamed === true;
 
@@ -73,7 +73,7 @@ describe("streaming", () => {
     limit, async (t) => {
       const { front, page } = await phonePage(t, "?autoplay&stages=20&seed=11&mute");
       front.release();
-      const report = await waitForGame(page, () => window.knifeGame && window.knifeGame.summary, 280000);
+      const report = await waitForGame(page, () => window.knifeGame && window.knifeGame.summary, 200000);
       t.diagnostic(report.summary);
       const native = process.env.KNIFE_NATIVE_PROGRAM;
       if (native) {
