@@ -203,13 +203,27 @@ export function savesStored(page) {
 
 // A front for `server` that passes every request on, holding those for the paths in `held` until
 // release() (as a slow line delivers a large file late, and unlike the page's throttling it
-// reaches a service worker's own fetches too). close() cuts it off, open connections too.
+// reaches a service worker's own fetches too), or until drop() cuts the ones held off, as a lost
+// line would, and lets later ones pass. heldAskedFor resolves at the first request held. close() cuts it off, open connections too.
 export async function holdBack(server, held) {
   const { request: httpRequest } = await import("node:http");
   let release;
+  let dropping = false;
+  let asked;
   const released = new Promise((resolve) => { release = resolve; });
+  const heldAskedFor = new Promise((resolve) => { asked = resolve; });
   const front = createServer(async (request, response) => {
-    if (held.includes(new URL(request.url, "http://127.0.0.1").pathname)) await released;
+    if (held.includes(new URL(request.url, "http://127.0.0.1").pathname)) {
+      asked();
+      await released;
+      // Cut off partway through the body: a connection cut before any answer the browser would
+      // quietly try again itself.
+      if (dropping) {
+        response.writeHead(200, { "Content-Length": "1000000" });
+        response.write(Buffer.alloc(1000));
+        return setTimeout(() => request.socket.destroy(), 50);
+      }
+    }
     const upstream = httpRequest(new URL(request.url, server.url), { method: request.method, headers: request.headers },
       (answer) => {
         response.writeHead(answer.statusCode, answer.headers);
@@ -227,6 +241,14 @@ export async function holdBack(server, held) {
   return {
     url: `http://127.0.0.1:${front.address().port}/`,
     release,
+    // Resolves once a held file has been asked for.
+    heldAskedFor,
+    drop: () => {
+      dropping = true;
+      release();
+      // Requests already waiting are cut off in this turn; the ones after it pass.
+      setImmediate(() => { dropping = false; });
+    },
     close: () => new Promise((resolve) => {
       for (const socket of sockets) socket.destroy();
       if (front.listening) front.close(() => resolve());

@@ -69,6 +69,16 @@ describe("streaming", () => {
       assert.deepEqual(page.errors.filter((error) => !/navigator\.vibrate/.test(error)), []);
     });
 
+  test("the rest is fetched again when the line drops on its way", limit, async (t) => {
+    const { front, page } = await phonePage(t, "");
+    await waitForGame(page, playing);
+    await front.heldAskedFor;
+    front.drop();
+    await page.waitForFunction(streamedIn, null, { timeout: 30000 });
+    assert.ok(page.lines.some((line) => /did not arrive .*trying again/.test(line)), "the first try failed");
+    assert.equal(await page.evaluate(() => Module.FS.analyzePath("/knifegame/art/boss_00.png").exists), true);
+  });
+
   test("after the first visit, a visit offline has everything and a seeded run replays the native line",
     limit, async (t) => {
       const { front, page } = await phonePage(t, "?autoplay&stages=20&seed=11&mute");
