@@ -68,11 +68,19 @@ void GameManagerKnife::OnDestroy() {
 
 // The board stays out of sight until play begins: a load that opens on the home screen
 // shows no target behind it, not even while the board fills.
+// A load that did not wait for the stage's pictures (the shop's way back) waits now and loads
+// again once they are in.
 void GameManagerKnife::Start() {
     Device::SetTargetFrameRate(60);
     targetControl->SetRenderers(false);
-    if (PlayerPrefs::GetInt(FirstTimeFlag_PPK, 0) != 0) PrepareGame();
-    else FirstStartReset();
+    if (PlayerPrefs::GetInt(FirstTimeFlag_PPK, 0) == 0) FirstStartReset();
+    else if (!NextStatePicturesArrived()) ReloadOnceStatePicturesArrived();
+    else PrepareGame();
+}
+
+void GameManagerKnife::ReloadOnceStatePicturesArrived() {
+    if (arrivalSpinner) arrivalSpinner->SetActive(true);
+    LoadScene(SceneManager::GetActiveScene().name(), 0);
 }
 
 // The first load of a run prepares nothing: it resets the progress and loads the scene again.
@@ -221,8 +229,11 @@ void GameManagerKnife::UpdateKnifeIcons() {
 // ------------------------------------------------------------------ stage selection
 
 void GameManagerKnife::InitialiseBossSavedPoint() {
-    if (PlayerPrefs::GetInt(BossState_PPK, 0) == 0 && !listBossStateConfig.empty())
-        PlayerPrefs::SetInt(BossState_PPK, listBossStateConfig.front().FinishedState);
+    if (BossSavedPointUnset()) PlayerPrefs::SetInt(BossState_PPK, listBossStateConfig.front().FinishedState);
+}
+
+bool GameManagerKnife::BossSavedPointUnset() const {
+    return PlayerPrefs::GetInt(BossState_PPK, 0) == 0 && !listBossStateConfig.empty();
 }
 
 // Saved data from another level design, or a hand-edited file, may name a stage or a boss these
@@ -265,9 +276,9 @@ bool GameManagerKnife::NextStateIsBoss(int bossSavedPoint) const {
 // The stage number a normal stage after `stage` has: the next one, or the saved point after a reset.
 int GameManagerKnife::NormalStateAfter(int stage) const { return stage != 0 ? stage + 1 : StateSavedPoint(); }
 
-// What HandleState will show, asked before it runs.
+// What HandleState will show, asked before the preparation runs (and initialises the boss point).
 std::vector<std::string> GameManagerKnife::NextStatePictures() const {
-    const int bossSavedPoint = BossSavedPoint();
+    const int bossSavedPoint = BossSavedPointUnset() ? listBossStateConfig.front().FinishedState : BossSavedPoint();
     if (NextStateIsBoss(bossSavedPoint)) {
         for (const BossStateConfig& row : listBossStateConfig)
             if (row.FinishedState == bossSavedPoint) return {row.BossSprite};

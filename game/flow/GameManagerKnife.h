@@ -155,10 +155,12 @@ private:
 
     void SetGameState(::GameState next);
     void FirstStartReset();
+    void ReloadOnceStatePicturesArrived();
     void ThrowKnife();
     void GiveTemplateSelectedKnife();
     void ComputeKnifePosition();
     void InitialiseBossSavedPoint();
+    bool BossSavedPointUnset() const;
     int StateSavedPoint() const;
     int BossSavedPoint() const;
     static void WarnUnservedSavedPoint(const std::string& key, int value, const std::string& instead);

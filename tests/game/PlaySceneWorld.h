@@ -66,6 +66,7 @@ protected:
     int testingState = 0;
     // Given to each load's game manager; unset, every picture has arrived.
     std::function<bool(const std::string&)> pictureArrived;
+    Ref<GameObject> arrivalSpinner;
     int loads = 0;
     UIManagerKnife* hud = nullptr;
     TargetController* target = nullptr;
@@ -87,6 +88,7 @@ private:
         manager->listBossStateConfig = bossRows;
         manager->testingState = testingState;
         manager->pictureArrived = pictureArrived;
+        manager->arrivalSpinner = arrivalSpinner;
         GiveStageParts(manager, hud);
         GiveEffectTemplates(manager);
     }

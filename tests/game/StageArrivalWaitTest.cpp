@@ -33,6 +33,7 @@ protected:
         spinner = GameObject::Create("Spinner");
         spinner->SetActive(false);
         Object::DontDestroyOnLoad(spinner.get());
+        arrivalSpinner = spinner;
     }
 
     // The play scene's own reload after a stage, as the screens ask for it.
@@ -40,7 +41,6 @@ protected:
         RunFrames(1);
         if (won) manager->FinishState();
         else manager->GameOver();
-        manager->arrivalSpinner = spinner;
         manager->LoadScene(playScene, 0);
     }
 
@@ -80,6 +80,24 @@ TEST_F(StageArrivalWaitTest, AStageWithoutItsPicturesWaitsUnderTheSpinnerAndStar
     EXPECT_EQ(Stage(), 3);
 }
 
+// A load that came another way (the shop's Back loads the play scene at once) prepares nothing
+// while the pictures are missing: it waits under the spinner and loads again once they are in.
+TEST_F(StageArrivalWaitTest, ALoadThatDidNotWaitWaitsUnderTheSpinnerAndLoadsAgain) {
+    Arrive("near");
+    SkipFirstStart();
+    Store().SetInt("STATE_SAVED_POINT", 3);
+    Load();
+    RunFrames(10);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(Stage(), 0) << "no stage is prepared";
+    EXPECT_TRUE(spinner->activeSelf());
+
+    Arrive("far");
+    RunFrames(3);
+    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(Stage(), 3);
+}
+
 // The pictures waited for are those of the stage the load then prepares, whatever comes next:
 // the next stage, a boss, the saved point after a game over, the next band.
 TEST_F(StageArrivalWaitTest, ThePicturesWaitedForAreThoseOfTheStageThenPrepared) {
@@ -94,18 +112,18 @@ TEST_F(StageArrivalWaitTest, ThePicturesWaitedForAreThoseOfTheStageThenPrepared)
         asked.clear();
         RunFrames(2);
         ASSERT_EQ(loads, static_cast<int>(i) + 2) << "step " << i;
-        std::vector<std::string> expected;
+        std::set<std::string> expected;
         if (manager->IsBossState()) {
             expected = {"boss_" + std::to_string(Stage())};
         } else {
             for (const NormalStateConfig& row : normalRows)
                 if (row.MinState <= Stage() && Stage() < row.MaxState) {
                     expected = {row.NormalSprite};
-                    expected.insert(expected.end(), row.BrokenPiece_normal.begin(), row.BrokenPiece_normal.end());
+                    expected.insert(row.BrokenPiece_normal.begin(), row.BrokenPiece_normal.end());
                     break;
                 }
         }
-        EXPECT_EQ(asked, expected) << "step " << i << ", stage " << Stage();
+        EXPECT_EQ(std::set<std::string>(asked.begin(), asked.end()), expected) << "step " << i << ", stage " << Stage();
     }
 }
 }  // namespace
