@@ -70,8 +70,7 @@ bool DecodeFile(const std::string& path, int width, int height, PngReader::Layou
 
 // Decodes the file into the texture and examines what it wrote: straight into the memory of a
 // streaming texture (the software renderer's), else through one passing copy.
-bool DecodeInto(SDL_Texture* texture, const std::string& path, int width, int height, bool& failed,
-                PixelFacts& facts) {
+bool DecodeInto(SDL_Texture* texture, const std::string& path, int width, int height, bool& failed, PixelFacts& facts) {
     void* target = nullptr;
     int targetPitch = 0;
     if (SDL_LockTexture(texture, nullptr, &target, &targetPitch) == 0) {

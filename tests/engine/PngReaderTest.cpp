@@ -2,8 +2,8 @@
 #include <png.h>
 
 #include <array>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,10 +21,10 @@ struct Kind {
     std::vector<Rgba> pixels;
 };
 
-const std::vector<Rgba> kColours = {{{200, 10, 30, 255}}, {{0, 0, 0, 0}},        {{5, 250, 90, 128}},
+const std::vector<Rgba> kColours = {{{200, 10, 30, 255}}, {{0, 0, 0, 0}},      {{5, 250, 90, 128}},
                                     {{200, 10, 30, 255}}, {{5, 250, 90, 128}}, {{40, 60, 80, 255}}};
-const std::vector<Rgba> kGreys = {{{0, 0, 0, 255}}, {{255, 255, 255, 0}}, {{17, 17, 17, 99}},
-                                  {{128, 128, 128, 255}}, {{1, 1, 1, 1}}, {{254, 254, 254, 254}}};
+const std::vector<Rgba> kGreys = {{{0, 0, 0, 255}},       {{255, 255, 255, 0}}, {{17, 17, 17, 99}},
+                                  {{128, 128, 128, 255}}, {{1, 1, 1, 1}},       {{254, 254, 254, 254}}};
 
 std::vector<Kind> Kinds() {
     auto opaque = [](std::vector<Rgba> pixels) {
@@ -120,8 +120,8 @@ TEST(PngReader, DamagedDataOrAnotherSizeIsRefusedWithTheReason) {
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> target(static_cast<size_t>(c.width * c.height * 4));
         std::string problem;
-        EXPECT_FALSE(PngReader::Decode(c.file, c.width, c.height, PngReader::Layout::Rgba8, target.data(),
-                                       c.width * 4, problem));
+        EXPECT_FALSE(PngReader::Decode(c.file, c.width, c.height, PngReader::Layout::Rgba8, target.data(), c.width * 4,
+                                       problem));
         EXPECT_FALSE(problem.empty());
     }
 }
