@@ -11,20 +11,5 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   jq imagemagick
 )
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-if [ "$(id -u)" -ne 0 ]; then
-  echo "knifegame: these packages are missing: ${missing[*]}" >&2
-  echo "Install them with:" >&2
-  echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
-  echo "then run this command again." >&2
-  exit 1
-fi
-export DEBIAN_FRONTEND=noninteractive
-apt-get update
-apt-get install -y --no-install-recommends "${missing[@]}"
+source "$(dirname "$0")/install-missing.sh"
+install_missing knifegame "${packages[@]}"

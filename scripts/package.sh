@@ -16,18 +16,8 @@ esac
 jobs="${KNIFE_PACKAGE_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}"
 
 scripts/bootstrap.sh
-missing=()
-for p in debhelper dpkg-dev fakeroot lintian; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "knifegame package: missing packages: ${missing[*]}. Install them with:" >&2
-    echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
-    exit 1
-  fi
-  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}" >&2
-fi
+source scripts/install-missing.sh
+install_missing "knifegame package" debhelper dpkg-dev fakeroot lintian
 # What debian/control asks beyond the bootstrap's list.
 if ! dpkg-checkbuilddeps >/dev/null 2>&1; then
   if [ "$(id -u)" -ne 0 ]; then

@@ -7,18 +7,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 
 tools=(emscripten dpkg-dev cmake make autotools-dev)
-missing=()
-for p in "${tools[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "knifegame web: missing packages: ${missing[*]}" >&2
-    echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
-    exit 1
-  fi
-  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}" >&2
-fi
+source "$here/install-missing.sh"
+install_missing "knifegame web" "${tools[@]}"
 
 # Source package, and the binary package whose candidate version names the source to fetch.
 sources=(

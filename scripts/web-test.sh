@@ -6,14 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${KNIFE_WEB_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}"
 
-if ! command -v chromium >/dev/null && [ -z "${KNIFE_CHROMIUM:-}" ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "knifegame web tests: Chromium is missing. Install it with:" >&2
-    echo "  sudo apt-get install -y --no-install-recommends chromium" >&2
-    exit 1
-  fi
-  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends chromium
-fi
+source scripts/install-missing.sh
+[ -n "${KNIFE_CHROMIUM:-}" ] || install_missing "knifegame web tests" chromium
 (cd tests/web && npm ci --no-audit --no-fund --silent)
 
 # Each run serves its own copy of the site, on its own port.

@@ -19,18 +19,8 @@ jobs="${KNIFE_WEB_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}"
 scripts/bootstrap.sh
 # The page's pictures are quantised and its font cut down (see packaging/web/WebBuild.cmake);
 # brotli precompresses the static folder.
-missing=()
-for p in pngquant python3-fonttools brotli; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "knifegame web: missing packages: ${missing[*]}. Install them with:" >&2
-    echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
-    exit 1
-  fi
-  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}" >&2
-fi
+source scripts/install-missing.sh
+install_missing "knifegame web" pngquant python3-fonttools brotli
 prefix="$(scripts/web-deps.sh)"
 export NODE_PATH=/usr/share/nodejs
 

@@ -3,7 +3,7 @@
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import {
-  centreOf, describeUi, findButton, launchBrowser, openPage, pagePoint, playing, startServer, touch, waitForGame,
+  centreOf, describeUi, findButton, launchBrowser, openPage, pagePoint, phone, playing, startServer, touch, waitForGame,
 } from "./harness.js";
 
 const out = process.argv[2];
@@ -15,7 +15,6 @@ mkdirSync(out, { recursive: true });
 const server = await startServer();
 const browser = await launchBrowser();
 try {
-  const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
   const page = await openPage(await browser.newContext(phone), server.url + "?seed=7&mute");
   await waitForGame(page, playing);
   await page.waitForTimeout(1500);

@@ -1,28 +1,15 @@
 // The comfort settings in the browser: reduced motion follows the system's
 // prefers-reduced-motion until the player chooses, and vibration reaches navigator.vibrate.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import {
-  centreOf, describeUi, findButton, launchBrowser, openPage, pagePoint, playing, startServer, touch, waitForGame,
+  centreOf, describeUi, findButton, limit, openPage, pagePoint, phone, playing, siteAndBrowser, touch, waitForGame,
 } from "./harness.js";
 
-const limit = { timeout: 240000 };
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
-
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = siteAndBrowser();
 
 async function freshPage(t, options, query = "") {
-  const context = await browser.newContext({ ...phone, ...options });
-  t.after(() => context.close());
+  const context = await site.context(t, { ...phone, deviceScaleFactor: 2, ...options });
   // Every pulse the game asks for, kept where the test can read it.
   await context.addInitScript(() => {
     window.vibrations = [];
@@ -31,7 +18,7 @@ async function freshPage(t, options, query = "") {
       return true;
     };
   });
-  return openPage(context, server.url + query);
+  return openPage(context, site.url + query);
 }
 
 // The face the settings page shows for the reduced-motion switch.

@@ -1,22 +1,10 @@
 // A phone may take the page's WebGL context away (a backgrounded tab, low memory) and give it
 // back: the game then draws again, pictures and all, and plays on.
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { gameState, launchBrowser, openPage, playing, startServer, waitForGame } from "./harness.js";
+import { gameState, limit, openPage, phone, playing, siteAndBrowser, waitForGame } from "./harness.js";
 
-const limit = { timeout: 240000 };
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = siteAndBrowser();
 
 // Distinct colours on a coarse grid of the canvas as shown: a blank canvas has one or two.
 async function coloursShown(page) {
@@ -53,9 +41,8 @@ function onContext(page, action) {
 }
 
 test("a lost graphics context comes back and the game is drawn again", limit, async (t) => {
-  const context = await browser.newContext(phone);
-  t.after(() => context.close());
-  const page = await openPage(context, server.url);
+  const context = await site.context(t, phone);
+  const page = await openPage(context, site.url);
   await waitForGame(page, playing);
   const before = await coloursShown(page);
   assert.ok(before > 20, `the home screen shows ${before} colours before the loss`);

@@ -5,7 +5,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readdirSync, statSync } from "node:fs";
 import { join } from "node:path";
-import { launchBrowser, openPage, playing, siteFolder, startServer, waitForGame } from "./harness.js";
+import { launchBrowser, limit, openPage, playing, siteFolder, startServer, waitForGame } from "./harness.js";
 
 test("a first visit fetches every file once and leaves a complete offline copy", { timeout: 240000 }, async (t) => {
   const server = await startServer();

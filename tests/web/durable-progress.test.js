@@ -1,29 +1,17 @@
 // Progress that outlives the page: a killed browser, a reload right after the gift, a switch
 // flipped just before a reload. Nothing earned more than about a second ago may be lost.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import {
-  centreOf, describeUi, findButton, gameState, launchBrowser, launchBrowserWithProfile, openPage, pagePoint,
-  playing, startServer, touch, waitForGame,
+  centreOf, describeUi, findButton, gameState, launchBrowserWithProfile, limit, openPage, pagePoint, phone,
+  playing, siteAndBrowser, touch, waitForGame,
 } from "./harness.js";
 
-const limit = { timeout: 240000 };
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = siteAndBrowser();
 
 const readPrefs = () => {
   try {
@@ -63,7 +51,7 @@ describe("durable progress", () => {
     t.after(() => rmSync(profile, { recursive: true, force: true }));
     const first = await launchBrowserWithProfile(profile, phone);
     // On the real clock (no seed), as a player's game runs: its saves follow the wall's seconds.
-    const page = await openPage(first, server.url + "?autoplay&mute");
+    const page = await openPage(first, site.url + "?autoplay&mute");
     await waitForGame(page, () => window.knifeGame?.coins >= 1 && window.knifeGame.scene === "knifegame", 180000);
     // What was earned a second and a half before the kill; the stage goes on meanwhile.
     const earned = (await gameState(page)).coins;
@@ -73,7 +61,7 @@ describe("durable progress", () => {
 
     const second = await launchBrowserWithProfile(profile, phone);
     t.after(() => second.close());
-    const again = await openPage(second, server.url);
+    const again = await openPage(second, site.url);
     await waitForGame(again, playing);
     const kept = await again.evaluate(readPrefs);
     assert.ok(kept.knife_COINS >= earned, `kept ${kept.knife_COINS} of ${earned} (${atTheKill.coins} at the kill)`);
@@ -81,9 +69,8 @@ describe("durable progress", () => {
   });
 
   test("reload right after taking the gift → coins kept", limit, async (t) => {
-    const context = await browser.newContext(phone);
-    t.after(() => context.close());
-    const page = await openPage(context, server.url);
+    const context = await site.context(t, phone);
+    const page = await openPage(context, site.url);
     await waitForGame(page, playing);
     await tapButton(page, "Gift", 60);
     // The moment the timer is written (the gift's own forced save), and not a frame more.
@@ -109,9 +96,8 @@ describe("durable progress", () => {
   });
 
   test("the Sound switch survives a reload right after it is flipped", limit, async (t) => {
-    const context = await browser.newContext(phone);
-    t.after(() => context.close());
-    const page = await openPage(context, server.url);
+    const context = await site.context(t, phone);
+    const page = await openPage(context, site.url);
     await waitForGame(page, playing);
     await tapButton(page, "Settings");
     await page.waitForFunction(() => JSON.parse(Module.ccall("knife_describe_ui", "string", [], []))

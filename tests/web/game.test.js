@@ -1,40 +1,20 @@
 // The browser build played in Debian's Chromium: it loads, takes touches, replays a seed, keeps
 // its saves, works offline and keeps its buttons inside a phone's safe area.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import {
-  centreOf, describeUi, findButton, gameState, launchBrowser, openPage, pagePoint, playing, savesStored,
-  startServer, touch, waitForGame,
+  centreOf, describeUi, findButton, gameState, limit, openPage, pagePoint, phone, playing, savesStored,
+  siteAndBrowser, startServer, touch, waitForGame,
 } from "./harness.js";
 
-// A step that hangs fails the test instead of the whole run.
-const limit = { timeout: 240000 };
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-// A new browser context (its own storage and service workers), closed when the test ends.
-async function freshContext(t, options = phone) {
-  const context = await browser.newContext(options);
-  t.after(() => context.close());
-  return context;
-}
+const site = siteAndBrowser();
 
 async function freshPage(t, query = "") {
-  return openPage(await freshContext(t), server.url + query);
+  return openPage(await site.context(t), site.url + query);
 }
 
 describe("first visit", () => {
@@ -185,14 +165,14 @@ describe("saves", () => {
         return false;
       }
     }, null, { timeout: 30000 });
-    await page.goto(server.url + "?autoplay&stages=2&seed=7&mute");
+    await page.goto(site.url + "?autoplay&stages=2&seed=7&mute");
     await waitForGame(page, finished, 120000);
     await savesStored(page);
     const saved = await page.evaluate(readPrefs);
     assert.ok(saved.knife_COINS > 0, `coins: ${JSON.stringify(saved)}`);
     assert.equal(saved.HIGHESTSTATE, 2);
 
-    await page.goto(server.url);
+    await page.goto(site.url);
     await waitForGame(page, playing);
     // A new page: its file system holds only what IndexedDB gave back.
     const loaded = await page.evaluate(readPrefs);
@@ -231,7 +211,7 @@ describe("offline", () => {
   test("a second visit with the network cut plays from the service worker", limit, async (t) => {
     const own = await startServer();
     t.after(() => own.close());
-    const page = await openPage(await freshContext(t), own.url);
+    const page = await openPage(await site.context(t), own.url);
     await waitForGame(page, playing);
     // The worker says when its copy holds every file.
     await page.waitForFunction(() => Module.knifeOffline === true, null, { timeout: 30000 });
@@ -251,11 +231,11 @@ describe("safe area", () => {
   ];
   for (const { name, insets, cutsIn } of cases) {
     test(`a 390x844 phone (${name}) keeps every shown button inside the safe area`, limit, async (t) => {
-      const context = await freshContext(t);
+      const context = await site.context(t);
       const page = await context.newPage();
       const cdp = await context.newCDPSession(page);
       await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
-      await page.goto(server.url);
+      await page.goto(site.url);
       await waitForGame(page, playing);
       const ui = await describeUi(page);
       assert.equal(ui.safeArea.height < ui.screen.height - 1, cutsIn, `safe area ${JSON.stringify(ui.safeArea)}`);

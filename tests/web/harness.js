@@ -1,5 +1,6 @@
 // Shared pieces of the browser tests: a static server for the built site on 127.0.0.1 (a free
 // port per run), Debian's Chromium through playwright-core, and readers of the page's game hooks.
+import { after, before } from "node:test";
 import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
 import { execFileSync } from "node:child_process";
@@ -88,6 +89,38 @@ function launchOptions() {
 
 export function launchBrowser() {
   return chromium.launch(launchOptions());
+}
+
+// A step that hangs fails the test instead of the whole run.
+export const limit = { timeout: 240000 };
+// A phone held upright.
+export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+// The built site served and one browser, shared by a test file's tests: started before the
+// first, closed after the last. `site.url` is the site's address; `site.context(t, options)` a
+// new browser context (its own storage and service workers) closed when test `t` ends.
+export function siteAndBrowser() {
+  const site = {
+    server: null,
+    browser: null,
+    get url() {
+      return site.server.url;
+    },
+    async context(t, options = phone) {
+      const context = await site.browser.newContext(options);
+      t.after(() => context.close());
+      return context;
+    },
+  };
+  before(async () => {
+    site.server = await startServer();
+    site.browser = await launchBrowser();
+  });
+  after(async () => {
+    await site.browser?.close();
+    await site.server?.close();
+  });
+  return site;
 }
 
 // A browser whose profile (IndexedDB included) lives in `profile` and outlasts the browser, as

@@ -1,29 +1,18 @@
 // A keyboard player in the browser build: Enter and Space press each screen's default button,
 // and during play they throw.
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { describeUi, findButton, launchBrowser, openPage, playing, startServer, waitForGame } from "./harness.js";
+import { describeUi, findButton, limit, openPage, playing, siteAndBrowser, waitForGame } from "./harness.js";
 
-const limit = { timeout: 240000 };
 const desktop = { viewport: { width: 540, height: 960 } };
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = siteAndBrowser();
 
 const shown = (ui, name) => ui.buttons.some((b) => b.path.split("/").pop() === name);
 
 test("Enter on the home screen starts a stage", limit, async (t) => {
-  const context = await browser.newContext(desktop);
-  t.after(() => context.close());
-  const page = await openPage(context, server.url + "?seed=7");
+  const context = await site.context(t, desktop);
+  const page = await openPage(context, site.url + "?seed=7");
   await waitForGame(page, playing);
   findButton(await describeUi(page), "Play");
   await page.waitForTimeout(1000);  // the home screen's buttons settle

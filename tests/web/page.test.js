@@ -1,27 +1,10 @@
 // The page around the game: its loading bar, the card that asks a sideways phone to turn, the
 // launcher's icons, and the request to keep the saves.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, openPage, playing, savesStored, startServer, waitForGame } from "./harness.js";
+import { limit, openPage, playing, savesStored, siteAndBrowser, waitForGame } from "./harness.js";
 
-const limit = { timeout: 240000 };
-
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-async function freshContext(t, options) {
-  const context = await browser.newContext(options);
-  t.after(() => context.close());
-  return context;
-}
+const site = siteAndBrowser();
 
 describe("rotate card", () => {
   const cases = [
@@ -31,7 +14,7 @@ describe("rotate card", () => {
   ];
   for (const { name, options, shown } of cases) {
     test(`${name}: the card is ${shown ? "shown" : "not shown"}`, limit, async (t) => {
-      const page = await openPage(await freshContext(t, options), server.url);
+      const page = await openPage(await site.context(t, options), site.url);
       await waitForGame(page, playing);
       const card = page.locator("#rotate");
       assert.equal(await card.isVisible(), shown);
@@ -42,7 +25,7 @@ describe("rotate card", () => {
 
 test("the loading bar is up from the first frame and fills with the bytes received", limit, async (t) => {
   // The page's own throttling does not reach a service worker's fetches, so none is let in.
-  const context = await freshContext(t, { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, serviceWorkers: "block" });
+  const context = await site.context(t, { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, serviceWorkers: "block" });
   // The bar's value every animation frame from the first one, with its time since navigation.
   await context.addInitScript(() => {
     window.knifeBar = [];
@@ -61,7 +44,7 @@ test("the loading bar is up from the first frame and fills with the bytes receiv
   await cdp.send("Network.emulateNetworkConditions", {
     offline: false, latency: 40, downloadThroughput: (6e6 / 8), uploadThroughput: (4e6 / 8),
   });
-  await page.goto(server.url);
+  await page.goto(site.url);
   await waitForGame(page, playing);
   const samples = await page.evaluate(() => window.knifeBar);
   // The page's very first frame shows it (how soon that is, measure.js reports).
@@ -73,18 +56,18 @@ test("the loading bar is up from the first frame and fills with the bytes receiv
 });
 
 test("the manifest offers a maskable icon beside the others", limit, async () => {
-  const manifest = await (await fetch(server.url + "manifest.webmanifest")).json();
+  const manifest = await (await fetch(site.url + "manifest.webmanifest")).json();
   const maskable = manifest.icons.filter((icon) => icon.purpose === "maskable");
   assert.equal(maskable.length, 1);
   assert.ok(manifest.icons.some((icon) => icon.purpose === "any"));
-  const png = Buffer.from(await (await fetch(server.url + maskable[0].src)).arrayBuffer());
+  const png = Buffer.from(await (await fetch(site.url + maskable[0].src)).arrayBuffer());
   assert.equal(png.subarray(1, 4).toString(), "PNG");
   // The width and height of its header match the size the manifest gives.
   assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, maskable[0].sizes);
 });
 
 test("the browser is asked to keep the saves once, when there is first something saved", limit, async (t) => {
-  const context = await freshContext(t, { viewport: { width: 390, height: 844 } });
+  const context = await site.context(t, { viewport: { width: 390, height: 844 } });
   await context.addInitScript(() => {
     window.knifePersistAsked = [];
     navigator.storage.persist = () => {
@@ -92,7 +75,7 @@ test("the browser is asked to keep the saves once, when there is first something
       return Promise.resolve(true);
     };
   });
-  const page = await openPage(context, server.url);
+  const page = await openPage(context, site.url);
   await waitForGame(page, playing);
   await savesStored(page);
   await page.waitForFunction(() => window.knifePersistAsked.length > 0, null, { timeout: 20000 });

@@ -7,9 +7,8 @@ import { cpSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { launchBrowser, openPage, playing, siteFolder, startServer, waitForGame } from "./harness.js";
+import { launchBrowser, limit, openPage, playing, siteFolder, startServer, waitForGame } from "./harness.js";
 
-const limit = { timeout: 240000 };
 const tree = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
 const projectVersion = readFileSync(join(tree, "CMakeLists.txt"), "utf8").match(/project\(knifegame VERSION (\S+)/)[1];
 

@@ -1,14 +1,13 @@
 // One tab plays at a time: a second tab of the same browser says the game is open elsewhere and
 // offers to play there instead; taking over stops the first tab after it saved, and the second
 // plays on with what the first had not yet written.
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
-  centreOf, describeUi, findButton, launchBrowser, openPage, pagePoint, playing, startServer, touch, waitForGame,
+  centreOf, describeUi, findButton, limit, openPage, pagePoint, phone, playing, siteAndBrowser, touch,
+  waitForGame,
 } from "./harness.js";
 
-const limit = { timeout: 240000 };
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const readMute = () => {
   try {
     return JSON.parse(new TextDecoder().decode(FS.readFile("/persistent/knifegame/prefs.json"))).MutePreference ?? 0;
@@ -17,16 +16,7 @@ const readMute = () => {
   }
 };
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = siteAndBrowser();
 
 async function press(page, name) {
   const ui = await describeUi(page);
@@ -34,16 +24,15 @@ async function press(page, name) {
 }
 
 test("a second tab shows the notice, and 'Play here' moves the game there with everything kept", limit, async (t) => {
-  const context = await browser.newContext(phone);
-  t.after(() => context.close());
-  const first = await openPage(context, server.url);
+  const context = await site.context(t, phone);
+  const first = await openPage(context, site.url);
   await waitForGame(first, playing);
   // A change the first tab holds in memory when the second one opens: the sound switched off.
   await press(first, "Settings");
   await first.waitForTimeout(600);
   await press(first, "Sound on");
 
-  const second = await openPage(context, server.url);
+  const second = await openPage(context, site.url);
   const notice = second.locator("#elsewhere");
   await notice.waitFor({ state: "visible", timeout: 60000 });
   assert.match(await notice.innerText(), /The game is open in another tab/);
