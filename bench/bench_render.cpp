@@ -5,11 +5,15 @@
 // are drawn with bare SDL on a renderer of its own with the cheapest correct calls (a picture of
 // one colour drawn unturned is a fill, an opaque picture is copied without blending) and timed.
 // Prints p50 / p90 / p99 / worst per drawn frame for both, their ratios, and the worst frames.
+// Then the moments that rebuild or break things (each stage start, target break and boss
+// defeat): the whole frame's work there, logic and drawing, worst of the moment's frame and the
+// two after it (what the player waits for; the goal is under 11 ms at 1080x1920).
 //
 // The engine's times include what its frame pays when a picture is first drawn (decoding and
 // uploading it); bare SDL holds every texture already (uploaded before its timing). Both leave
 // out the game's logic and physics (the frame is run undrawn first, then drawn), presenting to
 // a window (the frame is an in-memory surface) and PNG captures.
+// Last, the built-in player's twelve stages of seed 7 at 1080x1920, which beat two bosses.
 // Run: taskset -c 3 build/release/bench/bench_render [run script]
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -34,6 +38,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UIModule.h"
+#include "game/flow/GameManagerKnife.h"
 
 #ifndef KNIFE_BENCH_DATA_DIR
 #define KNIFE_BENCH_DATA_DIR "bench/data"
@@ -204,10 +209,25 @@ private:
     std::vector<SDL_Vertex> vertices;
 };
 
+struct Moment {
+    const char* name;
+    size_t frame;  // index of the frame it happened in
+};
+
 struct FrameTimes {
     std::vector<double> engine;
     std::vector<double> bare;
+    std::vector<double> logic;  // the frame run undrawn
+    std::vector<Moment> moments;
 };
+
+// The moment a game state change marks, or null for one that rebuilds or breaks nothing.
+const char* MomentOf(GameState state) {
+    if (state == GameState::Prepare) return "stage start";
+    if (state != GameState::FinishState) return nullptr;
+    const GameManagerKnife* game = GameManagerKnife::Instance();
+    return game && game->IsBossState() ? "boss defeat" : "break";
+}
 
 double Percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
@@ -216,7 +236,15 @@ double Percentile(std::vector<double> values, double fraction) {
 
 // Each frame of the run: run it undrawn, draw it through the engine while recording the calls,
 // then draw the calls with bare SDL.
-FrameTimes ReplayRun(const InputScript& script, int width, int height) {
+// A run to replay: a recorded script, or the built-in player for a number of frames.
+struct RunToReplay {
+    InputScript script;
+    bool autoplay = false;
+    uint64_t frames = 3000;
+};
+
+FrameTimes ReplayRun(const RunToReplay& replayed, int width, int height) {
+    const InputScript& script = replayed.script;
     const auto folder = std::filesystem::temp_directory_path() / ("bench-render-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     GameRunSettings settings;
@@ -224,6 +252,7 @@ FrameTimes ReplayRun(const InputScript& script, int width, int height) {
     settings.seed = script.settings.seed.value_or(7);
     settings.size = Vector2{float(width), float(height)};
     settings.script = script;
+    settings.withAutoPlayer = replayed.autoplay;
     FrameTimes times;
     {
         GameRun run(settings, SceneDataLoader::LoadFile(SceneContext::DefaultSceneDataFile().string()));
@@ -231,9 +260,13 @@ FrameTimes ReplayRun(const InputScript& script, int width, int height) {
         auto* ui = run.engine().GetModule<UIModule>();
         BareReplay bare(width, height);
         std::vector<DrawCall> calls;
-        const uint64_t frames = script.settings.lastFrame.value_or(3000);
-        for (uint64_t frame = 0; frame < frames; ++frame) {
+        const auto watch = GameManagerKnife::GameStateChanged.Subscribe([&times](GameState state) {
+            if (const char* name = MomentOf(state)) times.moments.push_back({name, times.logic.size()});
+        });
+        for (uint64_t frame = 0; frame < replayed.frames; ++frame) {
+            const auto logicBegin = Clock::now();
             run.RunFrame();
+            times.logic.push_back(Milliseconds(Clock::now() - logicBegin));
             calls.clear();
             Graphics::Record(&calls);
             const auto begin = Clock::now();
@@ -249,9 +282,28 @@ FrameTimes ReplayRun(const InputScript& script, int width, int height) {
             bare.Frame(calls, background);
             times.bare.push_back(Milliseconds(Clock::now() - bareBegin));
         }
+        GameManagerKnife::GameStateChanged.Unsubscribe(watch);
     }
     std::filesystem::remove_all(folder);
     return times;
+}
+
+// Per kind of moment: how many, and the worst whole frame (logic + drawing) among each one's
+// frame and the two after it, with the frame it was.
+void ReportMoments(const FrameTimes& times) {
+    std::map<std::string, std::vector<std::pair<double, size_t>>> byName;
+    for (const Moment& m : times.moments) {
+        std::pair<double, size_t> worst{0.0, m.frame};
+        for (size_t f = m.frame; f < std::min(m.frame + 3, times.logic.size()); ++f)
+            worst = std::max(worst, {times.logic[f] + times.engine[f], f});
+        byName[m.name].push_back(worst);
+    }
+    for (const auto& [name, frames] : byName) {
+        std::printf("  %-11s x%-2zu whole frame (logic + drawing), worst of each moment's 3 frames:", name.c_str(),
+                    frames.size());
+        for (const auto& [ms, frame] : frames) std::printf(" %zu: %.1f", frame + 1, ms);
+        std::printf(" ms\n");
+    }
 }
 
 void Report(const FrameTimes& times, int width, int height) {
@@ -274,6 +326,7 @@ void Report(const FrameTimes& times, int width, int height) {
     for (size_t i = 0; i < std::min<size_t>(8, order.size()); ++i)
         std::printf(" %zu: %.1f/%.1f", order[i] + 1, times.engine[order[i]], times.bare[order[i]]);
     std::printf("\n");
+    ReportMoments(times);
 }
 }  // namespace
 
@@ -281,7 +334,13 @@ int main(int argc, char** argv) {
     Log::SetVerbose(false);
     const std::filesystem::path scriptFile =
         argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::path(KNIFE_BENCH_DATA_DIR) / "whole-run.txt";
-    const InputScript script = InputScript::Load(scriptFile);
-    for (auto [w, h] : {std::pair{540, 960}, {1080, 1920}}) Report(ReplayRun(script, w, h), w, h);
+    RunToReplay recorded{InputScript::Load(scriptFile)};
+    recorded.frames = recorded.script.settings.lastFrame.value_or(recorded.frames);
+    for (auto [w, h] : {std::pair{540, 960}, {1080, 1920}}) Report(ReplayRun(recorded, w, h), w, h);
+    // The recorded run beats no boss: the built-in player's twelve stages of seed 7 beat two.
+    RunToReplay autoplay{{}, true, 3272};
+    autoplay.script.settings.seed = 7;
+    std::printf("the built-in player, seed 7, 12 stages: ");
+    Report(ReplayRun(autoplay, 1080, 1920), 1080, 1920);
     return 0;
 }

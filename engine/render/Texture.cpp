@@ -1,7 +1,6 @@
 #include "engine/render/Texture.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <cstring>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AssetError.h"
 #include "engine/platform/RegularFile.h"
+#include "engine/render/PngReader.h"
 #include "engine/render/RenderModuleNative.h"
 
 namespace {
@@ -55,48 +55,36 @@ PixelFacts Examine(const uint32_t* argb, int width, int height, int pitchPixels)
     return facts;
 }
 
-// The file decoded (in whatever format the PNG gives), or null after logging the one error and
-// marking the texture failed, so it is never decoded again.
-SDL_Surface* DecodeFile(const std::string& path, int width, int height, bool& failed) {
-    if (failed || path.empty()) return nullptr;
+// Decodes the file into `target` (rows `pitch` bytes apart), or logs the one error and marks
+// the texture failed, so it is never decoded again.
+bool DecodeFile(const std::string& path, int width, int height, PngReader::Layout layout, void* target, int pitch,
+                bool& failed) {
+    if (failed || path.empty()) return false;
     std::string problem;
     const std::optional<std::string> bytes = RegularFile::Read(path, problem);
-    SDL_Surface* loaded =
-        bytes ? IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1) : nullptr;
-    if (loaded && loaded->w == width && loaded->h == height) return loaded;
+    if (bytes && PngReader::Decode(*bytes, width, height, layout, target, pitch, problem)) return true;
     failed = true;
-    Log::Error("asset " + path + ": " + (bytes ? std::string("damaged, not drawn (") + IMG_GetError() + ")" : problem));
-    SDL_FreeSurface(loaded);
-    return nullptr;
+    Log::Error("asset " + path + ": " + (bytes ? "damaged, not drawn (" + problem + ")" : problem));
+    return false;
 }
 
-// The file decoded as ARGB8888 (the renderer's format), or null as DecodeFile.
-SDL_Surface* DecodeArgb(const std::string& path, int width, int height, bool& failed) {
-    SDL_Surface* loaded = DecodeFile(path, width, height, failed);
-    SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    SDL_FreeSurface(loaded);
-    return argb;
-}
-
-// Converts the decoded file into the texture and examines what it wrote: straight into the
-// memory of a streaming texture (the software renderer's), else through one passing copy.
-bool ConvertInto(SDL_Texture* texture, SDL_Surface* decoded, PixelFacts& facts) {
+// Decodes the file into the texture and examines what it wrote: straight into the memory of a
+// streaming texture (the software renderer's), else through one passing copy.
+bool DecodeInto(SDL_Texture* texture, const std::string& path, int width, int height, bool& failed, PixelFacts& facts) {
     void* target = nullptr;
     int targetPitch = 0;
     if (SDL_LockTexture(texture, nullptr, &target, &targetPitch) == 0) {
-        bool converted = SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels,
-                                           decoded->pitch, SDL_PIXELFORMAT_ARGB8888, target, targetPitch) == 0;
-        if (converted) facts = Examine(static_cast<const uint32_t*>(target), decoded->w, decoded->h, targetPitch / 4);
+        bool decoded = DecodeFile(path, width, height, PngReader::Layout::Argb32, target, targetPitch, failed);
+        if (decoded) facts = Examine(static_cast<const uint32_t*>(target), width, height, targetPitch / 4);
         SDL_UnlockTexture(texture);
-        return converted;
+        return decoded;
     }
     // Written over at once: no need to clear megabytes first.
-    std::unique_ptr<uint32_t[]> argb(new uint32_t[static_cast<size_t>(decoded->w) * decoded->h]);
-    const int pitch = decoded->w * 4;
-    bool converted = SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels, decoded->pitch,
-                                       SDL_PIXELFORMAT_ARGB8888, argb.get(), pitch) == 0;
-    if (converted) facts = Examine(argb.get(), decoded->w, decoded->h, decoded->w);
-    return converted && SDL_UpdateTexture(texture, nullptr, argb.get(), pitch) == 0;
+    std::unique_ptr<uint32_t[]> argb(new uint32_t[static_cast<size_t>(width) * height]);
+    const int pitch = width * 4;
+    bool decoded = DecodeFile(path, width, height, PngReader::Layout::Argb32, argb.get(), pitch, failed);
+    if (decoded) facts = Examine(argb.get(), width, height, width);
+    return decoded && SDL_UpdateTexture(texture, nullptr, argb.get(), pitch) == 0;
 }
 
 // Every texture holding a renderer texture, so that the idle ones can let go of theirs. Never
@@ -161,19 +149,12 @@ bool Texture::EnsurePixels() const {
         pixels.resize(static_cast<size_t>(pixelWidth) * pixelHeight * 4);  // never read past a short answer
         return true;
     }
-    SDL_Surface* argb = DecodeArgb(sourcePath, pixelWidth, pixelHeight, native->decodeFailed);
-    if (!argb) return false;
     pixels.resize(static_cast<size_t>(pixelWidth) * pixelHeight * 4);
-    for (int y = 0; y < pixelHeight; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch);
-        uint8_t* out = &pixels[static_cast<size_t>(y) * pixelWidth * 4];
-        for (int x = 0; x < pixelWidth; ++x, out += 4) {
-            uint32_t p = row[x];
-            out[0] = uint8_t(p >> 16), out[1] = uint8_t(p >> 8), out[2] = uint8_t(p), out[3] = uint8_t(p >> 24);
-        }
-    }
-    SDL_FreeSurface(argb);
-    return true;
+    if (DecodeFile(sourcePath, pixelWidth, pixelHeight, PngReader::Layout::Rgba8, pixels.data(), pixelWidth * 4,
+                   native->decodeFailed))
+        return true;
+    std::vector<uint8_t>().swap(pixels);
+    return false;
 }
 
 bool Texture::Upload() const {
@@ -185,18 +166,7 @@ bool Texture::Upload() const {
         if (Remakeable()) std::vector<uint8_t>().swap(pixels);
         return SDL_UpdateTexture(native->texture, nullptr, argb.data(), pixelWidth * 4) == 0;
     }
-    SDL_Surface* decoded = DecodeFile(sourcePath, pixelWidth, pixelHeight, native->decodeFailed);
-    if (!decoded) return false;
-    // SDL converts only direct-colour pixels; a palette picture goes through a converted copy.
-    if (SDL_ISPIXELFORMAT_INDEXED(decoded->format->format)) {
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(decoded);
-        decoded = argb;
-        if (!decoded) return false;
-    }
-    bool uploaded = ConvertInto(native->texture, decoded, native->facts);
-    SDL_FreeSurface(decoded);
-    return uploaded;
+    return DecodeInto(native->texture, sourcePath, pixelWidth, pixelHeight, native->decodeFailed, native->facts);
 }
 
 void Texture::ReleaseDecodedPixels() const {

@@ -10,7 +10,8 @@
 
 #include "engine/core/Log.h"
 
-// Open fonts by file and pixel size; SDL_ttf stays initialised while the cache lives.
+// Open fonts by file and pixel size; SDL_ttf stays initialised while the cache or a label it
+// made lives.
 class TextCache::Fonts {
 public:
     ~Fonts() {
@@ -104,13 +105,57 @@ void DrawLine(Canvas32& picture, TTF_Font* font, const std::string& line, int x,
     picture.Over(glyphs, x - outline, y - outline, color);
     SDL_FreeSurface(glyphs);
 }
+// Where a label's lines go in its picture, measured with its font.
+struct Layout {
+    std::vector<std::string> lines;
+    std::vector<int> widths;
+    int widest = 0, pad = 0, lead = 0, skip = 0, width = 0, height = 0;
+
+    Layout(const TextStyle& style, TTF_Font* font) : lines(Lines(style.content)) {
+        for (const auto& line : lines) {
+            int w = 0, h = 0;
+            if (!line.empty()) TTF_SizeUTF8(font, line.c_str(), &w, &h);
+            widths.push_back(w);
+            widest = std::max(widest, w);
+        }
+        pad = style.effect == TextEffect::None ? 0 : std::max(style.effectPixels, 0);
+        lead = style.effect == TextEffect::Outline ? pad : 0;  // a shadow only grows right and down
+        skip = TTF_FontLineSkip(font);
+        width = widest + lead + pad;
+        height = skip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(font) + lead + pad;
+    }
+    int LineX(const TextStyle& style, size_t i) const {
+        return lead + (widest - widths[i]) * style.horizontalAlignment / 2;
+    }
+};
+
+// The label's RGBA pixels, straight alpha.
+std::vector<uint8_t> Compose(const TextStyle& style, TTF_Font* font) {
+    const Layout layout(style, font);
+    Canvas32 picture(layout.width, layout.height);
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        int x = layout.LineX(style, i);
+        int y = layout.lead + layout.skip * static_cast<int>(i);
+        if (style.effect == TextEffect::Outline)
+            DrawLine(picture, font, layout.lines[i], x, y, style.effectColor, layout.pad);
+        if (style.effect == TextEffect::Shadow)
+            DrawLine(picture, font, layout.lines[i], x + layout.pad, y + layout.pad, style.effectColor, 0);
+    }
+    Color opaque = style.color;
+    opaque.a = 1;
+    for (size_t i = 0; i < layout.lines.size(); ++i)
+        DrawLine(picture, font, layout.lines[i], layout.LineX(style, i),
+                 layout.lead + layout.skip * static_cast<int>(i), opaque, 0);
+    return std::move(picture.rgba);
+}
+
 }  // namespace
 
 size_t TextCache::BytesOf(const Entry& entry) {
     return entry.texture ? static_cast<size_t>(entry.texture->width()) * entry.texture->height() * 4 : 0;
 }
 
-TextCache::TextCache(size_t limit) : capacity(std::max<size_t>(limit, 1)), fonts(std::make_unique<Fonts>()) {}
+TextCache::TextCache(size_t limit) : capacity(std::max<size_t>(limit, 1)), fonts(std::make_shared<Fonts>()) {}
 TextCache::~TextCache() {
     index.clear();
     entries.clear();
@@ -134,39 +179,17 @@ std::shared_ptr<Texture> TextCache::Get(const TextStyle& style) {
     return entries.front().texture;
 }
 
+// The label is measured now and composed when first drawn; its pixels go once the renderer
+// holds them and are composed again if ever needed, so each label is held once, not twice.
 std::shared_ptr<Texture> TextCache::Render(const TextStyle& style) {
     ++renders;
     if (style.pixelSize <= 0 || style.content.empty()) return nullptr;
     TTF_Font* font = fonts->Get(style.fontPath, style.pixelSize);
     if (!font) return nullptr;
-    auto lines = Lines(style.content);
-    std::vector<int> widths;
-    int widest = 0;
-    for (const auto& line : lines) {
-        int w = 0, h = 0;
-        if (!line.empty()) TTF_SizeUTF8(font, line.c_str(), &w, &h);
-        widths.push_back(w);
-        widest = std::max(widest, w);
-    }
-    int pad = style.effect == TextEffect::None ? 0 : std::max(style.effectPixels, 0);
-    int lead = style.effect == TextEffect::Outline ? pad : 0;  // a shadow only grows right and down
-    int skip = TTF_FontLineSkip(font);
-    int width = widest + lead + pad,
-        height = skip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(font) + lead + pad;
-    if (widest <= 0) return nullptr;
-    Canvas32 picture(width, height);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        int x = lead + (widest - widths[i]) * style.horizontalAlignment / 2;
-        int y = lead + skip * static_cast<int>(i);
-        if (style.effect == TextEffect::Outline) DrawLine(picture, font, lines[i], x, y, style.effectColor, pad);
-        if (style.effect == TextEffect::Shadow)
-            DrawLine(picture, font, lines[i], x + pad, y + pad, style.effectColor, 0);
-    }
-    Color opaque = style.color;
-    opaque.a = 1;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        int x = lead + (widest - widths[i]) * style.horizontalAlignment / 2;
-        DrawLine(picture, font, lines[i], x, lead + skip * static_cast<int>(i), opaque, 0);
-    }
-    return Texture::FromRGBA(width, height, picture.rgba.data());
+    const Layout layout(style, font);
+    if (layout.widest <= 0) return nullptr;
+    return Texture::FromMaker(layout.width, layout.height, [openFonts = fonts, style] {
+        TTF_Font* same = openFonts->Get(style.fontPath, style.pixelSize);
+        return same ? Compose(style, same) : std::vector<uint8_t>();
+    });
 }

@@ -45,5 +45,5 @@ private:
     size_t renders = 0;
     std::list<Entry> entries;  // most recently used first
     std::unordered_map<TextStyle, std::list<Entry>::iterator, StyleHash> index;
-    std::unique_ptr<Fonts> fonts;
+    std::shared_ptr<Fonts> fonts;
 };

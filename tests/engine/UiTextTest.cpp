@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "UiTestWorld.h"
 #include "engine/core/Log.h"
@@ -72,6 +74,29 @@ TEST(UiText, CacheOfChangingLargeLabelsStaysWithinItsPixelBudget) {
     EXPECT_LT(cache.size(), 120u) << "the oldest countdown pictures are dropped";
     EXPECT_LE(cache.size() * largest, (size_t{4} << 20) + largest);
     EXPECT_EQ(cache.Get(style), cache.Get(style)) << "the latest is still held";
+}
+
+TEST(UiText, ALabelComposesAgainAfterLettingGoOfItsPixelsEvenWhenItsCacheIsGone) {
+    auto cache = std::make_unique<TextCache>();
+    TextStyle style;
+    style.content = "Best 12";
+    style.fontPath = Text::FontPath();
+    style.pixelSize = 30;
+    style.effect = TextEffect::Outline;
+    style.effectPixels = 2;
+    const std::shared_ptr<Texture> label = cache->Get(style);
+    ASSERT_NE(label, nullptr);
+    auto pixels = [&] {
+        std::vector<float> values;
+        for (int y = 0; y < label->height(); ++y)
+            for (int x = 0; x < label->width(); ++x) values.push_back(label->GetPixel(x, y).a);
+        return values;
+    };
+    const std::vector<float> first = pixels();
+    ASSERT_GT(*std::max_element(first.begin(), first.end()), 0.5f);
+    label->ReleaseDecodedPixels();  // as when the renderer holds it
+    cache.reset();
+    EXPECT_EQ(pixels(), first);
 }
 
 TEST(UiText, LineBreaksStackLines) {
