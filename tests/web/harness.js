@@ -48,6 +48,12 @@ export async function startServer(root = siteFolder(), { gzip = false } = {}) {
       response.writeHead(404).end();
     }
   });
+  return { ...(await listenOnFreePort(server)), served };
+}
+
+// Starts `server` on 127.0.0.1 at a port the system hands out; its `close` cuts the network for
+// good, open keep-alive connections too.
+async function listenOnFreePort(server) {
   const sockets = new Set();
   server.on("connection", (socket) => {
     sockets.add(socket);
@@ -56,8 +62,6 @@ export async function startServer(root = siteFolder(), { gzip = false } = {}) {
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
-    served,
-    // Cuts the network for good: open keep-alive connections too.
     close: () => new Promise((resolve) => {
       for (const socket of sockets) socket.destroy();
       if (server.listening) server.close(() => resolve());
@@ -232,14 +236,8 @@ export async function holdBack(server, held) {
     upstream.on("error", () => response.writeHead(502).end());
     request.pipe(upstream);
   });
-  const sockets = new Set();
-  front.on("connection", (socket) => {
-    sockets.add(socket);
-    socket.on("close", () => sockets.delete(socket));
-  });
-  await new Promise((resolve) => front.listen(0, "127.0.0.1", resolve));
   return {
-    url: `http://127.0.0.1:${front.address().port}/`,
+    ...(await listenOnFreePort(front)),
     release,
     // Resolves once a held file has been asked for.
     heldAskedFor,
@@ -249,10 +247,5 @@ export async function holdBack(server, held) {
       // Requests already waiting are cut off in this turn; the ones after it pass.
       setImmediate(() => { dropping = false; });
     },
-    close: () => new Promise((resolve) => {
-      for (const socket of sockets) socket.destroy();
-      if (front.listening) front.close(() => resolve());
-      else resolve();
-    }),
   };
 }
