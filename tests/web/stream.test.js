@@ -81,7 +81,9 @@ describe("streaming", () => {
 
   test("after the first visit, a visit offline has everything and a seeded run replays the native line",
     limit, async (t) => {
-      const { front, page } = await phonePage(t, "?autoplay&stages=20&seed=11&mute");
+      // Through the first boss, whose picture is streamed: long enough to need both packages, short
+      // enough for a slow machine, where the page plays at a third of real time.
+      const { front, page } = await phonePage(t, "?autoplay&stages=6&seed=11&mute");
       front.release();
       const report = await waitForGame(page, () => window.knifeGame && window.knifeGame.summary, 200000);
       t.diagnostic(report.summary);
@@ -89,7 +91,7 @@ describe("streaming", () => {
       if (native) {
         const data = mkdtempSync(join(tmpdir(), "knifegame-stream-native-"));
         t.after(() => rmSync(data, { recursive: true, force: true }));
-        const out = execFileSync(native, ["--headless", "--autoplay", "--stages", "20", "--seed", "11", "--data-dir", data],
+        const out = execFileSync(native, ["--headless", "--autoplay", "--stages", "6", "--seed", "11", "--data-dir", data],
           { encoding: "utf8" });
         assert.equal(report.summary, out.trim().split("\n").pop(), "the browser replays the native run");
       }
