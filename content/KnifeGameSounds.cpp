@@ -10,8 +10,8 @@
 namespace {
 // A throw swishes a little differently every time; a hit varies less, and climbs about two
 // semitones over a stage so that the last knives sound like the end coming.
-constexpr SoundVariation::Spread kThrowSpread{0.05f, 0.12f, 0.0f};
-constexpr SoundVariation::Spread kHitSpread{0.03f, 0.1f, 0.12f};
+constexpr SoundVariation::Spread kThrowSpread{0.05f, 0.0f};
+constexpr SoundVariation::Spread kHitSpread{0.03f, 0.12f};
 // The moments' own sounds sit under the game's effects they come with.
 constexpr float kFeedbackVolume = 0.8f;
 }  // namespace

@@ -18,9 +18,7 @@ PlayVariation SoundVariation::Vary(const AudioClip& clip) {
     auto found = spreads.find(clip.name);
     if (found == spreads.end()) return {};
     const Spread& spread = found->second;
-    const float pitch = 1 + generator.Range(-spread.pitch, spread.pitch) + spread.riseOverStage * StageProgress();
-    const float gain = 1 - generator.Range(0.0f, spread.level);
-    return {pitch, gain};
+    return {1 + generator.Range(-spread.pitch, spread.pitch) + spread.riseOverStage * StageProgress()};
 }
 
 float SoundVariation::StageProgress() {

@@ -10,16 +10,15 @@ class AudioClip;
 
 // Makes the repeated effects of the sound service differ a little from play to play, without
 // the service knowing: it answers the service's audio source as each one-shot starts. A clip
-// with a spread plays at a pitch up to `pitch` either side of its own and at a level up to
-// `level` below it (never above, so peaks stay where mastering put them), and its pitch rises by
-// up to `riseOverStage` as the stage's knives run out. The draws come from a generator of its
+// with a spread plays at a pitch up to `pitch` either side of its own, and its pitch rises by up
+// to `riseOverStage` as the stage's knives run out. The level is left alone: each play sounds at
+// the volume scale the service gave it. The draws come from a generator of its
 // own, seeded from the tick count (which --seed replays), so the game's random numbers are
 // untouched. Add it to the service's object before the service, which may remove a duplicate.
 class SoundVariation : public Behaviour {
 public:
     struct Spread {
         float pitch = 0;          // fraction of the clip's pitch, either way
-        float level = 0;          // fraction of its level, downwards only
         float riseOverStage = 0;  // fraction of pitch added once every knife is thrown
     };
 

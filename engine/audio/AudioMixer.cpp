@@ -17,7 +17,7 @@ float SafePitch(float pitch) {
 void AudioMixer::Play(const AudioSource* source, std::shared_ptr<const AudioClip> clip, double gameTime) {
     if (!clip) return;
     std::lock_guard guard(lock);
-    AddRecord(PlayRecord{clip->name, source, 1, 1, 1, false, gameTime});
+    AddRecord(PlayRecord{clip->name, source, 1, 1, false, gameTime});
     Voice fresh{source, std::move(clip)};
     if (Voice* main = MainVoice(source)) *main = std::move(fresh);
     else voices.push_back(std::move(fresh));
@@ -29,10 +29,9 @@ void AudioMixer::PlayOneShot(const AudioSource* source, std::shared_ptr<const Au
     std::lock_guard guard(lock);
     const float scale = SafeScale(volumeScale);
     const float pitch = SafePitch(variation.pitch);
-    const float gain = SafeScale(variation.gain);
-    AddRecord(PlayRecord{clip->name, source, scale, pitch, gain, true, gameTime});
+    AddRecord(PlayRecord{clip->name, source, scale, pitch, true, gameTime});
     Voice voice{source, std::move(clip)};
-    voice.volumeScale = scale * gain;
+    voice.volumeScale = scale;
     voice.rate = pitch;
     voice.oneShot = true;
     voices.push_back(std::move(voice));

@@ -28,7 +28,7 @@ public:
     // Starts the main voice from the beginning (replacing a running or paused one).
     void Play(const AudioSource* source, std::shared_ptr<const AudioClip> clip, double gameTime);
     // Adds an overlapping one-shot voice at `volumeScale` (negative or NaN counts as 0), varied
-    // by `variation` (a pitch outside kPitchRange is clamped into it; a bad gain counts as 0).
+    // by `variation` (a pitch outside kMinPitch..kMaxPitch is clamped into it).
     void PlayOneShot(const AudioSource* source, std::shared_ptr<const AudioClip> clip, float volumeScale,
                      double gameTime, PlayVariation variation = {});
     void Pause(const AudioSource* source);    // main voice only

@@ -15,7 +15,7 @@ class AudioModule;
 // - PlayOneShot() adds an overlapping play of any clip at a volume scale; it never loops and is
 //   not held by Pause(), so effects on a source whose music is paused still sound.
 // - `oneShotVariation`, when set, is asked as each one-shot starts how that play differs from
-//   its clip (pitch, level): repeated effects need not sound identical, and whoever plays them
+//   its clip (its pitch): repeated effects need not sound identical, and whoever plays them
 //   need not know.
 // - Stop() ends the main play and every one-shot.
 // - `mute` silences everything the source plays while positions keep advancing; `volume`

@@ -8,8 +8,7 @@ struct PlayRecord {
     std::string clipName;
     const AudioSource* source = nullptr;  // identity only: may be gone by the time it is read
     float volumeScale = 1;                // the one-shot's scale (1 for Play)
-    float pitch = 1;                      // its playback rate and level factor (PlayVariation)
-    float variationGain = 1;
+    float pitch = 1;                      // its playback rate (PlayVariation)
     bool oneShot = false;
     double time = 0;  // game time of the start
 };

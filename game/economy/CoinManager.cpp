@@ -30,17 +30,8 @@ void CoinManager::AddCoins(int amount) { ChangeBalance(amount); }
 
 void CoinManager::RemoveCoins(int amount) { ChangeBalance(-static_cast<long long>(amount)); }
 
-// Spending is checked against the balance, so no play stores a negative one: such a value
-// was put there from outside. It reads as 0 and stays stored until the next real change.
-void CoinManager::ResetCoins() {
-    const int stored = PlayerPrefs::GetInt(PPK_COINS, initialCoins);
-    if (stored >= 0 || !PlayerPrefs::HasKey(PPK_COINS)) {
-        currentCoins = stored;
-        return;
-    }
-    Log::Warning("stored " + PPK_COINS + " " + std::to_string(stored) + " is below 0; starting from 0 coins");
-    currentCoins = 0;
-}
+// Taken as stored, below 0 included: the wallet checks nothing, its spending callers do.
+void CoinManager::ResetCoins() { currentCoins = PlayerPrefs::GetInt(PPK_COINS, initialCoins); }
 
 int CoinManager::GetTotalCoins() const { return PlayerPrefs::GetInt(PPK_COINS, 0); }
 

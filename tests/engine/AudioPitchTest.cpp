@@ -45,18 +45,18 @@ protected:
 
 // 16-bit samples: a step of the ramp is 0.0008, so reads are checked to a tenth of a step.
 TEST_F(AudioPitchTest, AnotherRateReadsTheClipFasterOrSlowerAndBlendsNeighbouringFrames) {
-    mixer().PlayOneShot(source, ramp, 1, 0, {2.0f, 1});
+    mixer().PlayOneShot(source, ramp, 1, 0, {2.0f});
     std::vector<float> fast = MixLeft(4);
     for (size_t i = 0; i < fast.size(); ++i) EXPECT_NEAR(fast[i], RampAt(2.0 * i), 1e-4f) << i;
     mixer().Stop(source);
 
-    mixer().PlayOneShot(source, ramp, 1, 0, {0.5f, 1});
+    mixer().PlayOneShot(source, ramp, 1, 0, {0.5f});
     std::vector<float> slow = MixLeft(5);
     for (size_t i = 0; i < slow.size(); ++i) EXPECT_NEAR(slow[i], RampAt(0.5 * i), 1e-4f) << "between frames " << i;
     mixer().Stop(source);
 
-    mixer().PlayOneShot(source, ramp, 0.5f, 0, {1.0f, 0.5f});
-    EXPECT_NEAR(MixLeft(11)[10], RampAt(10) * 0.25f, 1e-4f) << "the variation's level multiplies the volume scale";
+    mixer().PlayOneShot(source, ramp, 0.5f, 0, {2.0f});
+    EXPECT_NEAR(MixLeft(11)[10], RampAt(20) * 0.5f, 1e-4f) << "a pitched play sounds at its volume scale";
 }
 
 TEST_F(AudioPitchTest, APitchedPlayEndsWhenItsClipIsUsedUp) {
@@ -65,7 +65,7 @@ TEST_F(AudioPitchTest, APitchedPlayEndsWhenItsClipIsUsedUp) {
         size_t lastsFrames;
     };
     for (Case c : {Case{2.0f, kRampFrames / 2}, Case{0.5f, kRampFrames * 2}, Case{1.0f, kRampFrames}}) {
-        mixer().PlayOneShot(source, ramp, 1, 0, {c.pitch, 1});
+        mixer().PlayOneShot(source, ramp, 1, 0, {c.pitch});
         mixer().Advance(c.lastsFrames - 1);
         EXPECT_TRUE(mixer().IsPlaying(source)) << c.pitch;
         mixer().Advance(1);
@@ -73,10 +73,10 @@ TEST_F(AudioPitchTest, APitchedPlayEndsWhenItsClipIsUsedUp) {
         mixer().ReleaseFinished();
     }
     // Pieces of the mix meet seamlessly: 300 frames mixed in one go or in pieces sound the same.
-    mixer().PlayOneShot(source, ramp, 1, 0, {1.37f, 1});
+    mixer().PlayOneShot(source, ramp, 1, 0, {1.37f});
     std::vector<float> whole = MixLeft(300);
     mixer().Stop(source);
-    mixer().PlayOneShot(source, ramp, 1, 0, {1.37f, 1});
+    mixer().PlayOneShot(source, ramp, 1, 0, {1.37f});
     std::vector<float> pieces;
     for (size_t size : {7, 100, 193}) {
         std::vector<float> part = MixLeft(size);
@@ -85,18 +85,35 @@ TEST_F(AudioPitchTest, APitchedPlayEndsWhenItsClipIsUsedUp) {
     for (size_t i = 0; i < whole.size(); ++i) ASSERT_FLOAT_EQ(pieces[i], whole[i]) << i;
 }
 
+// A mix longer than one piece of reading: every frame is still read at the play's own rate.
+TEST_F(AudioPitchTest, ALongMixKeepsReadingAtThePlaysRate) {
+    constexpr size_t kLongFrames = 40000;
+    std::vector<float> samples(kLongFrames);
+    for (size_t k = 0; k < kLongFrames; ++k)
+        samples[k] = 0.7f * static_cast<float>(k) / kLongFrames;  // under the limiter
+    auto longRamp = AudioClip::FromSamples("long ramp", samples.data(), kLongFrames, 1, AudioClip::kMixFrequency);
+    for (float pitch : {0.5f, 1.37f, 2.0f, 3.1f}) {
+        SCOPED_TRACE(pitch);
+        mixer().PlayOneShot(source, longRamp, 1, 0, {pitch});
+        const size_t frames = static_cast<size_t>(static_cast<float>(kLongFrames - 2) / pitch);
+        std::vector<float> left = MixLeft(frames);
+        for (size_t i = 0; i < frames; i += 7)
+            ASSERT_NEAR(left[i], 0.7 * pitch * static_cast<double>(i) / kLongFrames, 1e-4) << "frame " << i;
+        mixer().Stop(source);
+    }
+}
+
 TEST_F(AudioPitchTest, TheRecordKeepsTheScaleAndShowsTheVariationWithBadValuesMadeSafe) {
     struct Case {
         PlayVariation asked;
-        float pitch, gain;
+        float pitch;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {{1.05f, 0.9f}, 1.05f, 0.9f},
-        {{100.0f, 1}, AudioMixer::kMaxPitch, 1},
-        {{0.0f, 1}, AudioMixer::kMinPitch, 1},
-        {{nan, nan}, 1, 0},
-        {{1, -2}, 1, 0},
+        {{1.05f}, 1.05f},
+        {{100.0f}, AudioMixer::kMaxPitch},
+        {{0.0f}, AudioMixer::kMinPitch},
+        {{nan}, 1},
     };
     for (const Case& c : cases) mixer().PlayOneShot(source, ramp, 0.5f, 0, c.asked);
     auto record = mixer().Record();
@@ -104,7 +121,6 @@ TEST_F(AudioPitchTest, TheRecordKeepsTheScaleAndShowsTheVariationWithBadValuesMa
     for (size_t i = 0; i < record.size(); ++i) {
         EXPECT_FLOAT_EQ(record[i].volumeScale, 0.5f) << i;
         EXPECT_FLOAT_EQ(record[i].pitch, cases[i].pitch) << i;
-        EXPECT_FLOAT_EQ(record[i].variationGain, cases[i].gain) << i;
     }
 }
 
@@ -113,7 +129,7 @@ TEST_F(AudioPitchTest, TheSourcesVariationIsAskedForEachOneShotAndNeverForItsMai
     source->oneShotVariation = [&](const AudioClip& clip) {
         ++asked;
         EXPECT_EQ(clip.name, "ramp");
-        return PlayVariation{1.25f, 0.5f};
+        return PlayVariation{1.25f};
     };
     source->clip = ramp;
     source->Play();
@@ -125,5 +141,5 @@ TEST_F(AudioPitchTest, TheSourcesVariationIsAskedForEachOneShotAndNeverForItsMai
     EXPECT_FLOAT_EQ(record[0].pitch, 1.0f) << "music keeps its pitch";
     EXPECT_FLOAT_EQ(record[1].pitch, 1.25f);
     EXPECT_FLOAT_EQ(record[1].volumeScale, 0.8f);
-    EXPECT_FLOAT_EQ(record[2].variationGain, 0.5f);
+    EXPECT_FLOAT_EQ(record[2].volumeScale, 1.0f);
 }

@@ -1,5 +1,6 @@
 #include "game/economy/CoinManager.h"
 
+#include <filesystem>
 #include <limits>
 
 #include "tests/game/FlowTestWorld.h"
@@ -52,6 +53,53 @@ TEST_F(CoinManagerTest, BalanceSurvivesANewRun) {
     StartEngine();  // quitting saves the dirty store
     CoinManager* wallet = CreateWallet(500);
     EXPECT_EQ(wallet->Coins(), 25);
+}
+
+// The wallet checks nothing: a balance below 0 in the store is the balance, and spending
+// callers see it as not enough.
+TEST_F(CoinManagerTest, AStoredBalanceIsTakenAsStoredBelowZeroIncluded) {
+    for (const int stored : {-50, -1, 0, 7}) {
+        SCOPED_TRACE(stored);
+        Store().SetInt("knife_COINS", stored);
+        CoinManager* wallet = CreateWallet(40);
+        EXPECT_EQ(wallet->Coins(), stored);
+        EXPECT_EQ(wallet->GetTotalCoins(), stored);
+        wallet->AddCoins(1);
+        EXPECT_EQ(wallet->Coins(), stored + 1);
+        StartEngine();
+    }
+}
+
+// A gift of 50 owed from 10 coins leads to 60. Its debt is settled as soon as the balance
+// reaches 60, so later runs neither pay it again nor give back what was spent after it.
+TEST_F(CoinManagerTest, AGiftsDebtIsSettledOnceTheBalanceReachesIt) {
+    const struct {
+        const char* name;
+        int coinsPaid;  // of the gift, and any apples after it, before the run ends
+        int spentAfter;
+        int balanceInLaterRuns;
+    } cases[] = {
+        {"paid in full, then spent", 50, 30, 30},
+        {"paid in full and an apple more, then spent", 51, 30, 31},
+        {"paid in full", 50, 0, 60},
+        {"cut short after 20 coins: the rest is paid once", 20, 0, 60},
+        {"cut short before the first coin", 0, 0, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.reset();  // a fresh folder for each case
+        std::filesystem::remove_all(folder);
+        StartEngine();
+        Store().SetInt("knife_COINS", 10);
+        CoinManager* wallet = CreateWallet();
+        wallet->OweGift(50);
+        for (int coin = 0; coin < c.coinsPaid; ++coin) wallet->AddCoins(1);
+        wallet->RemoveCoins(c.spentAfter);
+        for (int run = 0; run < 2; ++run) {
+            StartEngine();  // quitting saves the store
+            EXPECT_EQ(CreateWallet()->Coins(), c.balanceInLaterRuns) << "run " << run + 2;
+        }
+    }
 }
 
 TEST_F(CoinManagerTest, BalanceStopsAtTheEndsOfTheRange) {

@@ -69,7 +69,6 @@ TEST_F(FeedbackSoundsScenario, ThrowsAndHitsVaryAndTheHitRisesOverEachStage) {
     EXPECT_GE(low->pitch, 0.95f);
     EXPECT_LE(high->pitch, 1.05f);
     EXPECT_GT(high->pitch - low->pitch, 0.03f) << "no two throws alike";
-    for (const PlayRecord& play : throws) EXPECT_TRUE(play.variationGain <= 1 && play.variationGain >= 0.88f);
 
     // Between two breaks lies one stage: its last hit is higher than its first.
     std::vector<float> stagePitches;

@@ -135,20 +135,19 @@ TEST_F(StoredPreferences, SavedPointsTheTablesServeAreKeptAndUsed) {
 
 // ------------------------------------------------------------ coin balances out of range
 
-// No play stores a negative balance (spending is checked first): one read from the file
-// starts the run at 0 coins, and the file keeps it until the balance really changes.
-TEST_F(StoredPreferences, NegativeStoredBalanceReadsAsZeroWithOneWarningAndStaysStored) {
+// The wallet takes a stored balance as it is, below 0 included, and says nothing: the shop,
+// which checks every price against it, refuses to spend what is not there.
+TEST_F(StoredPreferences, NegativeStoredBalanceIsTakenAsStored) {
     StartWith({{"knife_COINS", -50}});
     PressPlay();
-    EXPECT_EQ(knifeByFernhollow::CoinManager::Instance()->Coins(), 0);
-    EXPECT_EQ(Screens()->coinsTxt->text, "0");
-    EXPECT_EQ(WarningsNaming("knife_COINS", -50), 1);
+    EXPECT_EQ(knifeByFernhollow::CoinManager::Instance()->Coins(), -50);
+    EXPECT_EQ(Screens()->coinsTxt->text, "-50");
+    EXPECT_EQ(WarningsNaming("knife_COINS", -50), 0);
     game->RunFrames(framesPerSecond);
     EXPECT_EQ(PlayerPrefs::GetInt("knife_COINS"), -50);
 
     knifeByFernhollow::CoinManager::Instance()->AddCoins(1);
-    EXPECT_EQ(PlayerPrefs::GetInt("knife_COINS"), 1) << "the next real change starts from 0";
-    EXPECT_EQ(WarningsNaming("knife_COINS", -50), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("knife_COINS"), -49) << "the next change starts from the stored balance";
 }
 
 TEST_F(StoredPreferences, BalanceStoredAsATextReadsAsZeroWithOneWarning) {
