@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <optional>
 #include <system_error>
 
@@ -15,7 +14,8 @@ namespace fs = std::filesystem;
 namespace {
 const char* const tempMark = ".tmp";
 
-std::string ErrnoText() { return std::strerror(errno); }
+// strerror's text, thread-safe: writes may run beside the main thread.
+std::string ErrnoText() { return std::generic_category().message(errno); }
 
 // Why the thing at `path` must not be replaced, or nothing when it is absent or a regular file.
 std::optional<std::string> RefusalOf(const fs::path& path) {
@@ -41,7 +41,7 @@ int CreateTemporary(const fs::path& path, fs::path& temporary) {
     const std::string stem = path.string() + tempMark + "-" + std::to_string(::getpid()) + "-";
     for (;;) {
         temporary = stem + std::to_string(calls++);
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
 }
@@ -78,10 +78,13 @@ void SyncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
+// A temporary file of this process is a write in progress (on another thread, or by another
+// writer of the same file), not a leftover.
 bool IsLeftoverName(const std::string& name, const std::string& target) {
     const std::string mark = target + tempMark;
     // "<name>.tmp" alone is what versions before unique names left behind.
-    return name == mark || name.rfind(mark + "-", 0) == 0;
+    if (name == mark) return true;
+    return name.rfind(mark + "-", 0) == 0 && name.rfind(mark + "-" + std::to_string(::getpid()) + "-", 0) != 0;
 }
 }  // namespace
 
