@@ -28,6 +28,6 @@ public:
 
     // Deletes the temporary files earlier writers of `path` left behind when they were killed.
     // Only for a caller that knows no other process writes `path` (it holds the folder's lock);
-    // this process's own temporary files are writes in progress, and stay.
+    // the temporary files this process is writing at the moment (on another thread) stay.
     static void RemoveLeftovers(const std::filesystem::path& path);
 };
