@@ -11,6 +11,7 @@
 #include "content/SceneDataError.h"
 #include "content/SceneDataLoader.h"
 #include "engine/core/Core.h"
+#include "engine/platform/ApplicationFolders.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/DeviceModule.h"
 #include "engine/platform/InputModule.h"
@@ -117,10 +118,9 @@ std::optional<int> Program::CheckAssetsFolder() const {
 std::optional<int> Program::CheckDataFolder() const {
     if (!options.dataDir) return std::nullopt;
     const std::filesystem::path folder = *options.dataDir;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (!error && std::filesystem::is_directory(folder, error)) return std::nullopt;
-    const std::string why = error ? error.message() : "Not a directory";
+    const std::error_code error = ApplicationFolders::MakeFolder(folder);
+    if (!error) return std::nullopt;
+    const std::string why = error.message();
     std::fprintf(stderr, "knifegame: --data-dir %s cannot be used as a folder: %s\n", folder.c_str(), why.c_str());
     return kBadInputStatus;
 }
@@ -260,8 +260,7 @@ bool Program::WritePng(const std::string& path) {
 
 // F12: a picture the player asked for; a failure is reported and does not end the run badly.
 void Program::SaveScreenshotToDataFolder() {
-    std::error_code error;
-    std::filesystem::create_directories(run->folders().data, error);
+    (void)ApplicationFolders::MakeFolder(run->folders().data);  // when it fails, the write says why
     // Two presses within a second keep both pictures; stdout carries only the summary line.
     const std::string path = StampedPath::Unused((run->folders().data / "screenshot-").string(), ".png").string();
     if (WritePng(path)) std::fprintf(stderr, "screenshot saved: %s\n", path.c_str());

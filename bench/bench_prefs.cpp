@@ -1,4 +1,5 @@
-// What saving costs: one save of a long-played game's preferences (with its two fsyncs), and how
+// What saving costs: one save of a long-played game's preferences (with its two fsyncs), what of
+// it the frame that starts a save during play pays (the rest runs on the store's thread), and how
 // many saves a stage of autoplay makes now that the store writes shortly after each change
 // (writes_per_stage; multiply by the save's time for the cost of a stage's saves). Run from a
 // release build: build/release/bench/bench_prefs (TMPDIR picks the disk the saves go to).
@@ -36,6 +37,30 @@ void BM_PreferenceStoreSave50Keys(benchmark::State& state) {
     fs::remove_all(folder);
 }
 BENCHMARK(BM_PreferenceStoreSave50Keys)->Unit(benchmark::kMicrosecond);
+
+// What a save costs the frame that starts it during play: the values composed and handed to the
+// store's writer thread. The write itself (timed above) runs beside the frames and is waited for
+// outside the timing.
+void BM_PreferenceStoreStartSave50Keys(benchmark::State& state) {
+    const fs::path folder = fs::temp_directory_path() / ("knife-bench-start-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    {
+        PreferenceStore store(folder);
+        for (int i = 0; i < 24; ++i) store.SetInt("KNIFE_" + std::to_string(i), i);
+        for (int i = 0; i < 25; ++i) store.SetString("text_" + std::to_string(i), "value number " + std::to_string(i));
+        int round = 0;
+        for (auto _ : state) {
+            store.SetInt("knife_COINS", ++round);
+            store.StartSave();
+            state.PauseTiming();
+            store.WaitForSaves();
+            if (store.IsDirty()) state.SkipWithError("save failed");
+            state.ResumeTiming();
+        }
+    }
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_PreferenceStoreStartSave50Keys)->Unit(benchmark::kMicrosecond);
 
 // Every save renames a new file over prefs.json, so each write shows as a new inode.
 ino_t InodeOf(const fs::path& file) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 
 // Where an application keeps its persistent data and its cache. Resolve follows the XDG base
 // directory rules: $XDG_DATA_HOME/<name> and $XDG_CACHE_HOME/<name>, else ~/.local/share/<name>
@@ -18,4 +19,9 @@ struct ApplicationFolders {
     static ApplicationFolders Resolve(const std::string& applicationName,
                                       const std::optional<std::filesystem::path>& chosenDataFolder,
                                       const Environment& environment = std::getenv);
+
+    // Makes `folder` and whichever of its parents are missing, each one 0700: what the game keeps
+    // is the player's alone (the XDG base-directory rule). Folders that exist keep their
+    // permissions: those the user made are the user's to set. Empty when `folder` is a folder now.
+    static std::error_code MakeFolder(const std::filesystem::path& folder);
 };

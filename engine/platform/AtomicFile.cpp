@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
+#include <mutex>
 #include <optional>
+#include <set>
+#include <string>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -15,7 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 const char* const tempMark = ".tmp";
 
-std::string ErrnoText() { return std::strerror(errno); }
+// strerror's text, thread-safe: writes may run beside the main thread.
+std::string ErrnoText() { return std::generic_category().message(errno); }
 
 // Why the thing at `path` must not be replaced, or nothing when it is absent or a regular file.
 std::optional<std::string> RefusalOf(const fs::path& path) {
@@ -34,15 +37,42 @@ std::optional<std::string> RefusalOf(const fs::path& path) {
     return std::string("it is ") + kind + ", and only a regular file is replaced";
 }
 
-// A new, empty temporary file beside `path`. A name already taken (a leftover of a killed
-// process that had this one's id) is skipped, never reused.
+// The temporary files this process is writing now, by name (each name is this process's own):
+// no leftovers, whichever thread looks at the folder meanwhile.
+struct WritesInProgress {
+    std::mutex mutex;
+    std::set<std::string> names;
+};
+
+WritesInProgress& InProgress() {
+    static WritesInProgress writes;
+    return writes;
+}
+
+void EndWrite(const fs::path& temporary) {
+    WritesInProgress& writes = InProgress();
+    std::lock_guard<std::mutex> guard(writes.mutex);
+    writes.names.erase(temporary.filename().string());
+}
+
+// A new, empty temporary file beside `path`, counted as in progress until EndWrite. A name
+// already taken (a leftover of a killed process that had this one's id) is skipped, never reused.
 int CreateTemporary(const fs::path& path, fs::path& temporary) {
     static std::atomic<unsigned long long> calls{0};
     const std::string stem = path.string() + tempMark + "-" + std::to_string(::getpid()) + "-";
     for (;;) {
         temporary = stem + std::to_string(calls++);
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        {
+            WritesInProgress& writes = InProgress();
+            std::lock_guard<std::mutex> guard(writes.mutex);
+            writes.names.insert(temporary.filename().string());
+        }
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) return fd;
+        const int error = errno;
+        EndWrite(temporary);
+        errno = error;
+        if (error != EEXIST) return fd;
     }
 }
 
@@ -107,8 +137,9 @@ bool AtomicFile::Write(const fs::path& path, std::string_view bytes, std::string
     if (!failure) failure = RefusalOf(path);
     if (!failure && ::rename(temporary.c_str(), path.c_str()) != 0)
         failure = "cannot rename the temporary file " + temporary.string() + " over it: " + ErrnoText();
+    if (failure) ::unlink(temporary.c_str());
+    EndWrite(temporary);
     if (failure) {
-        ::unlink(temporary.c_str());
         problem = *failure;
         return false;
     }
@@ -120,8 +151,11 @@ void AtomicFile::RemoveLeftovers(const fs::path& path) {
     const std::string target = path.filename().string();
     std::error_code error;
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    WritesInProgress& writes = InProgress();
+    std::lock_guard<std::mutex> guard(writes.mutex);
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        if (!IsLeftoverName(entry->path().filename().string(), target)) continue;
+        const std::string name = entry->path().filename().string();
+        if (!IsLeftoverName(name, target) || writes.names.count(name)) continue;
         std::error_code ignored;
         if (entry->is_regular_file(ignored) && !entry->is_symlink(ignored)) fs::remove(entry->path(), ignored);
     }

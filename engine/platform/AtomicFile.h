@@ -12,7 +12,8 @@
 // disk, a read-only folder) the old file is left byte for byte and the temporary file is gone.
 //
 // Only a regular file is replaced: a folder, symbolic link, FIFO, device or socket at the path
-// is refused and nothing is renamed over it.
+// is refused and nothing is renamed over it. The file written is its owner's alone (0600): what
+// the game writes is the player's progress and pictures.
 class AtomicFile {
 public:
     // True when `path` holds `bytes`. Otherwise false with `problem` set to a phrase that
@@ -26,7 +27,7 @@ public:
                       const std::function<void()>& beforeRename);
 
     // Deletes the temporary files earlier writers of `path` left behind when they were killed.
-    // Only for a caller that knows no other writer of `path` is running (it holds the folder's
-    // lock).
+    // Only for a caller that knows no other process writes `path` (it holds the folder's lock);
+    // the temporary files this process is writing at the moment (on another thread) stay.
     static void RemoveLeftovers(const std::filesystem::path& path);
 };

@@ -98,8 +98,7 @@ std::string DeviceModule::temporaryCachePath() { return EnsureFolder(cacheFolder
 std::string DeviceModule::persistentDataPath() { return EnsureFolder(dataFolder); }
 
 std::string DeviceModule::EnsureFolder(const std::string& folder) {
-    std::error_code error;
-    if (!fs::is_directory(folder, error) && !fs::create_directories(folder, error) && error)
+    if (const std::error_code error = ApplicationFolders::MakeFolder(folder))
         Log::Warning("cannot create the folder " + folder + ": " + error.message());
     return folder;
 }

@@ -12,7 +12,10 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/platform/ApplicationFolders.h"
 #include "engine/platform/FolderInUseError.h"
+#include "engine/platform/LockFileError.h"
+#include "engine/platform/RegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -26,16 +29,37 @@ std::map<FileId, std::weak_ptr<FolderLock>>& HeldLocks() {
     return held;
 }
 
-// Read-only when the folder is: a lock file that already exists can still be locked.
+// Read-only when the folder is: a lock file that already exists can still be locked. A link is
+// never followed (it would lock and write whatever it names), nor a FIFO waited on.
 int OpenLockFile(const fs::path& file, bool& writable) {
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    constexpr int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | flags, 0600);
     writable = fd >= 0;
     if (writable) return fd;
     const int createError = errno;
-    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    fd = ::open(file.c_str(), O_RDONLY | flags);
     // No lock file to fall back on: why none could be made says more than that none is there.
     if (fd < 0 && errno == ENOENT) errno = createError;
     return fd;
+}
+
+[[noreturn]] void RefuseLockFile(const fs::path& file, const std::string& what) {
+    throw LockFileError("the lock file " + file.string() + " is " + what +
+                        "; only a regular file of the folder's own is used as a lock: remove it and start again");
+}
+
+// A lock file must be a regular file with no other name: the holder writes its process id into it.
+void RefuseUnlessOwnFile(const fs::path& file, const struct stat& status) {
+    if (!S_ISREG(status.st_mode)) RefuseLockFile(file, RegularFile::KindOf(status.st_mode));
+    if (status.st_nlink > 1) RefuseLockFile(file, "a hard link, a second name of another file");
+}
+
+// What stands at `file` when it could not be opened: a link (refused, not followed) or another
+// kind of thing that is not a file, such as a socket. Nothing there, or a regular file the
+// process may not open, is no refusal.
+void RefuseWhatCannotBeOpened(const fs::path& file) {
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) RefuseUnlessOwnFile(file, status);
 }
 
 // The holder writes its process id into the file, so the one refused can name it. Best effort:
@@ -64,14 +88,25 @@ std::shared_ptr<FolderLock> FolderLock::Unlocked(const fs::path& folder, int err
 }
 
 std::shared_ptr<FolderLock> FolderLock::Take(const fs::path& folder) {
+    const fs::path file = folder / fileName;
     bool writable = false;
-    const int fd = OpenLockFile(folder / fileName, writable);
-    if (fd < 0) return Unlocked(folder, errno);
+    const int fd = OpenLockFile(file, writable);
+    if (fd < 0) {
+        const int error = errno;
+        RefuseWhatCannotBeOpened(file);
+        return Unlocked(folder, error);
+    }
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
         const int error = errno;
         ::close(fd);
         return Unlocked(folder, error);
+    }
+    try {
+        RefuseUnlessOwnFile(file, status);
+    } catch (const LockFileError&) {
+        ::close(fd);
+        throw;
     }
     auto& held = HeldLocks();
     std::erase_if(held, [](const auto& entry) { return entry.second.expired(); });
@@ -106,17 +141,16 @@ bool FolderLock::Keep() {
 bool FolderLock::StillOnDisk() const {
     struct stat onDisk {};
     struct stat held {};
-    return ::stat((folder / fileName).c_str(), &onDisk) == 0 && ::fstat(fd, &held) == 0 && IdOf(onDisk) == IdOf(held);
+    return ::lstat((folder / fileName).c_str(), &onDisk) == 0 && ::fstat(fd, &held) == 0 && IdOf(onDisk) == IdOf(held);
 }
 
 // Only a lock file made anew here is taken: one already standing was made by another instance
 // after ours went, and whatever it wrote since is its own.
 bool FolderLock::TakeAgain() {
     const fs::path file = folder / fileName;
-    std::error_code folderError;
-    fs::create_directories(folder, folderError);
+    (void)ApplicationFolders::MakeFolder(folder);  // when it fails, so does the create, which says why
     const int fresh =
-        ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0644);
+        ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0600);
     struct stat status {};
     if (fresh >= 0 && ::flock(fresh, LOCK_EX | LOCK_NB) == 0 && ::fstat(fresh, &status) == 0) {
         RecordHolder(fresh);
@@ -138,7 +172,7 @@ void FolderLock::WarnOfLostFolder(int error) const {
     const fs::path file = folder / fileName;
     std::string why;
     if (error == EEXIST || error == EWOULDBLOCK) {
-        const int other = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        const int other = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
         const bool running = other >= 0 && ::flock(other, LOCK_SH | LOCK_NB) != 0;
         const std::string holder = other >= 0 ? HolderOf(other) : "";
         if (other >= 0) ::close(other);

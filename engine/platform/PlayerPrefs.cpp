@@ -48,5 +48,5 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
 }
 
 void PlayerPrefs::Save() {
-    if (PreferenceStore* store = CurrentStore()) store->Save();
+    if (PreferenceStore* store = CurrentStore()) store->StartSave();
 }

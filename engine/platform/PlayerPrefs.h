@@ -12,6 +12,6 @@ public:
     static void SetString(const std::string& key, const std::string& value);
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
-    // Writes the store to the disk now.
+    // Starts writing the store to the disk now, without waiting for it (see PreferencesModule).
     static void Save();
 };

@@ -1,10 +1,13 @@
 #include "engine/platform/PreferenceStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/ApplicationFolders.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/FolderInUseError.h"
 #include "engine/platform/RegularFile.h"
 #include "engine/platform/StampedPath.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -55,6 +58,22 @@ std::string AsStoredText(const std::string& text) {
     return Json::parse(quoted).get<std::string>();
 }
 
+// The regular file a link at `path` names, resolved; empty when `path` is no such link.
+fs::path LinkedFile(const fs::path& path) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error))) return {};
+    const fs::path target = fs::canonical(path, error);
+    return !error && fs::is_regular_file(fs::symlink_status(target, error)) ? target : fs::path();
+}
+
+// The parser takes a NUL byte for the end of its input: what follows one would be dropped unseen.
+std::optional<std::string> BytesAfterTheValue(const std::string& content) {
+    const size_t nul = content.find('\0');
+    if (nul == std::string::npos) return std::nullopt;
+    return "it has " + std::to_string(content.size() - nul) +
+           " bytes after its JSON value, from a NUL byte at offset " + std::to_string(nul) + " on";
+}
+
 bool IsStorableInt(const Json& value) {
     if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX);
     if (value.is_number_integer()) {
@@ -65,15 +84,33 @@ bool IsStorableInt(const Json& value) {
 }
 }  // namespace
 
-PreferenceStore::PreferenceStore(fs::path folderPath) : folder(std::move(folderPath)) {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) Log::Warning("cannot create the preferences folder " + folder.string() + ": " + error.message());
+PreferenceStore::PreferenceStore(fs::path folderPath)
+    : folder(std::move(folderPath)), writer([this](const std::string& content) { return WriteContent(content); }) {
+    if (const std::error_code error = ApplicationFolders::MakeFolder(folder))
+        Log::Warning("cannot create the preferences folder " + folder.string() + ": " + error.message());
     lock = FolderLock::Take(folder);
+    LockLinkedStore();
     // Holding the lock, no other writer of the file can be running: its temporary files are
     // leftovers of killed saves.
     AtomicFile::RemoveLeftovers(FilePath());
     Load();
+}
+
+// Where prefs.json links to a file in another folder, saves write there: that folder is locked
+// as this one is, so two data folders linking to one file cannot both write it.
+void PreferenceStore::LockLinkedStore() {
+    storeLock = lock;
+    std::error_code error;
+    storeFolder = fs::weakly_canonical(folder, error);
+    const fs::path linked = LinkedFile(FilePath());
+    if (linked.empty()) return;
+    storeFolder = linked.parent_path();
+    try {
+        storeLock = FolderLock::Take(storeFolder);
+    } catch (const FolderInUseError& inUse) {
+        throw FolderInUseError(FilePath().string() + " links to " + linked.string() + ": " + inUse.what());
+    }
+    if (storeLock->Held()) AtomicFile::RemoveLeftovers(linked);
 }
 
 fs::path PreferenceStore::FilePath() const { return folder / fileName; }
@@ -113,13 +150,13 @@ void PreferenceStore::SetString(const std::string& key, const std::string& value
 bool PreferenceStore::HasKey(const std::string& key) const { return values.count(AsStoredText(key)) > 0; }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
-    if (values.erase(AsStoredText(key)) > 0) dirty = true;
+    if (values.erase(AsStoredText(key)) > 0) ++changes;
 }
 
 void PreferenceStore::DeleteAll() {
     if (values.empty()) return;
     values.clear();
-    dirty = true;
+    ++changes;
 }
 
 void PreferenceStore::Store(const std::string& key, Value value) {
@@ -128,33 +165,85 @@ void PreferenceStore::Store(const std::string& key, Value value) {
         if (slot->second == value) return;  // an unchanged value costs no write
         slot->second = std::move(value);
     }
-    dirty = true;
+    ++changes;
 }
 
-bool PreferenceStore::Save() { return Write(false); }
+bool PreferenceStore::Save() { return WriteNow(false); }
 
-bool PreferenceStore::SaveIfDirty() { return !dirty || Write(false); }
+bool PreferenceStore::SaveIfDirty() {
+    WaitForSaves();
+    return !IsDirty() || WriteNow(false);
+}
 
-bool PreferenceStore::SaveBeforeExit() { return !dirty || Write(true); }
+bool PreferenceStore::SaveBeforeExit() {
+    WaitForSaves();
+    return !IsDirty() || WriteNow(true);
+}
 
-bool PreferenceStore::Write(bool last) {
-    if (!lock->Keep()) return false;  // the lock has said once why nothing is written any more
-    std::string error;
-    if (!WriteFile(error)) {
+void PreferenceStore::StartSave() {
+    CollectFinishedSaves();
+    std::optional<std::string> content = Compose(false);
+    if (!content) return;
+    handedOver = changes;
+    writer.Hand(changes, std::move(*content));
+}
+
+void PreferenceStore::StartSaveIfDirty() {
+    CollectFinishedSaves();
+    if (NeedsSave()) StartSave();
+}
+
+void PreferenceStore::CollectFinishedSaves() {
+    for (const BackgroundWriter::Outcome& outcome : writer.TakeFinished()) Report(outcome.id, outcome.problem, false);
+}
+
+void PreferenceStore::WaitForSaves() {
+    writer.WaitUntilIdle();
+    CollectFinishedSaves();
+}
+
+bool PreferenceStore::WriteNow(bool last) {
+    WaitForSaves();
+    std::optional<std::string> content = Compose(last);
+    if (!content) return false;
+    handedOver = changes;
+    return Report(changes, WriteContent(*content), last);
+}
+
+// The file's next bytes, or nothing when none are to be written: the lock has said once why
+// nothing is written any more, or the values are beyond the limits (reported as a failed save).
+std::optional<std::string> PreferenceStore::Compose(bool last) {
+    if (!lock->Keep() || !storeLock->Keep()) return std::nullopt;
+    std::string content = Serialize();
+    // A file the next start would set aside as damaged is not written: the old one stays.
+    if (const auto beyond = BeyondLimits(values.size(), content.size())) {
+        Report(changes,
+               "the values (" + std::to_string(values.size()) + " keys, " + std::to_string(content.size()) +
+                   " bytes) are more than a later start would load (" + *beyond + ")",
+               last);
+        return std::nullopt;
+    }
+    return content;
+}
+
+// The outcome of the save made at change count `saved`; true when it succeeded.
+bool PreferenceStore::Report(std::uint64_t saved, const std::optional<std::string>& problem, bool last) {
+    if (problem) {
         if (last) {
-            Log::Warning("cannot save preferences to " + FilePath().string() + ": " + error +
+            Log::Warning("cannot save preferences to " + FilePath().string() + ": " + *problem +
                          "; this run's progress could not be saved");
         } else if (!saveFailing) {
             // One warning per failing streak: a full disk would otherwise repeat it at every save.
-            Log::Warning("cannot save preferences to " + FilePath().string() + ": " + error +
+            Log::Warning("cannot save preferences to " + FilePath().string() + ": " + *problem +
                          "; the values stay in memory and the next save tries again");
         }
         saveFailing = true;
+        if (handedOver == saved) handedOver = onDisk;  // nothing newer is on its way: the next save tries again
         return false;
     }
     if (saveFailing) Log::Info("preferences saved to " + FilePath().string() + " again");
     saveFailing = false;
-    dirty = false;
+    onDisk = std::max(onDisk, saved);
     return true;
 }
 
@@ -178,31 +267,25 @@ std::optional<std::string> PreferenceStore::BeyondLimits(size_t keys, size_t byt
     return std::nullopt;
 }
 
-bool PreferenceStore::WriteFile(std::string& error) const {
-    std::error_code folderError;
-    fs::create_directories(folder, folderError);  // the folder may have been removed meanwhile
-    if (folderError) {
-        error = "cannot create the folder: " + folderError.message();
-        return false;
-    }
-    const std::string content = Serialize();
-    // A file the next start would set aside as damaged is not written: the old one stays.
-    if (const auto beyond = BeyondLimits(values.size(), content.size())) {
-        error = "the values (" + std::to_string(values.size()) + " keys, " + std::to_string(content.size()) +
-                " bytes) are more than a later start would load (" + *beyond + ")";
-        return false;
-    }
-    return AtomicFile::Write(WriteTarget(), content, error);
+std::optional<std::string> PreferenceStore::WriteContent(const std::string& content) const {
+    // The folder may have been removed meanwhile.
+    if (const std::error_code error = ApplicationFolders::MakeFolder(folder))
+        return "cannot create the folder: " + error.message();
+    std::string problem;
+    const fs::path target = WriteTarget(problem);
+    if (target.empty() || !AtomicFile::Write(target, content, problem)) return problem;
+    return std::nullopt;
 }
 
-// A link to a regular file (the player's own arrangement) is kept: the file it names is replaced.
-// Anything else at the path goes to AtomicFile, which refuses what it must not replace.
-fs::path PreferenceStore::WriteTarget() const {
-    const fs::path path = FilePath();
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
-    const fs::path target = fs::canonical(path, error);
-    return !error && fs::is_regular_file(fs::symlink_status(target, error)) ? target : path;
+// A link to a regular file (the player's own arrangement) is kept: the file it names is replaced,
+// when it is in the folder locked for it at the start. Anything else at the path goes to
+// AtomicFile, which refuses what it must not replace.
+fs::path PreferenceStore::WriteTarget(std::string& problem) const {
+    const fs::path linked = LinkedFile(FilePath());
+    if (linked.empty()) return FilePath();
+    if (linked.parent_path() == storeFolder) return linked;
+    problem = "it links to " + linked.string() + " now, outside the folders this run has locked";
+    return {};
 }
 
 fs::path PreferenceStore::SetAsidePath() const { return StampedPath::Unused(FilePath().string() + damagedSuffix, ""); }
@@ -217,7 +300,8 @@ void PreferenceStore::Load() {
     if (const auto content = RegularFile::Read(path, problem, maxFileBytes)) {
         try {
             parsed = Json::parse(*content);
-            if (!parsed.is_object()) problem = "it is not a JSON object";
+            if (const auto trailing = BytesAfterTheValue(*content)) problem = *trailing;
+            else if (!parsed.is_object()) problem = "it is not a JSON object";
             else if (const auto beyond = BeyondLimits(parsed.size(), content->size())) problem = "it has " + *beyond;
         } catch (const Json::exception& error) {  // a syntax error, or a number beyond double range
             problem = error.what();

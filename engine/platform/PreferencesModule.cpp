@@ -7,7 +7,7 @@
 PreferencesModule::PreferencesModule(std::filesystem::path folder) : store(std::move(folder)) {}
 
 void PreferencesModule::PersistNow() {
-    store.SaveIfDirty();
+    store.StartSaveIfDirty();
     dirtySince.reset();
 }
 
@@ -15,7 +15,8 @@ void PreferencesModule::SceneLoading() { PersistNow(); }
 
 // A failed save starts a new wait, so a full disk is tried again at the same pace, not every frame.
 void PreferencesModule::FrameEnded() {
-    if (!store.IsDirty()) {
+    store.CollectFinishedSaves();
+    if (!store.NeedsSave()) {
         dirtySince.reset();
         return;
     }

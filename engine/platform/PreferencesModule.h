@@ -14,7 +14,9 @@
 //   or is minimised, the page is hidden);
 // - before every scene load;
 // - when the application quits (the last save, whose failure says the run's progress is lost).
-// PlayerPrefs reaches the store through the engine's module list.
+// Each save but the last is written in the background (PreferenceStore::StartSave), so no frame
+// waits for the disk; the last one waits for those before it and is written before the quit
+// goes on. PlayerPrefs reaches the store through the engine's module list.
 class PreferencesModule : public EngineModule {
 public:
     // Long enough to gather the changes of one moment of play into one write, short enough that
@@ -27,7 +29,8 @@ public:
 
     PreferenceStore& Store() { return store; }
 
-    // Saves what is dirty now: the game may not get another frame.
+    // Starts saving what is dirty now: the game may not get another frame. (In the browser,
+    // which has no threads here, the save is written before this returns.)
     void PersistNow();
     // True when the run's last save failed: its progress is lost.
     bool LastSaveFailed() const { return lastSaveFailed; }

@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Program.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/PreferencesModule.h"
 #include "engine/render/WindowEvent.h"
 #include "tests/engine/FileTrouble.h"
 
@@ -35,6 +37,8 @@ TEST(ProgramOutOfSightTest, LosingFocusOrBeingHiddenSavesAtOnce) {
         WindowEvent event;
         event.type = type;
         program.HandleWindowEvent(event);
+        // The save starts there and then, and is written beside the game: no frame runs meanwhile.
+        Engine::Current().GetModule<PreferencesModule>()->Store().WaitForSaves();
         const nlohmann::json saved = SavedPrefs(data.Path());
         ASSERT_TRUE(saved.is_object()) << ReadBytes(data / "prefs.json");
         EXPECT_EQ(saved.value("knife_COINS", 0), 41);

@@ -1,11 +1,13 @@
 // The program's doors that need a run going on: the signals that end it, a second instance on
-// its data folder, and a preference file that is no regular file.
+// its data folder (or on a file linked from it), a lock or preference file that is no regular
+// file, and who may read what the run keeps.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
@@ -141,5 +143,85 @@ TEST_F(ProgramSafetyTest, APreferenceFileThatIsAFifoOrALinkToADeviceIsSetAsideWi
             setAside = setAside || entry.path().filename().string().rfind("prefs.json.damaged-", 0) == 0;
         EXPECT_TRUE(setAside) << "not set aside";
     }
+}
+// A lock file that names something else is refused before the run touches it: the process id
+// the lock holds would otherwise be written wherever the link points.
+TEST_F(ProgramSafetyTest, ALockFileThatIsALinkOrAFifoEndsTheRunWithOneAndTouchesNothing) {
+    const fs::path victim = scratch / "victim.txt";
+    const fs::path nowhere = scratch / "made-through-the-link";
+    const std::pair<const char*, std::function<void(const fs::path&)>> cases[] = {
+        {"a symbolic link", [&](const fs::path& lock) { fs::create_symlink(victim, lock); }},
+        {"a symbolic link", [&](const fs::path& lock) { fs::create_symlink(nowhere, lock); }},
+        {"a FIFO", [](const fs::path& lock) { ::mkfifo(lock.c_str(), 0600); }},
+    };
+    for (const auto& [kind, make] : cases) {
+        SCOPED_TRACE(kind);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        WriteBytes(victim, "the player's notes\n");
+        make(data / "instance.lock");
+        const ProgramProcess::Result result = program.Run({"--headless", "--frames", "2", "--data-dir", data.string()});
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_NE(result.err.find("knifegame: the lock file " + (data / "instance.lock").string() + " is " + kind),
+                  std::string::npos)
+            << result.err;
+        EXPECT_EQ(result.out, "") << "the refused run played";
+        EXPECT_EQ(ReadBytes(victim), "the player's notes\n");
+        EXPECT_EQ(TypeAt(nowhere), fs::file_type::not_found);
+        EXPECT_EQ(TypeAt(data / "prefs.json"), fs::file_type::not_found);
+    }
+}
+
+// Two data folders whose prefs.json is one file: the second run is refused while the first plays,
+// as on one folder, instead of both writing the file in turn.
+TEST_F(ProgramSafetyTest, ASecondRunOnAPreferenceFileLinkedFromAnotherDataFolderIsRefused) {
+    const fs::path linking = scratch / "linking";
+    fs::create_directories(data);
+    fs::create_directories(linking);
+    WriteBytes(data / "prefs.json", "{\"knife_COINS\": 1000}\n");
+    fs::create_symlink(data / "prefs.json", linking / "prefs.json");
+    BackgroundRun first(program, {"--headless", "--autoplay", "--data-dir", data.string()});
+    ASSERT_TRUE(HasStartedPlaying(data, first.Pid()));
+
+    const ProgramProcess::Result second = other.Run({"--headless", "--autoplay", "--data-dir", linking.string()});
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.err.find("knifegame: " + (linking / "prefs.json").string() + " links to " +
+                              (fs::canonical(data) / "prefs.json").string() + ": another instance (process " +
+                              std::to_string(first.Pid()) + ") is already using the folder"),
+              std::string::npos)
+        << second.err;
+    EXPECT_EQ(second.out, "") << "the refused run played";
+}
+
+fs::perms PermissionsOf(const fs::path& path) { return fs::symlink_status(path).permissions(); }
+
+// What a run keeps is the player's alone: the folders it makes are 0700 (the parents of the XDG
+// folder too) and its files 0600. A folder the user made keeps its permissions.
+TEST_F(ProgramSafetyTest, TheDataARunKeepsIsReadableByThePlayerAlone) {
+    const fs::perms ownerFile = fs::perms::owner_read | fs::perms::owner_write;
+    const fs::path made = scratch / "made" / "data";
+    ProgramProcess::Result result = program.Run({"--headless", "--frames", "5", "--data-dir", made.string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(PermissionsOf(scratch / "made"), fs::perms::owner_all);
+    EXPECT_EQ(PermissionsOf(made), fs::perms::owner_all);
+    for (const char* file : {"prefs.json", "instance.lock"}) EXPECT_EQ(PermissionsOf(made / file), ownerFile) << file;
+
+    const fs::path home = scratch / "first" / "home";  // the runner's $HOME, without XDG folders
+    fs::remove_all(home / ".local");
+    result = program.Run({"--headless", "--frames", "5"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    for (const fs::path& folder : {home / ".local", home / ".local" / "share", home / ".local" / "share" / "knifegame"})
+        EXPECT_EQ(PermissionsOf(folder), fs::perms::owner_all) << folder;
+    EXPECT_EQ(PermissionsOf(home / ".local" / "share" / "knifegame" / "prefs.json"), ownerFile);
+
+    const fs::path usersOwn = scratch / "users-own";
+    fs::create_directories(usersOwn);
+    fs::permissions(usersOwn, fs::perms(0755));
+    WriteBytes(usersOwn / "prefs.json", "{\"knife_COINS\": 3}\n");
+    fs::permissions(usersOwn / "prefs.json", fs::perms(0644));
+    result = program.Run({"--headless", "--frames", "5", "--data-dir", usersOwn.string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(PermissionsOf(usersOwn), fs::perms(0755)) << "the user's folder was changed";
+    EXPECT_EQ(PermissionsOf(usersOwn / "prefs.json"), ownerFile) << "the saved file is readable by others";
 }
 }  // namespace

@@ -3,7 +3,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <vector>
 
+#include "FileTrouble.h"
 #include "engine/platform/ApplicationFolders.h"
 
 namespace fs = std::filesystem;
@@ -66,4 +69,25 @@ TEST(ApplicationFoldersHome, WithoutHomeTheAccountsHomeFolderIsUsed) {
     EXPECT_TRUE(folders.data.is_absolute()) << folders.data;
     EXPECT_EQ(folders.data.filename(), "app");
     EXPECT_EQ(folders.data.parent_path().filename(), "share");
+}
+
+// A file where a folder of the path should be: the error says so, and nothing is made past it.
+TEST(ApplicationFoldersMake, AFileOnTheWayIsAnErrorAndNothingIsMadeBeyondIt) {
+    const fileTrouble::OwnedScratchFolder scratch("make-folder");
+    fileTrouble::WriteBytes(scratch / "a_file", "not a folder");
+    for (const fs::path& wanted : {scratch / "a_file", scratch / "a_file" / "data" / "knifegame"}) {
+        SCOPED_TRACE(wanted.string());
+        const std::error_code error = ApplicationFolders::MakeFolder(wanted);
+        EXPECT_EQ(error, std::make_error_code(std::errc::not_a_directory)) << error.message();
+    }
+    EXPECT_EQ(scratch.Names(), std::vector<std::string>{"a_file"});
+    EXPECT_EQ(fileTrouble::ReadBytes(scratch / "a_file"), "not a folder");
+}
+
+TEST(ApplicationFoldersMake, AFolderThatIsThereAlreadyIsAFolderAsItWas) {
+    const fileTrouble::OwnedScratchFolder scratch("make-folder");
+    fs::permissions(scratch.Path(), fs::perms(0751));
+    EXPECT_FALSE(ApplicationFolders::MakeFolder(scratch.Path()));
+    EXPECT_FALSE(ApplicationFolders::MakeFolder(scratch.Path() / ""));
+    EXPECT_EQ(fs::status(scratch.Path()).permissions(), fs::perms(0751));
 }

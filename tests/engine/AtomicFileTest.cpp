@@ -176,6 +176,19 @@ TEST(AtomicFileTest, RemovingLeftoversTakesOnlyTheTemporaryFilesOfThatFile) {
     EXPECT_EQ(ReadBytes(target), "kept");
 }
 
+// A second store of the folder opened while the first one's save runs on its thread: the write
+// in progress is no leftover, though one an earlier process with this id left is.
+TEST(AtomicFileTest, RemovingLeftoversSparesTheWritesThisProcessHasInProgress) {
+    OwnedScratchFolder folder("atomic");
+    const fs::path target = folder / "prefs.json";
+    const std::string stale = "prefs.json.tmp-" + std::to_string(::getpid()) + "-999999999";
+    WriteBytes(folder / stale, "left by an earlier process with this id");
+    std::string problem;
+    EXPECT_TRUE(AtomicFile::Write(target, "new", problem, [&] { AtomicFile::RemoveLeftovers(target); })) << problem;
+    EXPECT_EQ(ReadBytes(target), "new");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"prefs.json"});
+}
+
 TEST(AtomicFileTest, WritersInSeveralProcessesAtOnceAllSucceedAndTheFileIsOneOfTheirs) {
     OwnedScratchFolder folder("atomic");
     const fs::path target = folder / "prefs.json";

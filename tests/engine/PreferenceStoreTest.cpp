@@ -237,7 +237,13 @@ TEST_F(PreferenceStoreTest, OnlyRealChangesMakeTheStoreDirty) {
     EXPECT_EQ(PreferenceStore(folder).GetInt("coins"), 10);
 }
 
-TEST_F(PreferenceStoreTest, MissingFolderIsCreatedWithItsParents) {
+fs::perms PermissionsOf(const fs::path& path) { return fs::symlink_status(path).permissions(); }
+
+// What the game keeps is the player's alone: folders it makes are 0700, its files 0600. A folder
+// that was there already keeps the permissions its maker gave it.
+TEST_F(PreferenceStoreTest, MissingFolderIsCreatedWithItsParentsForItsOwnerAlone) {
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms(0755));
     const fs::path nested = folder / "a" / "b" / "knifegame";
     PreferenceStore store(nested);
     EXPECT_TRUE(fs::is_directory(nested));
@@ -245,6 +251,23 @@ TEST_F(PreferenceStoreTest, MissingFolderIsCreatedWithItsParents) {
     EXPECT_TRUE(store.Save());
     EXPECT_TRUE(fs::exists(nested / "prefs.json"));
     EXPECT_TRUE(warnings.empty()) << AllWarnings();
+
+    EXPECT_EQ(PermissionsOf(folder), fs::perms(0755)) << "a folder made before was changed";
+    for (const fs::path& made : {folder / "a", folder / "a" / "b", nested})
+        EXPECT_EQ(PermissionsOf(made), fs::perms::owner_all) << made;
+    for (const char* file : {"prefs.json", "instance.lock"})
+        EXPECT_EQ(PermissionsOf(nested / file), fs::perms::owner_read | fs::perms::owner_write) << file;
+}
+
+// A file an earlier version wrote readable by everyone is the player's alone once saved again.
+TEST_F(PreferenceStoreTest, ASaveLeavesTheFileForItsOwnerAlone) {
+    fs::create_directories(folder);
+    WriteBytes(PrefsFile(), "{\"knife_COINS\": 5}");
+    fs::permissions(PrefsFile(), fs::perms(0644));
+    PreferenceStore store(folder);
+    store.SetInt("knife_COINS", 6);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(PermissionsOf(PrefsFile()), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(PreferenceStoreTest, FolderRemovedWhileRunningIsRecreatedOnSave) {
@@ -326,6 +349,9 @@ TEST_F(PreferenceStoreTest, DamagedFileIsSetAsideUntouchedAndDefaultsAreRead) {
         {"null", "null"},
         {"invalid UTF-8 inside a string", "{\"a\": \"\xff\"}"},
         {"trailing garbage", "{\"a\": 1} x"},
+        // The parser would stop at the NUL and keep the first object alone.
+        {"a NUL and more after the value", std::string("{\"knife_COINS\":5}") + '\0' + "{\"HIGHESTSTATE\":40}"},
+        {"a NUL right after the value", std::string("{\"a\": 1}") + '\0'},
         {"binary", std::string("\0\x01\x02\xff", 4)},
         {"number beyond double range", "{\"knife_COINS\": 5, \"a\": 1e400}"},
     };
@@ -430,6 +456,27 @@ TEST_F(PreferenceStoreTest, AFileLinkedFromElsewhereIsSavedThroughItsLink) {
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(PrefsFile()))) << "the link was replaced";
     EXPECT_EQ(PreferenceStore(folder).GetInt("knife_COINS"), 6);
     EXPECT_TRUE(warnings.empty()) << AllWarnings();
+}
+
+// The link was pointed at another folder's file during the run: that folder was never locked,
+// so another instance may be writing there. The save fails, and the file stays as it is.
+TEST_F(PreferenceStoreTest, ALinkPointedIntoAnotherFolderDuringTheRunIsNotWrittenThrough) {
+    fs::create_directories(folder / "mine");
+    fs::create_directories(folder / "theirs");
+    WriteBytes(folder / "mine" / "prefs.json", "{\"knife_COINS\": 5}");
+    const std::string theirs = "{\"knife_COINS\": 900}";
+    WriteBytes(folder / "theirs" / "prefs.json", theirs);
+    fs::create_symlink("mine/prefs.json", PrefsFile());
+    PreferenceStore store(folder);
+    fs::remove(PrefsFile());
+    fs::create_symlink("theirs/prefs.json", PrefsFile());
+
+    store.SetInt("knife_COINS", 6);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(ReadBytes(folder / "theirs" / "prefs.json"), theirs);
+    ASSERT_EQ(warnings.size(), 1u) << AllWarnings();
+    EXPECT_NE(warnings[0].find("outside the folders this run has locked"), std::string::npos) << warnings[0];
+    EXPECT_TRUE(store.IsDirty());
 }
 
 // The largest file a start loads: every key the limit allows, the last one's text padded so the

@@ -86,6 +86,7 @@ TEST_F(VolumeSwitchWorld, StartUpAppliesTheStoredMusicText) {
     };
     for (const StoredMusicCase& c : cases) {
         SCOPED_TRACE(c.label);
+        engine.reset();  // the last run ends (and its saves land) before its folder goes
         std::filesystem::remove_all(folder);
         StartRun(c.stored);
         EXPECT_EQ(MusicOnShown(), c.musicOn) << "the panel shows its face at creation";

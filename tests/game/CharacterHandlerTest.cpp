@@ -217,7 +217,8 @@ TEST_F(CharacterHandlerTest, UnlockWithTheExactBalanceBuysRetintsAndSelects) {
     EXPECT_FALSE(cleaver->appleimage->activeSelf());
     EXPECT_EQ(shop->buyText->text, "Select");
     EXPECT_EQ(shop->selectedKnifeMy->color, Color::white());
-    EXPECT_EQ(PreferenceStore(folder).GetInt("knife_CURRENT_CHARACTER"), 1);  // on disk at once
+    Store().WaitForSaves();  // the forced save starts at once and runs beside the game
+    EXPECT_EQ(PreferenceStore(folder).GetInt("knife_CURRENT_CHARACTER"), 1);
     EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"unlock", "button", "button"}));
 
     // The effect shows for its start-lifetime multiplier (2 s, not 0.5 s x 2), then hides.

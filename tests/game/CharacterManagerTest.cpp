@@ -58,7 +58,8 @@ TEST_F(CharacterManagerTest, SelectionIsStoredAndForcedToDisk) {
     EXPECT_EQ(catalogue->SelectedIndex(), 0);
     catalogue->SetSelectedIndex(1);
     EXPECT_EQ(catalogue->SelectedIndex(), 1);
-    EXPECT_EQ(PreferenceStore(folder).GetInt("knife_CURRENT_CHARACTER"), 1);  // on disk at once
+    Store().WaitForSaves();  // the forced save starts at once and runs beside the game
+    EXPECT_EQ(PreferenceStore(folder).GetInt("knife_CURRENT_CHARACTER"), 1);
     EXPECT_EQ(catalogue->PictureOf(1)->name, "b");
 }
 
@@ -97,6 +98,7 @@ TEST_F(CharacterManagerTest, UnlockRules) {
         EXPECT_EQ(wallet->Coins(), c.balanceAfter) << c.name;
         EXPECT_EQ(Store().HasKey(entry->characterName), c.keyWritten) << c.name;
         if (c.keyWritten) {
+            Store().WaitForSaves();
             EXPECT_EQ(PreferenceStore(folder).GetInt(entry->characterName), 1) << c.name;  // on disk
             EXPECT_EQ(entry->txt->text, "Unlocked") << c.name;
             EXPECT_FALSE(entry->appleimage->activeSelf()) << c.name;

@@ -109,6 +109,7 @@ TEST_F(DailyRewardManagerTest, WaitIsTheSumOfItsConfiguredParts) {
 // Forced to disk at once: a run killed right after the gift keeps the countdown.
 TEST_F(DailyRewardManagerTest, CountdownContinuesAcrossARestart) {
     timer->ResetNextRewardTime();
+    prefs->Store().WaitForSaves();  // the forced save starts at once and runs beside the game
     EXPECT_EQ(PreferenceStore(folder).GetString(key, ""), "-8584974964854775808");
     now += 30min;
     Restart();
@@ -203,6 +204,7 @@ TEST_F(DailyRewardManagerTest, AMomentMoreThanOneWaitAheadIsPutRightToOneWaitFro
         EXPECT_EQ(timer->TimeUntilNextReward(), expected);
         EXPECT_EQ(timer->TimeUntilNextReward(), expected) << "put right once, and stored so";
         EXPECT_EQ(warnings.size(), moment.putRight ? 1u : 0u);
+        prefs->Store().WaitForSaves();
         EXPECT_FALSE(prefs->Store().IsDirty()) << "the corrected moment is on the disk";
         now += expected;
         EXPECT_TRUE(timer->CanRewardNow());

@@ -9,6 +9,7 @@
 #include "content/SceneDataLoader.h"
 #include "engine/platform/DeviceModule.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/PreferencesModule.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/economy/CoinManager.h"
@@ -192,6 +193,8 @@ TEST_F(DailyGiftScenario, AGiftsCoinsAreKeptWhenTheRunIsKilledDuringItsFlight) {
         UiProbe::Tap(*game, "Canvas/Home/Home page/Gift");
         game->RunFrames(framesAfterPress);
         const int paidSoFar = CoinManager::Instance()->Coins() - before;
+        // The saves started by then have landed (they run beside the frames).
+        game->engine().GetModule<PreferencesModule>()->Store().WaitForSaves();
         const std::string onDiskAtTheKill = fileTrouble::ReadBytes(folder / "prefs.json");
         game.reset();  // a quit would save the rest: the disk goes back to what the kill left
         fileTrouble::WriteBytes(folder / "prefs.json", onDiskAtTheKill);
