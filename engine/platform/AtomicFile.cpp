@@ -57,7 +57,7 @@ void EndWrite(const fs::path& temporary) {
 
 // A new, empty temporary file beside `path`, counted as in progress until EndWrite. A name
 // already taken (a leftover of a killed process that had this one's id) is skipped, never reused.
-int CreateTemporary(const fs::path& path, fs::path& temporary) {
+int CreateTemporary(const fs::path& path, fs::path& temporary, mode_t mode) {
     static std::atomic<unsigned long long> calls{0};
     const std::string stem = path.string() + tempMark + "-" + std::to_string(::getpid()) + "-";
     for (;;) {
@@ -67,7 +67,7 @@ int CreateTemporary(const fs::path& path, fs::path& temporary) {
             std::lock_guard<std::mutex> guard(writes.mutex);
             writes.names.insert(temporary.filename().string());
         }
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0) return fd;
         const int error = errno;
         EndWrite(temporary);
@@ -115,18 +115,18 @@ bool IsLeftoverName(const std::string& name, const std::string& target) {
 }
 }  // namespace
 
-bool AtomicFile::Write(const fs::path& path, std::string_view bytes, std::string& problem) {
-    return Write(path, bytes, problem, {});
+bool AtomicFile::Write(const fs::path& path, std::string_view bytes, std::string& problem, Readers readers) {
+    return Write(path, bytes, problem, std::function<void()>{}, readers);
 }
 
 bool AtomicFile::Write(const fs::path& path, std::string_view bytes, std::string& problem,
-                       const std::function<void()>& beforeRename) {
+                       const std::function<void()>& beforeRename, Readers readers) {
     if (auto refusal = RefusalOf(path)) {
         problem = *refusal;
         return false;
     }
     fs::path temporary;
-    const int fd = CreateTemporary(path, temporary);
+    const int fd = CreateTemporary(path, temporary, readers == Readers::OwnerOnly ? 0600 : 0666);
     if (fd < 0) {
         problem = "cannot create the temporary file " + temporary.string() + ": " + ErrnoText();
         return false;

@@ -66,5 +66,6 @@ void PngWriter::Write(const std::string& path, const CapturedFrame& frame) {
     if (!EncodeRgb(&encoded, frame.width, frame.height, rows.data(), error, sizeof error))
         throw std::runtime_error("cannot write " + path + ": " + error);
     std::string problem;
-    if (!AtomicFile::Write(path, encoded, problem)) throw std::runtime_error("cannot write " + path + ": " + problem);
+    if (!AtomicFile::Write(path, encoded, problem, AtomicFile::Readers::AsUmask))
+        throw std::runtime_error("cannot write " + path + ": " + problem);
 }

@@ -60,3 +60,15 @@ TEST(PngWriterTest, AFailedWriteSaysWhyAndLeavesTheOldPicture) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"shot.png"});
 }
 }  // namespace
+
+// A picture goes where the player asked for it, readable as any file they make there; only the
+// game's own progress is kept to its owner.
+TEST(PngWriterTest, APictureFollowsTheUmask) {
+    OwnedScratchFolder folder("png-umask");
+    const mode_t previous = ::umask(022);
+    const std::string problem = WriteProblem(folder / "shot.png");
+    ::umask(previous);
+    ASSERT_EQ(problem, "");
+    EXPECT_EQ(fs::status(folder / "shot.png").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+}
