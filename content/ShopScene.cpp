@@ -3,6 +3,7 @@
 #include "content/KeyShortcut.h"
 #include "content/RgbaColor.h"
 #include "content/SceneContext.h"
+#include "content/WorldBackdrop.h"
 #include "content/ScrollHint.h"
 #include "content/ShowWhileLabelled.h"
 #include "content/ShownKnifeName.h"
@@ -100,7 +101,7 @@ struct ShopLayout {
 
     void Build() {
         AddCamera();
-        WorldPicture(context, "Background", "background", {0, 0, 0}, 1.0f, -100);
+        WorldBackdrop::Build(context, -100);
         GameObject* rays = WorldPicture(context, "Rays", "rays", {0, previewWorldY, 0}, 0.75f, -50)->gameObject();
         rays->GetComponent<SpriteRenderer>()->color = {1, 1, 1, 0.35f};
 
