@@ -72,6 +72,9 @@ RenderModule::~RenderModule() {
 }
 
 void RenderModule::CreateRenderer() {
+    // Pictures and labels are drawn from copies at least as dense as the frame, so most are
+    // scaled down a little: filtered, not picked pixel by pixel, they stay smooth at every size.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (settings.headless) {
         int w = std::max(1, static_cast<int>(settings.size.x)), h = std::max(1, static_cast<int>(settings.size.y));
         impl->frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
