@@ -51,6 +51,17 @@ RenderModule::RenderModule(RenderSettings s) : settings(std::move(s)), impl(std:
 }
 
 void RenderModule::RestoreLostRenderer() {
+    RemakeRenderer();
+    Log::Info("renderer restored after the graphics device was lost");
+}
+
+void RenderModule::ResizeHeadlessFrame(Vector2 size) {
+    if (!settings.headless) throw std::logic_error("only a headless frame is resized by the program");
+    settings.size = size;
+    RemakeRenderer();
+}
+
+void RenderModule::RemakeRenderer() {
     // The renderer takes its textures along; each Texture sees the new generation and makes its own again.
     SDL_DestroyRenderer(impl->renderer);
     impl->renderer = nullptr;
@@ -60,7 +71,6 @@ void RenderModule::RestoreLostRenderer() {
     impl->clips.clear();
     CreateRenderer();
     impl->generation = ++lastGeneration;
-    Log::Info("renderer restored after the graphics device was lost");
 }
 
 RenderModule::~RenderModule() {

@@ -59,6 +59,9 @@ public:
     // from its kept pixels, its file or its maker when next drawn, so the next frame shows the
     // game. Called by Render when the window reports a loss; callable any time outside Render.
     void RestoreLostRenderer();
+    // Headless: the frame takes this size from now on, as a resized window's or a turned
+    // phone's does (the renderer is made again for it). Throws std::logic_error in a window.
+    void ResizeHeadlessFrame(Vector2 size);
 
     void Register(WorldDrawable* drawable);
     void Unregister(WorldDrawable* drawable);
@@ -72,6 +75,7 @@ private:
     void SortDrawables();
     void FollowOutputSize();
     void CreateRenderer();
+    void RemakeRenderer();
     void ReleaseIdleTextures();
 
     RenderSettings settings;

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "content/RunTally.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/DeviceModule.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "game/collection/CharacterHandler.h"
@@ -121,3 +123,56 @@ TEST_P(FrameShapeScenario, TheSkyReachesEveryEdgeOnEveryScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, FrameShapeScenario, ::testing::ValuesIn(shapes),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// A phone turned while a knife flies: the frame takes the new shape at once, the screens re-lay
+// against it and its new safe area in the next frame, and the throw lands as it would have.
+class TurnedPhoneScenario : public GameScenario {
+protected:
+    void SetUp() override {
+        screen.size = {1080, 2400};
+        screen.safeArea = Rect{0, 0, 1080, 2320};  // a cut-out along the top
+        GameScenario::SetUp();
+        game->autoplay = false;
+    }
+
+    // The HUD coin counter's distance from the frame's top right corner, in pixels.
+    static Vector2 CoinCounterInset() {
+        UiProbe::SettleLayout();
+        const RectTransform* coins = UiProbe::Find("Canvas/Gameplay/Coin counter/Coins");
+        const Vector2 frame = RenderModule::Current()->FrameSize();
+        const Rect drawn = UiProbe::PixelRect(*coins);
+        return {frame.x - drawn.xMax(), frame.y - drawn.yMax()};
+    }
+};
+
+TEST_F(TurnedPhoneScenario, TurningMidThrowKeepsTheThrowAndReLaysTheScreens) {
+    WaitForTheHomeScreen();
+    UiProbe::Tap(*game, "Canvas/Home/Home page/Play");
+    ASSERT_TRUE(game->RunUntil([] { return Manager()->GameState() == GameState::Playing && !Manager()->disableTouch; },
+                               180));
+    game->RunFrames(10);
+    // 20 units in from the safe area's right edge and 40 down from its top, at 1 pixel a unit.
+    const Vector2 insetBefore = CoinCounterInset();
+    EXPECT_NEAR(insetBefore.x, 20, 0.5f);
+    EXPECT_NEAR(insetBefore.y, 80 + 40, 0.5f);
+    const int knivesBefore = Manager()->knifeCount;
+
+    game->input().PointerDown({0.5f, 0.5f});
+    game->RunFrames(1);
+    game->input().PointerUp({0.5f, 0.5f});
+    RenderModule::Current()->ResizeHeadlessFrame({2400, 1080});
+    Engine::Current().GetModule<DeviceModule>()->SetSafeArea({80, 0, 2320, 1080});  // the cut-out now on the left
+    game->RunFrames(2);
+    EXPECT_EQ(RenderModule::Current()->FrameSize(), (Vector2{2400, 1080}));
+    // The canvas now fits by height, 1080 / 1920 of a pixel a unit; the top right is clear.
+    const Vector2 insetAfter = CoinCounterInset();
+    constexpr float scale = 1080.0f / 1920.0f;
+    EXPECT_NEAR(insetAfter.x, 20 * scale, 0.5f);
+    EXPECT_NEAR(insetAfter.y, 40 * scale, 0.5f);
+
+    ASSERT_TRUE(game->RunUntil([] { return !Manager()->disableTouch; }, 120)) << "the throw ended";
+    EXPECT_EQ(Manager()->GameState(), GameState::Playing);
+    EXPECT_EQ(Manager()->knifeCount, knivesBefore - 1);
+    EXPECT_EQ(game->tally().throws(), 1);
+    EXPECT_EQ(game->tally().fails(), 0);
+}
