@@ -82,9 +82,6 @@ RenderModule::~RenderModule() {
 }
 
 void RenderModule::CreateRenderer() {
-    // Pictures and labels are drawn from copies at least as dense as the frame, so most are
-    // scaled down a little: filtered, not picked pixel by pixel, they stay smooth at every size.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (settings.headless) {
         int w = std::max(1, static_cast<int>(settings.size.x)), h = std::max(1, static_cast<int>(settings.size.y));
         impl->frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
@@ -94,6 +91,7 @@ void RenderModule::CreateRenderer() {
         impl->software = true;
         impl->frameWidth = w;
         impl->frameHeight = h;
+        FilterScaledPictures();
         FollowOutputSize();
         return;
     }
@@ -109,7 +107,16 @@ void RenderModule::CreateRenderer() {
         impl->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         Log::Info(std::string("renderer: ") + info.name + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
     }
+    FilterScaledPictures();
     FollowOutputSize();
+}
+
+// Pictures and labels are drawn from copies at least as dense as the frame, so most are scaled
+// down a little: on a graphics device, filtered rather than picked pixel by pixel, they stay
+// smooth at every size for free. SDL's software renderer filters at a third more per frame
+// (measured at 1080 x 2400), so it keeps picking pixels. Read when each texture is made.
+void RenderModule::FilterScaledPictures() {
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, impl->software ? "nearest" : "linear", SDL_HINT_DEFAULT);
 }
 
 // The frame is every pixel the renderer draws to: the headless surface, or the window's

@@ -76,6 +76,7 @@ private:
     void FollowOutputSize();
     void CreateRenderer();
     void RemakeRenderer();
+    void FilterScaledPictures();
     void ReleaseIdleTextures();
 
     RenderSettings settings;

@@ -148,8 +148,8 @@ protected:
 TEST_F(TurnedPhoneScenario, TurningMidThrowKeepsTheThrowAndReLaysTheScreens) {
     WaitForTheHomeScreen();
     UiProbe::Tap(*game, "Canvas/Home/Home page/Play");
-    ASSERT_TRUE(game->RunUntil([] { return Manager()->GameState() == GameState::Playing && !Manager()->disableTouch; },
-                               180));
+    ASSERT_TRUE(
+        game->RunUntil([] { return Manager()->GameState() == GameState::Playing && !Manager()->disableTouch; }, 180));
     game->RunFrames(10);
     // 20 units in from the safe area's right edge and 40 down from its top, at 1 pixel a unit.
     const Vector2 insetBefore = CoinCounterInset();
