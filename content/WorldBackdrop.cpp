@@ -7,6 +7,8 @@
 
 namespace {
 // The hills' strip is the bottom 380 of the sky's 1920 design pixels, drawn at 120 a unit.
+// Both pictures reach 60 pixels (half a unit: FrameCover's margin) past the design on every
+// side, so on a 9:16 screen they are drawn at their own size, a plain copy.
 constexpr float kHillsTop = 380.0f / 120.0f;
 
 FrameCover* CoveringPicture(SceneContext& context, const char* name, const char* art, int sortingOrder) {
