@@ -6,7 +6,7 @@
 struct WorldView {
     Vector2 cameraCentre;         // world point at the middle of the frame
     Vector2 frameSize;            // pixels
-    float pixelsPerUnit = 60.0f;  // frame height / (2 * orthographicSize)
+    float pixelsPerUnit = 60.0f;  // the camera's: its design area fitted to the frame
 
     // Frame pixel (origin top-left, y down) of a world point.
     Vector2 ToFrame(Vector3 world) const {
