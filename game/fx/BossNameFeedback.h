@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+class Text;
+
+// A boss enters: its own name under the game's banner (which reads "BOSS FIGHT").
+class BossNameFeedback : public Behaviour {
+public:
+    Ref<Text> label;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void OnBossEntered(std::string bossName);
+};
