@@ -197,7 +197,9 @@ struct PlaySceneLayout {
         Text* hint = ui.Label("Throw hint", hud, "Tap to throw", 68, bottom, {800, 110}, {0, 640});
         Outlined(hint, 6);
         PopsInWhenShown(hint->gameObject(), "HintShow");
-        hud->gameObject()->AddComponent<ThrowHint>()->hint = hint->gameObject();
+        // On the canvas, which is live before Play too: the hint counts the stage's knives
+        // while the HUD is still hidden.
+        canvas->gameObject()->AddComponent<ThrowHint>()->hint = hint->gameObject();
     }
 
     // Left of the board, bottom-aligned so the knives still to throw sit nearest the knife in
