@@ -177,10 +177,11 @@ struct PlaySceneLayout {
         KnifeIcons(hud);
         ThrowHintLabel(hud);
 
-        // Over everything of the HUD and past the safe area, so the whole screen fades: into
-        // the empty sky, never black, and with the board's place left open, so the board is
-        // in full view from its first moment.
+        // Past the safe area, so the whole sky fades: into the empty sky, never black, and with
+        // the board's place left open, so the board is in full view from its first moment.
+        // Under the rest of the HUD, which stays in view through a stage change.
         Image* curtain = ui.Fill("Curtain", hud, UiBuilder::ink);
+        curtain->transform()->SetAsFirstSibling();
         curtain->sprite = context.Picture("curtain");
         curtain->gameObject()->AddComponent<CanvasCover>();
         const auto& c = context.data().tuning.curtainColor;
