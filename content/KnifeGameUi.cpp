@@ -158,11 +158,13 @@ struct PlaySceneLayout {
         RectTransform* banner = ui.Picture("Banner", boss, "boss_banner", top, {900, 160}, {0, -150})->rectTransform();
         // The banner's label sits on its ribbon: centre x 450, y 74 of the 160 high picture.
         manager->bossNameTxt = ui.Label("Boss name", banner, "BOSS FIGHT", 64, top, {700, 100}, {0, -74});
-        // Under the ribbon, the boss's own name (BossNameFeedback writes it): it pops in with the
-        // HUD and fades before the knives stuck in the boss reach up to it.
-        Text* bossName = ui.Label("Entering boss", boss, "", 50, top, {800, 70}, {0, -262}, UiBuilder::lilac);
+        // The boss's own name (BossNameFeedback writes it) in the open sky under the board, clear
+        // of the apples on its rim and of the knives stuck in it: it pops in with the HUD and
+        // fades soon after.
+        Text* bossName = ui.Label("Entering boss", boss, "", 56, centre, {900, 80}, {0, -330}, UiBuilder::lilac);
         Outlined(bossName, 5);
-        bossName->gameObject()->AddComponent<BossNameFeedback>()->label = bossName;
+        // On the canvas: the name comes while the boss's HUD is still off.
+        canvas->gameObject()->AddComponent<BossNameFeedback>()->label = bossName;
         Ref<GameObject> name(bossName->gameObject());
         TweenEvents* naming = PopsInWhenShown(name.get(), "BossNameShow", [name] {
             if (name) name->GetComponent<TweenEvents>()->Play("BossNameHide");
@@ -298,10 +300,11 @@ struct PlaySceneLayout {
         leavingHome->knifeCopy = knife;
     }
 
-    // The coming stage's number just under its board, while the stage is made behind the
-    // curtain: it pops in and has faded soon after the board appears, never covering it.
+    // The coming stage's number in the open sky between the board's stuck knives and the knife
+    // in hand, while the stage is made behind the curtain: it pops in and has faded soon after
+    // the board appears. A boss's stage shows none (the boss banner names it).
     void StageArriving(RectTransform* layer) {
-        Text* label = ui.Label("Stage arriving", layer, "", 96, centre, {900, 140}, {0, -40}, UiBuilder::lilac);
+        Text* label = ui.Label("Stage arriving", layer, "", 96, centre, {900, 140}, {0, -330}, UiBuilder::lilac);
         Outlined(label, 7);
         auto* tweens = label->gameObject()->AddComponent<TweenEvents>();
         TweenEvents::Animation arriving;
@@ -309,8 +312,9 @@ struct PlaySceneLayout {
                           TweenStep::Fade(1, 0, 0.2f, Ease::InQuad, 0.2f)};
         arriving.deactivateAtEnd = true;
         tweens->Add(FeedbackTweens::show, arriving);
-        label->gameObject()->AddComponent<StageArrivingFeedback>()->label = label;
         label->gameObject()->SetActive(false);
+        // On the layer: the label itself is off until it shows.
+        layer->gameObject()->AddComponent<StageArrivingFeedback>()->label = label;
     }
 
     // "Stage clear" or "Boss defeated" with the stage's result, and the next page dot.

@@ -15,8 +15,8 @@ using knifeByFernhollow::StateManager;
 void StageArrivingFeedback::Start() {
     const StateManager* progress = StateManager::Instance();
     if (!label || !progress || !GameManagerKnife::IsRestart() || progress->CurrentState() < 1) return;
-    const bool boss = GameManagerKnife::Instance() && GameManagerKnife::Instance()->IsBossState();
-    label->text = boss ? "BOSS FIGHT" : "Stage " + std::to_string(progress->CurrentState());
+    if (GameManagerKnife::Instance() && GameManagerKnife::Instance()->IsBossState()) return;
+    label->text = "Stage " + std::to_string(progress->CurrentState());
     label->gameObject()->SetActive(true);
     if (auto* tween = label->GetComponent<TweenEvents>()) tween->Play(FeedbackTweens::show);
 }

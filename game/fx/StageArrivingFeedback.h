@@ -4,8 +4,9 @@
 
 class Text;
 
-// A stage that follows another is being made behind the curtain: its label (this object's
-// Text) says which stage comes and plays its FeedbackTweens::show.
+// A normal stage that follows another is being made behind the curtain: the label says which
+// stage comes and plays its FeedbackTweens::show. A boss's stage shows nothing here: the game's
+// own banner announces it.
 class StageArrivingFeedback : public Behaviour {
 public:
     Ref<Text> label;
