@@ -33,25 +33,26 @@ void StageResultBanner::OnGameStateChanged(GameState state) {
 
 void StageResultBanner::WriteResult(const Ref<Text>& line) const {
     if (!line) return;
-    const StateManager* progress = StateManager::Instance();
     std::string result;
     if (coinsThisStage > 0)
         result = "+" + std::to_string(coinsThisStage) + (coinsThisStage == 1 ? " coin" : " coins") + "   ";
-    if (NextIsBoss()) {
-        result += "Next: the boss";
-    } else if (progress) {
-        result += "Next: stage " + std::to_string(progress->CurrentState() + 1);
-    }
-    line->text = result;
+    line->text = result + WhatComesNext();
     if (auto* tween = line->GetComponent<TweenEvents>()) tween->Play(FeedbackTweens::show);
 }
 
-// A boss shares the number of the stage before it: after that stage it comes next.
-bool StageResultBanner::NextIsBoss() const {
+// A boss shares the number of the stage before it: after that stage it comes next. A boss with
+// no later one in the table comes back, as the game moves its boss point on to no later row.
+std::string StageResultBanner::WhatComesNext() const {
     const StateManager* progress = StateManager::Instance();
     const GameManagerKnife* game = GameManagerKnife::Instance();
-    return progress && game && !game->IsBossState() && bossStages.count(progress->CurrentState()) > 0;
+    if (!progress || !game) return "";
+    const int stage = progress->CurrentState();
+    if (game->IsBossState())
+        return bossStages.upper_bound(stage) != bossStages.end() ? StageAfter(stage) : "Next: the boss again";
+    return bossStages.count(stage) > 0 ? "Next: the boss" : StageAfter(stage);
 }
+
+std::string StageResultBanner::StageAfter(int stage) { return "Next: stage " + std::to_string(stage + 1); }
 
 void StageResultBanner::Update() {
     if (nextDotIn < 0) return;

@@ -12,7 +12,8 @@ class Text;
 class TweenEvents;
 
 // A stage won, on the screen: its banner ("Stage clear" or "Boss defeated"), the banner's
-// second line with the stage's result ("+2 coins   Next: stage 4", brought in by its own
+// second line with the stage's result and what comes next ("+2 coins   Next: stage 4", "Next:
+// the boss", "Next: the boss again" after the table's last boss; brought in by its own
 // FeedbackTweens::show a moment after the banner), and the next page dot lit a moment later.
 class StageResultBanner : public Behaviour {
 public:
@@ -34,7 +35,8 @@ private:
     void OnApplePaid(Vector2 at, Vector2 up);
     void OnGameStateChanged(GameState state);
     void WriteResult(const Ref<Text>& line) const;
-    bool NextIsBoss() const;
+    std::string WhatComesNext() const;
+    static std::string StageAfter(int stage);
     void LightNextDot();
 
     int coinsThisStage = 0;
