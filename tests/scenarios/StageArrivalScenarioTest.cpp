@@ -20,7 +20,7 @@ int ShownTextsReading(const std::string& words) {
 }  // namespace
 
 // Between stages the coming stage is named once: "Stage N" over the sky for a normal stage; a
-// boss is announced by the game's "BOSS FIGHT" banner alone.
+// boss is announced by the game's "BOSS FIGHT" banner alone, with the boss's own name under it.
 class StageArrivalScenario : public GameScenario {
 protected:
     // Plays on from stage `from` until the boss has been on screen for a while, gathering what
@@ -36,6 +36,8 @@ protected:
             const bool boss = Manager()->IsBossState();
             if (boss) ++bossFrames;
             mostBossFightLabels = std::max(mostBossFightLabels, ShownTextsReading("BOSS FIGHT"));
+            RectTransform* name = UiProbe::Find("Canvas/Gameplay/Boss fight/Entering boss");
+            if (name && name->gameObject()->activeInHierarchy()) bossNames.insert(name->GetComponent<Text>()->text);
             RectTransform* arriving = UiProbe::Find("Canvas/Feedback/Stage arriving");
             if (arriving && arriving->gameObject()->activeInHierarchy())
                 (boss ? onBoss : onNormal).insert(arriving->GetComponent<Text>()->text);
@@ -44,7 +46,7 @@ protected:
     }
 
     int mostBossFightLabels = 0;
-    std::set<std::string> onNormal, onBoss;
+    std::set<std::string> onNormal, onBoss, bossNames;
 };
 
 TEST_F(StageArrivalScenario, NamesANormalStageAndLeavesTheBossToItsBanner) {
@@ -52,4 +54,5 @@ TEST_F(StageArrivalScenario, NamesANormalStageAndLeavesTheBossToItsBanner) {
     EXPECT_EQ(onNormal, (std::set<std::string>{"Stage 5"}));
     EXPECT_TRUE(onBoss.empty()) << *onBoss.begin();
     EXPECT_EQ(mostBossFightLabels, 1) << "\"BOSS FIGHT\" shows once, on the banner";
+    EXPECT_EQ(bossNames, (std::set<std::string>{RealSceneData().bossStates.front().BossName}));
 }
