@@ -16,6 +16,7 @@
 #include "game/fx/AppleFeedback.h"
 #include "game/fx/AttemptOverFeedback.h"
 #include "game/fx/BounceFeedback.h"
+#include "game/fx/LastKnifeFeedback.h"
 #include "game/fx/StageWonFeedback.h"
 #include "game/fx/StickFeedback.h"
 
@@ -82,6 +83,8 @@ void KnifeGameFeedback::Build(SceneContext& context, Camera& camera, TargetContr
     won->crumbs = Effect(holder, "Break crumbs", presets.breakCrumbs, context);
     won->bossAfterimage = Afterimage(holder);
     won->pictureColours = context.StatePictureColours();
+
+    holder->AddComponent<LastKnifeFeedback>();
 
     auto* over = holder->AddComponent<AttemptOverFeedback>();
     over->targetPicture = picture;
