@@ -17,6 +17,7 @@
 #include "game/fx/AttemptOverFeedback.h"
 #include "game/fx/BounceFeedback.h"
 #include "game/fx/LastKnifeFeedback.h"
+#include "game/fx/NextTargetSweep.h"
 #include "game/fx/StageWonFeedback.h"
 #include "game/fx/StickFeedback.h"
 
@@ -41,8 +42,9 @@ ParticleSystem* Effect(GameObject* holder, const std::string& name, const Partic
     return particles;
 }
 
-SpriteRenderer* Afterimage(GameObject* holder) {
-    GameObject* ghost = GameObject::Create("Boss afterimage", holder->transform());
+// A picture drawn where the target is drawn, off until a moment shows it.
+SpriteRenderer* TargetLikePicture(GameObject* holder, const std::string& name) {
+    GameObject* ghost = GameObject::Create(name, holder->transform());
     auto* renderer = ghost->AddComponent<SpriteRenderer>();
     renderer->sortingOrder = KnifeGameTemplates::targetOrder;
     ghost->SetActive(false);
@@ -81,7 +83,11 @@ void KnifeGameFeedback::Build(SceneContext& context, Camera& camera, TargetContr
     impacts(won->bossDefeated);
     won->targetPicture = picture;
     won->crumbs = Effect(holder, "Break crumbs", presets.breakCrumbs, context);
-    won->bossAfterimage = Afterimage(holder);
+    won->bossAfterimage = TargetLikePicture(holder, "Boss afterimage");
+
+    auto* next = holder->AddComponent<NextTargetSweep>();
+    next->targetPicture = picture;
+    next->sweep = TargetLikePicture(holder, "Next target");
     won->pictureColours = context.StatePictureColours();
 
     holder->AddComponent<LastKnifeFeedback>();
