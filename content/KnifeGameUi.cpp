@@ -64,8 +64,10 @@ constexpr float arrivalSpinnerSpeed = 270;
 constexpr float arrivalSpinnerLift = 380;
 // The gift's amount and box, above the middle where its apples burst (canvas units).
 constexpr float giftLabelHeight = 430;
-// From the gift's press to the reload of the scene.
+// From the gift's press to the reload of the scene; its moment fades over the last of it.
 constexpr float giftTime = 4;
+constexpr float giftFadeTime = 0.4f;
+constexpr float homeFadeInTime = 0.3f;
 
 // Handlers reach the live screen manager at click time: the canvas dies with its scene.
 UIManagerKnife* Screens() { return UIManagerKnife::Instance(); }
@@ -246,32 +248,54 @@ struct PlaySceneLayout {
         built.coinPulse->Add(FeedbackTweens::show, pulse);
     }
 
-    // While the gift's apples fly (the panels are hidden): a gift box under rays that bursts
-    // open as they start, and the wallet in the middle of the sky counting them in.
+    // While the gift's apples fly (the panels are hidden): a closed gift box under rays that
+    // opens (its lid flies off) as the apples start, and the wallet in the middle of the sky
+    // counting them in; the whole moment fades into the sky before the home screen is back.
     void GiftMoment(RectTransform* layer) {
         RectTransform* gift = ui.Element("Gift moment", layer, centre, {0, 0});
         gift->Stretch();
         gift->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+        TweenEvents::Animation leaving;
+        leaving.steps = {TweenStep::Fade(1, 0, giftFadeTime, Ease::InQuad, giftTime - giftFadeTime)};
+        gift->gameObject()->AddComponent<TweenEvents>()->Add(FeedbackTweens::show, leaving);
         Image* rays =
             ui.Picture("Rays", gift, "rays", centre, {1100, 1100}, {0, giftLabelHeight}, {1, 0.85f, 0.5f, 0.3f});
-        Image* box = ui.Picture("Box", gift, "gift_box", centre, {300, 300}, {0, giftLabelHeight});
-        for (Image* picture : {rays, box}) picture->raycastTarget = false;
+        rays->raycastTarget = false;
         TweenEvents::Animation glowing;
         glowing.steps = {TweenStep::Scale({0.5f, 0.5f}, {1.3f, 1.3f}, giftTime, Ease::OutQuad)};
         rays->gameObject()->AddComponent<TweenEvents>()->Add(FeedbackTweens::show, glowing);
-        TweenEvents::Animation opening;
-        opening.steps = {TweenStep::Scale({0.3f, 0.3f}, {1.8f, 1.8f}, 0.75f, Ease::OutBack),
-                         TweenStep::Fade(1, 0, 0.3f, Ease::InQuad, 0.45f)};
-        box->gameObject()->AddComponent<TweenEvents>()->Add(FeedbackTweens::show, opening);
+        auto* feedback = layer->gameObject()->AddComponent<GiftFeedback>();
+        GiftBox(gift, *feedback);
         // Under the box, clear of the amount rising above it.
         Text* wallet = ui.Wallet("Wallet", gift, {-540 + 140, -(960 - 150)}, UiBuilder::gold);
         wallet->transform()->parent()->SetLocalScale({1.4f, 1.4f, 1});
         gift->gameObject()->SetActive(false);
-        auto* feedback = layer->gameObject()->AddComponent<GiftFeedback>();
         feedback->moment = gift->gameObject();
         feedback->wallet = wallet;
         feedback->amountLabel = Labels("Gift label", layer, 1, 170, 2.6f, 260);
         feedback->amountPlace = {0, giftLabelHeight};
+    }
+
+    // The box pops in closed; opening, its lid flies up and away and the box sinks and fades.
+    void GiftBox(RectTransform* gift, GiftFeedback& feedback) {
+        RectTransform* box = ui.Element("Box", gift, centre, {300, 300}, {0, giftLabelHeight});
+        TweenEvents::Animation popping;
+        popping.steps = {TweenStep::Scale({0.3f, 0.3f}, {1, 1}, 0.3f, Ease::OutBack)};
+        box->gameObject()->AddComponent<TweenEvents>()->Add(FeedbackTweens::show, popping);
+        Image* base = ui.Picture("Base", box, "gift_box_base", centre, {300, 300}, {0, 0});
+        Image* lid = ui.Picture("Lid", box, "gift_box_lid", centre, {300, 300}, {0, 0});
+        for (Image* picture : {base, lid}) picture->raycastTarget = false;
+        TweenEvents::Animation sinking;
+        sinking.steps = {TweenStep::Scale({1.15f, 0.85f}, {1, 1}, 0.3f, Ease::OutBack),
+                         TweenStep::Fade(1, 0, 0.4f, Ease::InQuad, 0.6f)};
+        feedback.base = base->gameObject()->AddComponent<TweenEvents>();
+        feedback.base->Add(GiftFeedback::openEvent, sinking);
+        TweenEvents::Animation flying;
+        flying.steps = {TweenStep::Move({0, 0}, {60, 320}, 0.6f, Ease::OutCubic),
+                        TweenStep::Scale({1, 1}, {1.2f, 1.2f}, 0.6f, Ease::OutQuad),
+                        TweenStep::Fade(1, 0, 0.35f, Ease::InQuad, 0.25f)};
+        feedback.lid = lid->gameObject()->AddComponent<TweenEvents>();
+        feedback.lid->Add(GiftFeedback::openEvent, flying);
     }
 
     // The home screen's title, board and knife once more, where they were, zooming away and
@@ -400,6 +424,7 @@ struct PlaySceneLayout {
         RectTransform* page = ui.Element("Home page", home, centre, {0, 0});
         page->Stretch();
         manager->homepage = page->gameObject();
+        FadesInWhenShown(page);
 
         RectTransform* title = ui.Picture("Title", page, "title", top, {900, 360}, {0, -290})->rectTransform();
         // On the ribbon: centred at y 258 of the 360 high picture.
@@ -565,6 +590,16 @@ struct PlaySceneLayout {
     void PopsIn(RectTransform* page) {
         page->gameObject()->AddComponent<CanvasGroup>();
         PopsInWhenShown(page->gameObject(), "SettingsOpen");
+    }
+
+    // Fades in each time it is shown (nothing moves, so it takes taps at once): the home page
+    // comes back into the sky after a gift rather than in one frame.
+    static void FadesInWhenShown(RectTransform* element) {
+        element->gameObject()->AddComponent<CanvasGroup>();
+        TweenEvents::Animation fading;
+        fading.steps = {TweenStep::Fade(0, 1, homeFadeInTime, Ease::OutQuad)};
+        element->gameObject()->AddComponent<TweenEvents>()->Add("HomeArrive", fading);
+        element->gameObject()->AddComponent<TweenOnEnable>()->eventName = "HomeArrive";
     }
 
     // Fades and grows in each time it is shown.

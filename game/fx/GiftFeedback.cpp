@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/fx/FloatingLabels.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TweenEvents.h"
 #include "game/economy/CoinManager.h"
@@ -18,17 +19,35 @@ void GiftFeedback::OnEnable() { GameMoments::GiftPaid.Subscribe(this, &GiftFeedb
 void GiftFeedback::OnDisable() { GameMoments::GiftPaid.Unsubscribe(this, &GiftFeedback::OnGiftPaid); }
 
 void GiftFeedback::OnGiftPaid(int coins) {
-    if (amountLabel) amountLabel->ShowAt("+" + std::to_string(coins), amountPlace, amountColor);
+    amount = coins;
+    closedFor = 0;
     if (!moment) return;
     moment->SetActive(true);
-    for (TweenEvents* part : moment->GetComponentsInChildren<TweenEvents>()) part->Play(FeedbackTweens::show);
+    for (TweenEvents* part : moment->GetComponentsInChildren<TweenEvents>())
+        if (part != lid.get() && part != base.get()) part->Play(FeedbackTweens::show);
     // The apples are paid for as they fly; the wallet starts from the balance before them.
     if (const CoinManager* coinsHeld = CoinManager::Instance()) shown = static_cast<float>(coinsHeld->Coins());
     pace = static_cast<float>(coins) / countTime;
     CountIn();
 }
 
-void GiftFeedback::Update() { CountIn(); }
+void GiftFeedback::Update() {
+    OpenWhenDue();
+    CountIn();
+}
+
+void GiftFeedback::OpenWhenDue() {
+    if (closedFor < 0) return;
+    closedFor += Time::deltaTime();
+    if (closedFor >= opensAfter || Input::GetMouseButtonDown(0)) Open();
+}
+
+void GiftFeedback::Open() {
+    closedFor = -1;
+    if (amountLabel) amountLabel->ShowAt("+" + std::to_string(amount), amountPlace, amountColor);
+    for (const Ref<TweenEvents>& part : {lid, base})
+        if (part) part->Play(openEvent);
+}
 
 void GiftFeedback::CountIn() {
     const CoinManager* coinsHeld = CoinManager::Instance();

@@ -8,11 +8,18 @@
 
 class FloatingLabels;
 class Text;
+class TweenEvents;
 
-// The daily gift paid: its amount pops up, the gift's moment shows (its children play
-// FeedbackTweens::show) and its wallet counts up to the balance while the apples fly.
+// The daily gift paid: the gift's moment shows (its children play FeedbackTweens::show) with
+// a closed box; the box opens (its lid and base play `openEvent`) after `opensAfter` seconds,
+// or sooner at a tap, and its amount pops out of it; the wallet counts up to the balance while
+// the apples fly. A tap hurries only the box: the gift's own wait and apples keep their time.
 class GiftFeedback : public Behaviour {
 public:
+    static inline const std::string openEvent = "Open";
+    Ref<TweenEvents> lid;
+    Ref<TweenEvents> base;
+    float opensAfter = 0.6f;
     Ref<FloatingLabels> amountLabel;
     // Where the amount pops up, from the canvas centre (canvas units).
     Vector2 amountPlace{0, 430};
@@ -27,8 +34,12 @@ public:
 
 private:
     void OnGiftPaid(int coins);
+    void OpenWhenDue();
+    void Open();
     void CountIn();
 
-    float shown = -1;  // the wallet's shown balance; below 0 before the gift
-    float pace = 0;    // coins per second it climbs
+    int amount = 0;
+    float closedFor = -1;  // seconds the box has waited closed; below 0 when none waits
+    float shown = -1;      // the wallet's shown balance; below 0 before the gift
+    float pace = 0;        // coins per second it climbs
 };
