@@ -53,6 +53,8 @@ constexpr Vector2 homeGiftPlace{300, 220};
 // loads, 2.5 s after the break, so the sky never stands still in between.
 constexpr float bannerHoldTime = 2.15f;
 constexpr float bannerFadeTime = 0.3f;
+constexpr Vector2 bannerPlace{0, -180};
+constexpr float bannerRise = 90;
 constexpr float curtainFromHomeStrength = 0.4f;
 // The stage's result follows its banner after this long, the next page dot after twice it.
 constexpr float resultDelay = 0.5f;
@@ -383,7 +385,7 @@ struct PlaySceneLayout {
     // writes it).
     TweenEvents* Banner(const std::string& name, RectTransform* layer, const std::string& words, Color color,
                         Text*& result) {
-        RectTransform* banner = ui.Element(name, layer, centre, {1000, 200}, {0, -180});
+        RectTransform* banner = ui.Element(name, layer, centre, {1000, 200}, bannerPlace);
         banner->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
         Text* label = ui.Label("Words", banner, words, 124, centre, {1000, 200}, {0, 0}, color);
         Outlined(label, 8);
@@ -396,9 +398,11 @@ struct PlaySceneLayout {
         resultTween->Add(FeedbackTweens::show, comingIn);
         auto* tweens = banner->gameObject()->AddComponent<TweenEvents>();
         TweenEvents::Animation show;
-        // After its pop it keeps growing slowly, so the held words are never a still picture.
+        // After its pop it keeps growing and rising, so the held words are never a still picture.
         show.steps = {TweenStep::Scale({0.4f, 0.4f}, {1, 1}, 0.35f, Ease::OutBack),
                       TweenStep::Scale({1, 1}, {1.1f, 1.1f}, bannerHoldTime, Ease::Linear, 0.35f),
+                      TweenStep::Move(bannerPlace, bannerPlace + Vector2{0, bannerRise},
+                                      bannerHoldTime + bannerFadeTime - 0.35f, Ease::InOutQuad, 0.35f),
                       TweenStep::Fade(1, 0, bannerFadeTime, Ease::InQuad, bannerHoldTime)};
         show.deactivateAtEnd = true;
         tweens->Add(FeedbackTweens::show, show);
