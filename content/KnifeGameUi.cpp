@@ -31,6 +31,7 @@
 #include "game/audio/SoundsSetting.h"
 #include "game/flow/GameManagerKnife.h"
 #include "game/fx/BossNameFeedback.h"
+#include "game/fx/CoinFlight.h"
 #include "game/fx/ComfortSettings.h"
 #include "game/fx/FeedbackTweens.h"
 #include "game/fx/GiftFeedback.h"
@@ -70,6 +71,8 @@ constexpr float giftLabelHeight = 430;
 constexpr float giftTime = 4;
 constexpr float giftFadeTime = 0.4f;
 constexpr float homeFadeInTime = 0.3f;
+// At most this many of a stage's coins fly to the counter after its break.
+constexpr int coinFlightMost = 6;
 
 // Handlers reach the live screen manager at click time: the canvas dies with its scene.
 UIManagerKnife* Screens() { return UIManagerKnife::Instance(); }
@@ -239,7 +242,7 @@ struct PlaySceneLayout {
         built.coinLabels = Labels("Coin labels", layer, 6, 72, 0.8f, 170);
         GiftMoment(layer);
         StageArriving(layer);
-        StageResult(layer);
+        Text* stageResult = StageResult(layer);
 
         // The HUD's coin counter swells for a moment with each coin an apple pays.
         auto* wallet = static_cast<RectTransform*>(manager->coinsTxt->transform()->parent());
@@ -248,6 +251,23 @@ struct PlaySceneLayout {
         TweenEvents::Animation pulse;
         pulse.steps = {TweenStep::Scale({1.3f, 1.3f}, {1, 1}, 0.25f, Ease::OutQuad)};
         built.coinPulse->Add(FeedbackTweens::show, pulse);
+        CoinFlights(layer, stageResult->rectTransform(), wallet);
+    }
+
+    // The stage's coins flying from the banner's result line to the counter after a break.
+    void CoinFlights(RectTransform* layer, RectTransform* from, RectTransform* counter) {
+        RectTransform* sky = ui.Element("Coin flight", layer, centre, {0, 0});
+        sky->Stretch();
+        auto* flight = layer->gameObject()->AddComponent<CoinFlight>();
+        flight->from = from;
+        flight->to = static_cast<RectTransform*>(counter->Find("Coin"));
+        flight->counterPulse = built.coinPulse;
+        for (int i = 0; i < coinFlightMost; ++i) {
+            Image* coin = ui.Picture("Coin", sky, "coin", centre, {64, 64}, {0, 0});
+            coin->raycastTarget = false;
+            coin->gameObject()->SetActive(false);
+            flight->coins.emplace_back(coin->rectTransform());
+        }
     }
 
     // While the gift's apples fly (the panels are hidden): a closed gift box under rays that
@@ -344,7 +364,8 @@ struct PlaySceneLayout {
     }
 
     // "Stage clear" or "Boss defeated" with the stage's result, and the next page dot.
-    void StageResult(RectTransform* layer) {
+    // Its stage-clear result line, where the stage's coins start their flight.
+    Text* StageResult(RectTransform* layer) {
         auto* result = layer->gameObject()->AddComponent<StageResultBanner>();
         Text* line = nullptr;
         result->stageClearBanner = Banner("Stage clear", layer, "Stage clear", UiBuilder::gold, line);
@@ -353,6 +374,7 @@ struct PlaySceneLayout {
         result->bossDefeatedResult = line;
         for (const BossStateConfig& boss : context.data().bossStates) result->bossStages.insert(boss.FinishedState);
         result->stageDots = built.ActivePaggingImg;
+        return result->stageClearResult.get();
     }
 
     // A dark rim that keeps a label readable over anything flying behind it.
