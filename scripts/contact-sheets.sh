@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Contact sheets of every screen and of the moments between them, from headless runs (--capture
 # with --input scripts or the built-in player) at 540x960 and 1080x1920, or at the sizes asked
-# for: home to board, a hit and a failure, failure to game over, break to the next board, a
-# boss's entrance and defeat, the daily gift. Moments show every 2nd frame. Prints the folder
-# that holds the sheets.
+# for: home to board, a hit and a failure, failure to game over, the last knife and the break to
+# the next board, a break whose coins fly to the counter, a boss's entrance and defeat, the daily
+# gift (left alone and tapped). Moments show every 2nd frame. Prints the folder that holds the
+# sheets.
 #
 #   scripts/contact-sheets.sh [--out DIR] [--size WxH]...
 #
@@ -104,6 +105,7 @@ for size in "${sizes[@]}"; do
   printf '60 tap %s\n' "$settings" >"$work/settings.txt"
   printf '60 tap %s\n' "$shop" >"$work/shop.txt"
   printf '60 tap %s\n' "$gift" >"$work/gift.txt"
+  { printf '60 tap %s\n' "$gift"; echo "70 tap 0.5 0.6"; } >"$work/gift-tapped.txt"
   # Throws as fast as the knives come: the first sticks, a later one lands on a stuck one.
   { printf '60 tap %s\n' "$play"; for f in $(seq 120 2 240); do echo "$f tap 0.5 0.5"; done; } >"$work/throws.txt"
 
@@ -114,12 +116,18 @@ for size in "${sizes[@]}"; do
   run screens-shop "$size" "$(seq_of 62 6 140)" --frames 141 --input "$work/shop.txt"
   run home-to-board "$size" "$(seq_of 56 2 110)" --frames 111 --input "$work/play.txt"
   run gift "$size" "$(seq_of 58 2 260)" --frames 261 --input "$work/gift.txt"
+  run gift-tapped "$size" "$(seq_of 58 2 130)" --frames 131 --input "$work/gift-tapped.txt"
   run hit-and-failure "$size" "$(seq_of 116 2 200)" --frames 201 --input "$work/throws.txt"
   run failure-to-game-over "$size" "$(seq_of 140 2 290)" --frames 291 --input "$work/throws.txt"
 
   # The first stage's last knife sticks on its last frame; the next board follows.
   end=$(last_frame --stages 1)
   run break-to-next-board "$size" "$(seq_of $((end - 4)) 2 $((end + 190)))" --autoplay --frames $((end + 191))
+  run last-knife "$size" "$(seq_of $((end - 40)) 2 "$end")" --autoplay --frames $((end + 1))
+
+  # Stage 5 of a first start pays an apple: its coin flies to the counter after the break.
+  end=$(last_frame --stages 5)
+  run coin-flight "$size" "$(seq_of "$end" 2 $((end + 150)))" --autoplay --frames $((end + 151))
 
   # Stage 5's break, the boss's board coming in and its first throws; then the boss's own break.
   prefs='{"STATE_SAVED_POINT": 5, "BOSS_SAVED_STATE": 5}'
@@ -128,8 +136,8 @@ for size in "${sizes[@]}"; do
   end=$(last_frame --stages 2)
   run boss-defeat "$size" "$(seq_of $((end - 4)) 2 $((end + 120)))" --autoplay --frames $((end + 121))
 
-  for name in screens-home screens-settings screens-shop home-to-board gift hit-and-failure failure-to-game-over \
-    break-to-next-board boss-entrance boss-defeat; do
+  for name in screens-home screens-settings screens-shop home-to-board gift gift-tapped hit-and-failure \
+    failure-to-game-over last-knife break-to-next-board coin-flight boss-entrance boss-defeat; do
     sheet "$name" "$size"
   done
 done

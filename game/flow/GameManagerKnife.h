@@ -112,6 +112,9 @@ public:
 
     // --- stage selection
     void HandleState();
+    // The pictures of the stage HandleState will make next (the target's first), from the
+    // progress as it stands; empty when no row serves it.
+    std::vector<std::string> NextStatePictures() const;
     void CreateState(NormalStateConfig o);
     void CreateBossState(BossStateConfig o);
 
@@ -169,7 +172,6 @@ private:
     void HandleNormalState();
     int NormalStateAfter(int stage) const;
     bool NextStateIsBoss(int bossSavedPoint) const;
-    std::vector<std::string> NextStatePictures() const;
     bool NextStatePicturesArrived() const;
     const NormalStateConfig* NormalRowServing(int stage) const;
     void ApplyNormalRow(const NormalStateConfig& row);
