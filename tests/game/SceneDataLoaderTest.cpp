@@ -201,6 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
             "/bossStates/1/BossSprite", "",
             "data/levels.json: bossStates[1].BossSprite: must be a name of letters, digits, '_' and '-' (is \"\")"},
         BrokenVariant{"/bossStates/0/BossName", "", "data/levels.json: bossStates[0].BossName: must not be empty"},
+        BrokenVariant{"/bossStates/1/BossName", "Old Stump",
+                      "data/levels.json: bossStates[1].BossName: \"Old Stump\" is already the name of bossStates[0]"},
         BrokenVariant{"/bossStates/0/FinishedState", 0,
                       "data/levels.json: bossStates[0].FinishedState: must be at least 1 (is 0)"},
         BrokenVariant{
