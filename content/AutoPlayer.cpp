@@ -10,6 +10,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/platform/InputModule.h"
 #include "engine/ui/RectTransform.h"
+#include "game/board/CoinController.h"
 #include "game/board/DynamicKnifeController.h"
 #include "game/board/ObstacleController.h"
 #include "game/board/StaticKnifeController.h"
@@ -38,6 +39,18 @@ float WrapDegrees(float angle) {
     angle = std::fmod(angle + 180.0f, 360.0f);
     if (angle < 0) angle += 360.0f;
     return angle - 180.0f;
+}
+
+// Where an item sits on the board now, in degrees about the target's centre.
+float AngleOnBoard(const GameObject& item, const Vector3& centre) {
+    const Vector3 at = item.transform()->position();
+    return std::atan2(at.y - centre.y, at.x - centre.x) * Mathf::Rad2Deg;
+}
+
+// An apple still on the rim: a burst one keeps its object a moment, without its collider.
+bool IsWholeApple(const GameObject& item) {
+    const CoinController* apple = item.GetComponent<CoinController>();
+    return apple && apple->boxCollider && apple->boxCollider->enabled();
 }
 
 }  // namespace
@@ -165,11 +178,16 @@ bool AutoPlayer::HumanPressLands(const GameManagerKnife& manager, uint64_t knife
     if (pressAt < 0) {
         float bestDelay = 0;
         float best = -std::numeric_limits<float>::infinity();
+        // A safe moment that brings an apple to the landing point beats a wider gap without one.
+        float closestApple = appleReach;
         for (int step = 0; step * frame <= aimHorizonSeconds; ++step) {
-            const float margin = LandingMargin(manager, step * frame, flightSeconds, 0);
-            if (margin > best) {
+            const float delay = step * frame;
+            const float margin = LandingMargin(manager, delay, flightSeconds, 0);
+            const float apple = margin >= 0 ? AppleOffset(manager, delay + flightSeconds) : appleReach;
+            if (apple < closestApple || (closestApple == appleReach && margin > best)) {
                 best = margin;
-                bestDelay = step * frame;
+                bestDelay = delay;
+                closestApple = std::min(closestApple, apple);
             }
         }
         // Only a real gap is worth the throw, unless the board has not opened one for long.
@@ -187,6 +205,27 @@ float AutoPlayer::NormalDraw() {
     return static_cast<float>(std::sqrt(-2 * std::log(u1)) * std::cos(2 * std::numbers::pi * u2));
 }
 
+// The knife flies straight up its own line, which meets a target off that line round its side.
+float AutoPlayer::LandingAngle(const GameManagerKnife& manager) {
+    return -90.0f +
+           std::asin(LandingSide(*manager.currentDynamicKnifeControl, *manager.targetControl)) * Mathf::Rad2Deg;
+}
+
+// Degrees from the landing point to the nearest whole apple, `seconds` from now.
+float AutoPlayer::AppleOffset(const GameManagerKnife& manager, float seconds) const {
+    const Transform* board = manager.targetControl->transform();
+    const Vector3 centre = board->position();
+    const float landingAngle = LandingAngle(manager);
+    float closest = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < board->childCount(); ++i) {
+        const GameObject* item = board->GetChild(i)->gameObject();
+        if (!item->activeInHierarchy() || !IsWholeApple(*item)) continue;
+        const float offset = WrapDegrees(AngleOnBoard(*item, centre) + PredictedTurn(seconds) - landingAngle);
+        closest = std::min(closest, std::fabs(offset));
+    }
+    return closest;
+}
+
 // The rays see the board at the press, the knife's body meets it in the last frames of the flight.
 float AutoPlayer::LandingMargin(const GameManagerKnife& manager, float delay, float flightSeconds, float doubt) const {
     const TargetController& target = *manager.targetControl;
@@ -198,9 +237,7 @@ float AutoPlayer::LandingMargin(const GameManagerKnife& manager, float delay, fl
                              flightSeconds - frame,
                              flightSeconds,
                              flightSeconds + frame};
-    // The knife flies straight up its own line, which meets a target off that line round its side.
-    const float landingAngle =
-        -90.0f + std::asin(LandingSide(*manager.currentDynamicKnifeControl, target)) * Mathf::Rad2Deg;
+    const float landingAngle = LandingAngle(manager);
     const Transform* board = target.transform();
     float margin = std::numeric_limits<float>::infinity();
     for (int i = 0; i < board->childCount(); ++i) {
@@ -208,8 +245,7 @@ float AutoPlayer::LandingMargin(const GameManagerKnife& manager, float delay, fl
         if (!item->activeInHierarchy() || !item->CompareTag("Finish")) continue;
         const bool wide = item->GetComponent<ObstacleController>() != nullptr;
         const float clearance = wide ? obstacleClearance : knifeClearance;
-        const Vector3 at = item->transform()->position();
-        const float angleNow = std::atan2(at.y - centre.y, at.x - centre.x) * Mathf::Rad2Deg;
+        const float angleNow = AngleOnBoard(*item, centre);
         for (float moment : moments) {
             const float fromLanding = WrapDegrees(angleNow + PredictedTurn(delay + moment) - landingAngle);
             margin = std::min(margin, std::fabs(fromLanding) - (clearance + doubt * moment));

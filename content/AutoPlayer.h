@@ -24,8 +24,10 @@ class TargetController;
 // Given a human timing, it plays like a person instead: it aims at the middle of the best gap
 // it sees coming (the moment within `aimHorizonSeconds` with the widest clearance, once a gap
 // is there; on a board that opens none, after twice the patience, whatever is best) and
-// presses off by a normal timing error. Each knife's error is drawn from its own generator seeded with
-// `seed`, so a run replays per seed and the game's random numbers are left alone.
+// presses off by a normal timing error. Like a person it goes for the apples: a safe moment that
+// brings an apple within `appleReach` of the landing point wins over a wider gap without one.
+// Each knife's error is drawn from its own generator seeded with `seed`, so a run replays per
+// seed and the game's random numbers are left alone.
 // Add it to the engine before the input module: it queues its taps in the same input step.
 class AutoPlayer : public EngineModule {
 public:
@@ -47,6 +49,8 @@ public:
     static constexpr double patienceSeconds = 3.0;
     // How far ahead a human player looks for the best moment to throw.
     static constexpr float aimHorizonSeconds = 0.6f;
+    // Degrees from the landing point within which a human player goes for an apple.
+    static constexpr float appleReach = 10.0f;
     // A machine's estimate of the board grows less sure by this many degrees per second ahead.
     static constexpr float machineDoubtPerSecond = 20.0f;
 
@@ -65,6 +69,9 @@ private:
     // the flight of a knife thrown `delay` seconds from now: 0 or more is clear. `doubt` degrees
     // per second of looking ahead are taken off.
     float LandingMargin(const GameManagerKnife& manager, float delay, float flightSeconds, float doubt) const;
+    // Degrees from the landing point to the nearest apple on the rim, `seconds` from now.
+    float AppleOffset(const GameManagerKnife& manager, float seconds) const;
+    static float LandingAngle(const GameManagerKnife& manager);
     bool WorthThrowing(uint64_t knifeId, float margin);
     // The human player: true on the frame its press lands.
     bool HumanPressLands(const GameManagerKnife& manager, uint64_t knifeId, float flightSeconds);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -171,9 +172,16 @@ void SceneDataValidator::ValidateBossTable(const std::vector<BossStateConfig>& r
     if (rows.empty()) {
         Fail("bossStates", "must have at least one row");
     }
+    std::map<std::string, std::size_t> rowByName;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::string where = Row("bossStates", i);
         ValidateBossRow(rows[i], where);
+        // The name is all the play screen says of a boss: two of one name read as one boss met twice.
+        const auto [earlier, isNew] = rowByName.emplace(rows[i].BossName, i);
+        if (!isNew) {
+            Fail(where + ".BossName",
+                 "\"" + rows[i].BossName + "\" is already the name of " + Row("bossStates", earlier->second));
+        }
         // Bosses are met in table order of rising stage; a row out of order is never fought.
         if (i > 0 && rows[i].FinishedState <= rows[i - 1].FinishedState) {
             Fail(where + ".FinishedState", "must be greater than the previous row's " +

@@ -10,8 +10,8 @@
 
 // Checks loaded scene data against every limit the game relies on without checking it
 // itself: reachable stages served, counts the screens can show, tuning within playable
-// ranges, curve lists, rim capacity, row indices, speeds, art and clip names, catalogue keys,
-// particle presets. Given the assets' root folder, it also checks that every picture and
+// ranges, curve lists, rim capacity, row indices, speeds, art and clip names, distinct boss
+// names, catalogue keys, particle presets. Given the assets' root folder, it also checks that every picture and
 // clip named exists there. The first violation throws SceneDataError.
 class SceneDataValidator {
 public:

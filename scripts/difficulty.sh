@@ -5,11 +5,12 @@
 # multiple of the band's).
 #
 #   scripts/difficulty.sh [--scene-data FILE] [--seeds N] [--stages N] [--jobs N] [--frames N]
-#                         [--player machine|human] [--timing-error MS]
+#                         [--player machine|human] [--timing-error MS] [--playthrough-cap MIN]
 #
 # --player machine (the default) throws when the landing point will be clear; --player human
-# aims at the middle of the best gap and presses off by a normal timing error (standard
-# deviation --timing-error, 34 ms unless given), deterministic per seed.
+# aims at the middle of the best gap (or at an apple it can reach there safely) and presses off
+# by a normal timing error (standard deviation --timing-error, 34 ms unless given),
+# deterministic per seed.
 # A normal stage s is played from a data folder whose saved point is s, until its first
 # completion: every game over before it is one failed attempt. A boss is played the same way
 # from its own stage, with every normal row of a copy of the data made trivial (3-4 knives, no
@@ -17,6 +18,9 @@
 # attempt, so each boss gets three runs per seed. --frames caps a run whose built-in player
 # waits forever: the failures it saw still count, its unfinished attempt does not, and the
 # number of such runs is reported.
+# Then each seed plays the whole game from a fresh data folder, as a new player would, and the
+# minutes of play until the last boss is first beaten are printed (--playthrough-cap minutes at
+# most, 240 unless given; 0 skips it), with the bosses beaten after each quarter hour.
 # Needs a release build (built if missing) and jq.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +33,7 @@ frames=30000
 boss_runs=3  # a boss run sees one attempt: three runs per seed
 player=machine
 timing_error=34
+playthrough_cap=240
 while [ $# -gt 0 ]; do
   case "$1" in
     --scene-data) scene_data=$2; shift 2 ;;
@@ -38,12 +43,13 @@ while [ $# -gt 0 ]; do
     --frames) frames=$2; shift 2 ;;
     --player) player=$2; shift 2 ;;
     --timing-error) timing_error=$2; shift 2 ;;
-    -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --playthrough-cap) playthrough_cap=$2; shift 2 ;;
+    -h|--help) sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "difficulty.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
   esac
 done
 
-for number in "$seeds" "$stages" "$jobs" "$frames" "$timing_error"; do
+for number in "$seeds" "$stages" "$jobs" "$frames" "$timing_error" "$playthrough_cap"; do
   [[ "$number" =~ ^[0-9]+$ ]] || { echo "difficulty.sh: '$number' is not a whole number" >&2; exit 2; }
 done
 case "$player" in
@@ -154,3 +160,54 @@ awk -v bossfile="$work/bosses" '
     }
     if (capped) printf "%d runs stopped at the frame cap: their failures are counted, their unfinished attempts are not\n", capped
   }' "$work/results"
+
+[ "$playthrough_cap" -gt 0 ] || exit 0
+
+# A play-through: seed, minutes. Prints the bosses beaten within that much play from a fresh
+# start. A seeded run replays exactly, so a shorter run is the start of a longer one, and the
+# bosses before the last are each beaten once: the last is beaten once they are all counted.
+bosses_within() {
+  local dir summary
+  dir=$(mktemp -d "$work/through.XXXXXX")
+  summary=$("$game" --headless --autoplay $player_options --seed "$1" --frames $(($2 * 3600)) \
+    --data-dir "$dir" --scene-data "$scene_data" 2>/dev/null | tail -n 1)
+  rm -rf "$dir"
+  summary_field bosses "$summary"
+}
+# One seed: the bosses beaten after each quarter hour, then the whole minute of the last boss by
+# halving the quarter it falls in. Prints "seed minutes b15 b30 b45 b60" (minutes 0: not within the cap).
+play_through() {
+  local seed=$1 all=$2 quarter=15 beaten counts="" low=0 high=0 middle
+  while [ "$quarter" -le "$playthrough_cap" ]; do
+    beaten=$(bosses_within "$seed" "$quarter")
+    [ "$quarter" -le 60 ] && counts="$counts $beaten"
+    if [ "$beaten" -ge "$all" ]; then high=$quarter; break; fi
+    low=$quarter
+    quarter=$((quarter + 15))
+  done
+  while [ "$quarter" -le 60 ]; do counts="$counts $all"; quarter=$((quarter + 15)); done
+  if [ "$high" -gt 0 ]; then
+    while [ $((high - low)) -gt 1 ]; do
+      middle=$(((low + high) / 2))
+      if [ "$(bosses_within "$seed" "$middle")" -ge "$all" ]; then high=$middle; else low=$middle; fi
+    done
+  fi
+  echo "$seed $high$counts"
+}
+export -f bosses_within play_through
+export playthrough_cap
+
+boss_count=$(wc -l <"$work/bosses")
+last_boss=$(tail -n 1 "$work/bosses" | cut -f 2)
+seq 1 "$seeds" | xargs -P "$jobs" -I{} bash -c "play_through {} $boss_count" >"$work/through"
+echo
+echo "Play-through from a fresh start, $player_name: minutes of play until the last boss ($last_boss) is first beaten"
+sort -n "$work/through" | awk -v cap="$playthrough_cap" -v all="$boss_count" '
+  BEGIN { printf "%-6s %12s   %s\n", "seed", "last boss", "bosses beaten after 15, 30, 45, 60 minutes (of " all ")" }
+  { printf "%-6s %12s   %s %s %s %s\n", $1, $2 ? $2 " min" : "> " cap " min", $3, $4, $5, $6
+    minutes[NR] = $2 ? $2 : cap + 1 }
+  END {
+    for (i = 2; i <= NR; i++) for (j = i; j > 1 && minutes[j - 1] > minutes[j]; j--) { t = minutes[j]; minutes[j] = minutes[j - 1]; minutes[j - 1] = t }
+    middle = NR % 2 ? minutes[(NR + 1) / 2] : (minutes[NR / 2] + minutes[NR / 2 + 1]) / 2
+    printf "median %s min, fastest %s min\n", (middle > cap ? "> " cap : middle), (minutes[1] > cap ? "> " cap : minutes[1])
+  }'

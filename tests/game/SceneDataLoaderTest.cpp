@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -205,6 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
             "/bossStates/1/BossSprite", "",
             "data/levels.json: bossStates[1].BossSprite: must be a name of letters, digits, '_' and '-' (is \"\")"},
         BrokenVariant{"/bossStates/0/BossName", "", "data/levels.json: bossStates[0].BossName: must not be empty"},
+        BrokenVariant{"/bossStates/1/BossName", "Old Stump",
+                      "data/levels.json: bossStates[1].BossName: \"Old Stump\" is already the name of bossStates[0]"},
         BrokenVariant{"/bossStates/0/FinishedState", 0,
                       "data/levels.json: bossStates[0].FinishedState: must be at least 1 (is 0)"},
         BrokenVariant{
@@ -448,14 +451,59 @@ TEST_F(ShippedSceneData, EachBossHasItsOwnLookAndTheDotsCountTheStagesBeforeIt) 
     }
 }
 
-TEST_F(ShippedSceneData, DifficultyNeverFallsFromOneRowToTheNextAndEndsAboveWhereItStarts) {
+// The opening stretch teaches: up to this stage every row and boss is at least as hard as the
+// one before. Later bands vary instead, each its own mix.
+constexpr std::int32_t kLastTeachingStage = 60;
+
+TEST_F(ShippedSceneData, ServesOneHundredAndFiftyStagesInBandsOfTheirOwnWoodWithThirtyBosses) {
+    const SceneData& data = Data();
+    std::int32_t lastServed = 0;
+    std::set<std::string> woods;
+    for (const NormalStateConfig& row : data.normalStates) {
+        SCOPED_TRACE(row.NormalSprite);
+        lastServed = std::max(lastServed, row.MaxState - 1);
+        EXPECT_TRUE(woods.insert(row.NormalSprite).second);
+        for (const std::string& piece : row.BrokenPiece_normal) {
+            EXPECT_EQ(piece.rfind(row.NormalSprite + "_piece_", 0), 0u) << piece;
+        }
+    }
+    EXPECT_GE(lastServed, 150);
+    EXPECT_GE(data.normalStates.size(), 30u);
+    EXPECT_GE(data.bossStates.size(), 30u);
+    EXPECT_EQ(data.bossStates.back().FinishedState, lastServed) << "the last band ends with the last boss";
+    EXPECT_GE(data.knives.size(), 20u);
+}
+
+TEST_F(ShippedSceneData, LaterBandsVaryWhatTheyAsk) {
+    bool oneWay = false, bothWays = false, obstacles = false, stageStartKnives = false;
+    std::set<std::vector<LerpType>> curveSets;
+    std::int32_t slowest = 1000, fastest = 0;
+    for (const NormalStateConfig& row : Data().normalStates) {
+        if (row.MinState <= kLastTeachingStage) continue;
+        oneWay = oneWay || row.clockVise != row.antiClockVise;
+        bothWays = bothWays || (row.clockVise && row.antiClockVise);
+        obstacles = obstacles || row.ObstacleFrequency >= 0.5f;
+        stageStartKnives = stageStartKnives || row.StaticKnifeFrequency >= 0.5f;
+        curveSets.insert(row.LerpTypes);
+        slowest = std::min(slowest, row.MinTargetRotatingSpeed);
+        fastest = std::max(fastest, row.MinTargetRotatingSpeed);
+    }
+    EXPECT_TRUE(oneWay);
+    EXPECT_TRUE(bothWays);
+    EXPECT_TRUE(obstacles);
+    EXPECT_TRUE(stageStartKnives);
+    EXPECT_GE(curveSets.size(), 6u);
+    EXPECT_GE(fastest - slowest, 40);
+}
+
+TEST_F(ShippedSceneData, DifficultyNeverFallsThroughTheOpeningAndEndsAboveWhereItStarts) {
     const std::vector<NormalStateConfig>& rows = Data().normalStates;
     bool turnsClockwise = false;
     bool turnsAnticlockwise = false;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         turnsClockwise = turnsClockwise || rows[i].clockVise;
         turnsAnticlockwise = turnsAnticlockwise || rows[i].antiClockVise;
-        if (i == 0) continue;
+        if (i == 0 || rows[i].MinState > kLastTeachingStage) continue;
         SCOPED_TRACE(testing::Message() << "normalStates[" << i << "]");
         EXPECT_GE(rows[i].MinKnifeNumber, rows[i - 1].MinKnifeNumber);
         EXPECT_GE(rows[i].MinTargetRotatingSpeed, rows[i - 1].MinTargetRotatingSpeed);
@@ -468,7 +516,7 @@ TEST_F(ShippedSceneData, DifficultyNeverFallsFromOneRowToTheNextAndEndsAboveWher
               rows.front().MinKnifeNumber + rows.front().MinTargetRotatingSpeed);
 
     const std::vector<BossStateConfig>& bosses = Data().bossStates;
-    for (std::size_t i = 1; i < bosses.size(); ++i) {
+    for (std::size_t i = 1; i < bosses.size() && bosses[i].FinishedState <= kLastTeachingStage; ++i) {
         SCOPED_TRACE(bosses[i].BossName);
         EXPECT_GE(bosses[i].KnifeNumber, bosses[i - 1].KnifeNumber);
         EXPECT_GE(bosses[i].MinRotatingSpeed, bosses[i - 1].MinRotatingSpeed);

@@ -29,6 +29,17 @@ SceneData CrowdedFirstStage(SceneData data) {
     first.CoinFrequency = first.ObstacleFrequency = 0;
     return data;
 }
+
+// A first stage of seven knives and six apples with nothing to block a throw: any moment is safe,
+// so only going for the apples bursts most of them.
+SceneData ApplesOnlyFirstStage(SceneData data) {
+    NormalStateConfig& first = data.normalStates.front();
+    first.MinKnifeNumber = first.MaxKnifeNumber = 7;
+    first.CoinFrequency = 1;
+    first.minCoinNumber = first.maxCoinNumber = 6;
+    first.StaticKnifeFrequency = first.ObstacleFrequency = 0;
+    return data;
+}
 }  // namespace
 
 // The built-in player on a board that never clears holds out for its patience, then throws
@@ -79,6 +90,19 @@ protected:
     }
     std::unique_ptr<GameRun> run;
 };
+
+TEST_F(AutoPlayerWithHumanTiming, GoesForTheApplesItCanReachSafely) {
+    game.reset();
+    GameRunSettings settings;
+    settings.dataFolder = folder;
+    settings.withAutoPlayer = true;
+    settings.autoPlayerTimingError = 0.02f;
+    settings.seed = 7;
+    run = std::make_unique<GameRun>(settings, ApplesOnlyFirstStage(RealSceneData()));
+    for (int frame = 0; frame < 60 * 60 && run->tally().stages() < 1; ++frame) run->RunFrame();
+    ASSERT_EQ(run->tally().stages(), 1);
+    EXPECT_GE(run->tally().coinsWon(), 5) << "of the six apples";
+}
 
 TEST_F(AutoPlayerWithHumanTiming, ReplaysPerSeedAndMissesMoreTheWorseItsTiming) {
     const std::vector<int> steady = Play(0, 7);

@@ -95,8 +95,8 @@ TEST_F(DailyGiftScenario, CollectedGiftCreditsCoinByCoinAndEndsOnTheHomeScreen) 
     const GiftRun run = CollectGift("Canvas/Home/Home page/Gift");
     ASSERT_TRUE(run.reloadedOnTime);
     const int gift = CoinManager::Instance()->Coins() - run.before;
-    EXPECT_GE(gift, 50);
-    EXPECT_LE(gift, 100);
+    EXPECT_GE(gift, SmallestGift());
+    EXPECT_LE(gift, LargestGift());
     EXPECT_EQ(gift % 5, 0);
     EXPECT_GT(run.balances.size(), 10u) << "the coins arrive one by one, not at once";
     EXPECT_EQ(*run.balances.rbegin(), run.before + gift) << "every coin lands before the reload";
@@ -146,7 +146,7 @@ TEST_F(DailyGiftScenario, GiftFromTheGameOverScreenEndsOnTheHomeScreenWithProgre
 
     const GiftRun run = CollectGift("Canvas/Game over/Gift");
     ASSERT_TRUE(run.reloadedOnTime);
-    EXPECT_GE(CoinManager::Instance()->Coins() - run.before, 50);
+    EXPECT_GE(CoinManager::Instance()->Coins() - run.before, SmallestGift());
     EXPECT_FALSE(GameManagerKnife::IsRestart());
     EXPECT_EQ(StateManager::Instance()->CurrentState(), 1);
     EXPECT_EQ(StateManager::Instance()->HighestState(), 3);
@@ -201,8 +201,8 @@ TEST_F(DailyGiftScenario, AGiftsCoinsAreKeptWhenTheRunIsKilledDuringItsFlight) {
 
         StartRun();
         const int gift = CoinManager::Instance()->Coins() - before;
-        EXPECT_GE(gift, 50);
-        EXPECT_LE(gift, 100);
+        EXPECT_GE(gift, SmallestGift());
+        EXPECT_LE(gift, LargestGift());
         EXPECT_EQ(gift % 5, 0);
         EXPECT_LT(paidSoFar, gift) << "the kill came before the flight ended";
         EXPECT_EQ(Caption(), "Wait for\n2:0:0") << "the countdown of the gift that was paid";

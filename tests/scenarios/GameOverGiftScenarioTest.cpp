@@ -97,7 +97,7 @@ TEST_F(GameOverGift, GameOverScreenShowsTheDailyGiftButtonWithItsCaptionAndRule)
     UiProbe::Tap(*game, *shown);
     ASSERT_TRUE(
         game->RunUntil([&] { return Screens()->GetInstanceID() != screensId && OnHomeScreen(); }, 6 * framesPerSecond));
-    EXPECT_GE(CoinManager::Instance()->Coins() - coins, 50);
+    EXPECT_GE(CoinManager::Instance()->Coins() - coins, SmallestGift());
     ASSERT_NE(UiProbe::Find(homeGift), nullptr);
     EXPECT_EQ(UiProbe::Find(homeGift)->gameObject(), Screens()->dailyRewardBtn->gameObject());
     EXPECT_EQ(Screens()->dailyRewardText->text, "Wait for\n2:0:0");

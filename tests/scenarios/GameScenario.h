@@ -20,6 +20,9 @@ protected:
         static const SceneData data = SceneDataLoader::LoadFile(SceneContext::DefaultSceneDataFile().string());
         return data;
     }
+    // The smallest and the largest gift the real data's range can pay (draws round down to fives).
+    static int SmallestGift() { return RealSceneData().economy.minRewardValue / 5 * 5; }
+    static int LargestGift() { return RealSceneData().economy.maxRewardValue / 5 * 5; }
 
     void SetUp() override {
         folder = ScratchFolder("scenario");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/Text.h"
 #include "game/collection/CharacterHandler.h"
 #include "game/flow/GameManagerKnife.h"
@@ -42,6 +45,20 @@ std::string Describe(const RectTransform& element, Rect r) {
     return out.str();
 }
 
+// What a scrolling grid above `element` leaves of `r` in view: nothing for a cell scrolled out.
+std::optional<Rect> ShownPart(const RectTransform& element, Rect r) {
+    for (Transform* t = element.parent(); t; t = t->parent()) {
+        const GridLayout* grid = t->gameObject()->GetComponent<GridLayout>();
+        if (!grid) continue;
+        const Rect view = UiProbe::PixelRect(*grid->rectTransform());
+        const float left = std::max(r.xMin(), view.xMin()), right = std::min(r.xMax(), view.xMax());
+        const float bottom = std::max(r.yMin(), view.yMin()), top = std::min(r.yMax(), view.yMax());
+        if (left >= right || bottom >= top) return std::nullopt;
+        r = {left, bottom, right - left, top - bottom};
+    }
+    return r;
+}
+
 bool Inside(Rect inner, Rect outer) {
     constexpr float slack = 0.5f;  // rounding of the canvas scale
     return inner.xMin() >= outer.xMin() - slack && inner.yMin() >= outer.yMin() - slack &&
@@ -67,8 +84,8 @@ protected:
         auto check = [&](Component* c) {
             auto* rect = dynamic_cast<RectTransform*>(c->transform());
             if (!rect) return;
-            const Rect r = UiProbe::PixelRect(*rect);
-            if (!Inside(r, GetParam().safe)) outside.push_back(Describe(*rect, r));
+            const std::optional<Rect> r = ShownPart(*rect, UiProbe::PixelRect(*rect));
+            if (r && !Inside(*r, GetParam().safe)) outside.push_back(Describe(*rect, *r));
         };
         for (Button* b : Engine::Current().FindObjectsOfType<Button>()) check(b);
         for (Text* t : Engine::Current().FindObjectsOfType<Text>()) check(t);

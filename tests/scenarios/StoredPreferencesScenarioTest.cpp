@@ -95,7 +95,7 @@ struct UnservedPoint {
 
 class UnservedSavedPoint : public StoredPreferences, public ::testing::WithParamInterface<UnservedPoint> {};
 
-// The real tables serve stages 1..60 and name bosses after every fifth stage.
+// The real tables serve stages 1..150 and name bosses after every fifth stage.
 TEST_P(UnservedSavedPoint, ReadsAsAbsentWithOneWarningAndStaysStored) {
     const UnservedPoint point = GetParam();
     StartWith({{point.key, point.value}});
@@ -116,7 +116,7 @@ TEST_P(UnservedSavedPoint, ReadsAsAbsentWithOneWarningAndStaysStored) {
 
 INSTANTIATE_TEST_SUITE_P(RealTables, UnservedSavedPoint,
                          ::testing::Values(UnservedPoint{"STATE_SAVED_POINT", 999},
-                                           UnservedPoint{"STATE_SAVED_POINT", 61},
+                                           UnservedPoint{"STATE_SAVED_POINT", 151},
                                            UnservedPoint{"STATE_SAVED_POINT", -5},
                                            UnservedPoint{"STATE_SAVED_POINT", 0}, UnservedPoint{"BOSS_SAVED_STATE", 2},
                                            UnservedPoint{"BOSS_SAVED_STATE", -5},
