@@ -42,6 +42,12 @@ public:
     }
 
 private:
+    TTF_Font* Refuse(const std::string& message) {
+        if (!warnedStart) Log::Warning(message);
+        warnedStart = true;
+        return nullptr;
+    }
+
     // The font file's bytes, read once through the bounded reader, so that a FIFO, a folder or a
     // device named as the font is refused at once instead of waited on; null when it cannot be.
     const std::string* FileOf(const std::string& path) {
@@ -64,12 +70,6 @@ private:
     static constexpr std::uintmax_t kFontLimit = 64u * 1024u * 1024u;
 
     std::map<std::string, std::optional<std::string>> files;
-    TTF_Font* Refuse(const std::string& message) {
-        if (!warnedStart) Log::Warning(message);
-        warnedStart = true;
-        return nullptr;
-    }
-
     std::map<std::pair<std::string, int>, TTF_Font*> open;
     std::set<std::string> warnedPaths;
     bool initialised = false;
