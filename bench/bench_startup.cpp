@@ -31,6 +31,7 @@
 #include <vorbis/vorbisfile.h>
 #include "MeanTimeReporter.h"
 #include "content/HeadlessGame.h"
+#include "content/PictureFiles.h"
 #include "content/SceneContext.h"
 #include "content/SceneDataLoader.h"
 #include "engine/audio/AudioClip.h"
@@ -39,6 +40,7 @@
 #include "engine/platform/Assets.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Text.h"
 
 namespace fs = std::filesystem;
@@ -213,12 +215,25 @@ void EngineStartup(benchmark::State& state) {
     }
 }
 
+// What the start adds to read every picture file whole and check it (each chunk's checksum and
+// the layout of chunks), in this process, the files in the page cache.
+void ArtSetCheck(benchmark::State& state) {
+    const std::vector<std::string> files = PictureFiles::Present(Assets::Root());
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const std::string& file : files) Texture::Check(Assets::Path(file));
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["files"] = static_cast<double>(files.size());
+}
+
 void BareSdlStartup(benchmark::State& state) {
     for (auto _ : state) Report(state, RunProcess({self, "--bare", manifestFile}));
 }
 
 BENCHMARK(EngineStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BareSdlStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(ArtSetCheck)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 }  // namespace
 
 int main(int argc, char** argv) {

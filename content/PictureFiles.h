@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,4 +15,7 @@ public:
         float density;
     };
     static std::vector<Candidate> Candidates(const std::string& name);
+    // Every picture file (art/*.png) there is under `root` now, relative to it, in name order:
+    // the whole art set, whatever screen or density picks among it.
+    static std::vector<std::string> Present(const std::filesystem::path& root);
 };

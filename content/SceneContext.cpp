@@ -14,6 +14,7 @@
 #include "engine/render/DesignFit.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -59,6 +60,7 @@ SceneContext::SceneContext(SceneData data, std::string source)
     : sceneData(std::move(data)),
       sourceName(std::move(source)),
       pictureFacts(PictureFacts::Load(Assets::Path("art/picture-facts.json"))) {
+    CheckPictureFiles(Arrival::AtStart);
     LoadEverythingNamed();
     MakeCatalogue();
 }
@@ -93,11 +95,29 @@ void SceneContext::LoadEverythingNamed() {
 
 bool SceneContext::PictureArrived(const std::string& name) const {
     for (const PictureFiles::Candidate& candidate : PictureFiles::Candidates(name))
-        if (!AssetArrival::HasArrived(candidate.path)) return false;
+        if (!AssetArrival::HasArrived(candidate.path) || damagedPictureFiles.count(candidate.path)) return false;
     return true;
 }
 
+// Each picture file is read whole and checked once, before anything draws it: decoding is put
+// off until a picture is first drawn, and a damaged file found only then would leave a hole in
+// a screen long after the start. Damage among the files there at the start stops the game; a
+// file that streams in damaged is named once and stays out, as if it had not come.
+void SceneContext::CheckPictureFiles(Arrival arrival) {
+    for (const std::string& relative : PictureFiles::Present(Assets::Root())) {
+        if (!checkedPictureFiles.insert(relative).second) continue;
+        try {
+            Texture::Check(Assets::Path(relative));
+        } catch (const AssetError& damaged) {
+            if (arrival == Arrival::AtStart) throw;
+            Log::Error(std::string(damaged.what()) + "; left out");
+            damagedPictureFiles.insert(relative);
+        }
+    }
+}
+
 void SceneContext::TakeArrivals() {
+    CheckPictureFiles(Arrival::Streamed);
     LoadEverythingNamed();
     for (size_t i = 0; i < catalogue.size(); ++i) DressKnifePicture(i);
 }

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,15 @@ struct Sprite;
 // the pictures and clips it names (each file loaded once, so a scene reload costs no disk
 // reads) and the knife catalogue's entry templates, which must outlive every scene.
 // Create it while an Engine exists and outside a scene build.
-// Files still on their way (AssetArrival) are checked when they arrive: until then a picture
-// of theirs is left out of what the context hands out, so no scene ever shows a missing one.
+// Every picture file there is read whole and checked when the context is made; files still on
+// their way (AssetArrival) are checked when they arrive: until then, or for good when one
+// arrives damaged, a picture of theirs is left out of what the context hands out, so no scene
+// ever shows a missing one.
 class SceneContext {
 public:
-    // Reads and validates the data file (throws SceneDataError), then loads the art and the
-    // clips it names that have arrived and the build's measurements of them (throws AssetError
-    // naming a missing or damaged file).
+    // Reads and validates the data file (throws SceneDataError), checks every picture file
+    // there, then loads the art and the clips it names that have arrived and the build's
+    // measurements of them (throws AssetError naming a missing or damaged file).
     explicit SceneContext(const std::filesystem::path& sceneDataFile);
     SceneContext(SceneData data, std::string sourceName);
 
@@ -61,6 +64,9 @@ public:
     const std::vector<Ref<GameObject>>& CatalogueEntries() const { return catalogue; }
 
 private:
+    enum class Arrival { AtStart, Streamed };
+    // Checks the picture files not checked yet (throws AssetError at the start).
+    void CheckPictureFiles(Arrival arrival);
     void LoadEverythingNamed();
     void MakeCatalogue();
     // The catalogue image of the knife at index: its own picture once that is in.
@@ -72,5 +78,7 @@ private:
     std::map<std::string, std::shared_ptr<Sprite>> pictures;
     std::map<std::string, std::shared_ptr<Sprite>> pivotedPictures;
     std::map<std::string, std::shared_ptr<AudioClip>> clips;
+    std::set<std::string> checkedPictureFiles;  // relative to the assets' root
+    std::set<std::string> damagedPictureFiles;
     std::vector<Ref<GameObject>> catalogue;
 };

@@ -9,6 +9,9 @@
 #include <cstring>
 
 namespace {
+// How much more a read past a file's stated size asks for at a time.
+constexpr std::uintmax_t kGrowth = 64 * 1024;
+
 std::string LimitText(std::uintmax_t limit) {
     if (limit % (1024u * 1024u) == 0) return std::to_string(limit / (1024u * 1024u)) + " MiB";
     return std::to_string(limit) + " bytes";
@@ -105,7 +108,10 @@ std::optional<std::string> RegularFile::Read(const std::filesystem::path& path, 
         return std::nullopt;
     }
     // The size was read before the bytes: a file that grows meanwhile is read up to the limit only.
-    std::string bytes(static_cast<size_t>(status.st_size), '\0');
+    std::string bytes;
+    // Room for the read that finds the end, so a file of the size it said is never copied.
+    bytes.reserve(static_cast<size_t>(std::min<std::uintmax_t>(limit + 1, status.st_size + kGrowth)));
+    bytes.resize(static_cast<size_t>(status.st_size));
     size_t done = 0;
     for (;;) {
         const std::optional<size_t> got = ReadInto(file.get(), bytes, done, problem);
@@ -113,7 +119,7 @@ std::optional<std::string> RegularFile::Read(const std::filesystem::path& path, 
         const bool full = *got == bytes.size();
         done = *got;
         if (!full || bytes.size() > limit) break;
-        bytes.resize(std::min<std::uintmax_t>(limit + 1, bytes.size() + 64 * 1024));
+        bytes.resize(std::min<std::uintmax_t>(limit + 1, bytes.size() + kGrowth));
     }
     if (done > limit) {
         problem = "is larger than " + LimitText(limit);

@@ -2,9 +2,13 @@
 
 #include <SDL2/SDL_endian.h>
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -79,4 +83,95 @@ bool PngReader::Decode(const std::string& file, int width, int height, Layout la
     png_destroy_read_struct(&png, &info, nullptr);
     if (!read) problem = source.error[0] ? source.error : "out of memory";
     return read;
+}
+
+namespace {
+constexpr char kEndsEarly[] = "the file ends early";
+
+uint32_t BigEndian(const std::string& file, size_t at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(file.data() + at);
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+
+bool DepthFitsColourType(unsigned depth, unsigned colourType) {
+    const auto oneOf = [depth](std::initializer_list<unsigned> depths) {
+        return std::find(depths.begin(), depths.end(), depth) != depths.end();
+    };
+    switch (colourType) {
+        case 0: return oneOf({1, 2, 4, 8, 16});  // grey
+        case 3: return oneOf({1, 2, 4, 8});      // palette
+        case 2:                                  // RGB
+        case 4:                                  // grey and alpha
+        case 6: return oneOf({8, 16});           // RGBA
+        default: return false;
+    }
+}
+
+// The header chunk's 13 bytes describe a picture libpng reads.
+bool HeaderIsReadable(const std::string& file, size_t data) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(file[data + i]); };
+    const uint32_t width = BigEndian(file, data), height = BigEndian(file, data + 4);
+    return width > 0 && height > 0 && width <= PNG_UINT_31_MAX && height <= PNG_UINT_31_MAX &&
+           DepthFitsColourType(byte(8), byte(9)) && byte(10) == 0 && byte(11) == 0 && byte(12) <= 1;
+}
+
+// What the chunks seen so far add up to.
+struct ChunkWalk {
+    bool header = false, palette = false, data = false, dataEnded = false;
+    unsigned colourType = 0;
+
+    // Empty when the chunk may come here, else what is wrong.
+    std::string Take(const std::string& type, uint32_t length, const std::string& file, size_t dataAt) {
+        const bool first = !header;
+        if (type == "IHDR") {
+            if (!first || length != 13 || !HeaderIsReadable(file, dataAt)) return "a bad header";
+            header = true;
+            colourType = static_cast<unsigned char>(file[dataAt + 9]);
+        } else if (first) {
+            return "no header first";
+        } else if (type == "IDAT") {
+            if (dataEnded) return "pixel data split by another chunk";
+            data = true;
+        } else {
+            if (data) dataEnded = true;
+            if (type == "PLTE") palette = true;
+            // libpng refuses critical chunks it does not know (an upper-case first letter).
+            else if (!(type[0] & 0x20) && type != "IEND") return "an unknown critical chunk " + type;
+        }
+        return "";
+    }
+
+    std::string AtEnd() const {
+        if (!data) return "no pixel data";
+        if (colourType == 3 && !palette) return "no palette";
+        return "";
+    }
+};
+}  // namespace
+
+bool PngReader::Check(const std::string& file, std::string& problem) {
+    static const char signature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1A', '\n'};
+    if (file.size() < 8 || std::memcmp(file.data(), signature, 8) != 0) {
+        problem = "not a PNG";
+        return false;
+    }
+    ChunkWalk walk;
+    for (size_t at = 8;;) {
+        const size_t left = file.size() - at;
+        if (left < 12 || BigEndian(file, at) > left - 12) {
+            problem = kEndsEarly;
+            return false;
+        }
+        const uint32_t length = BigEndian(file, at);
+        const std::string type = file.substr(at + 4, 4);
+        const auto* checked = reinterpret_cast<const Bytef*>(file.data() + at + 4);
+        if (crc32(0, checked, length + 4) != BigEndian(file, at + 8 + length)) {
+            problem = "the " + type + " chunk fails its checksum";
+            return false;
+        }
+        problem = walk.Take(type, length, file, at + 8);
+        if (problem.empty() && type == "IEND") problem = walk.AtEnd();
+        if (!problem.empty() || type == "IEND") return problem.empty();
+        at += 12 + length;
+    }
 }

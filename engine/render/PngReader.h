@@ -14,4 +14,9 @@ public:
     // `problem` set, when the data is damaged or the picture is not width x height.
     static bool Decode(const std::string& file, int width, int height, Layout layout, void* target, int pitch,
                        std::string& problem);
+    // Whether the file is whole without decoding it: its chunks follow one another to IEND
+    // within the file, each matches its checksum, the header holds a picture libpng can read
+    // and the pixel data opens as a zlib stream. Damage anywhere in the stored bytes shows here
+    // at a small part of a decode's cost. False, with `problem` set, when it is not.
+    static bool Check(const std::string& file, std::string& problem);
 };

@@ -126,6 +126,13 @@ void Texture::ReleaseIdle(uint64_t drawnBefore) {
     for (const Texture* texture : idle) texture->DropNative();
 }
 
+void Texture::Check(const std::string& path) {
+    std::string problem;
+    const std::optional<std::string> bytes = RegularFile::Read(path, problem);
+    if (!bytes) throw AssetError(path, ReasonFileCannotBeRead(path, problem));
+    if (!PngReader::Check(*bytes, problem)) throw AssetError(path, "damaged PNG (" + problem + ")");
+}
+
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     std::string problem;
     const std::optional<std::string> start = RegularFile::ReadStart(path, 24, problem);
@@ -144,6 +151,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
 
 bool Texture::EnsurePixels() const {
     if (!pixels.empty()) return true;
+    if (native->decodeFailed) return false;
     if (maker) {
         pixels = maker();
         pixels.resize(static_cast<size_t>(pixelWidth) * pixelHeight * 4);  // never read past a short answer

@@ -20,8 +20,13 @@
 class Texture {
 public:
     // A PNG. Throws AssetError naming the file when it is missing or not a PNG; a file whose
-    // image data turns out damaged when decoded draws nothing and logs one error naming it.
+    // image data turns out damaged when decoded draws nothing, logs one error naming it and is
+    // never decoded again.
     static std::shared_ptr<Texture> Load(const std::string& path);
+    // Reads the whole PNG and checks it without decoding (PngReader::Check), so that damage is
+    // found before the picture is first drawn. Throws AssetError naming the file and what is
+    // wrong when it is missing, unreadable or damaged.
+    static void Check(const std::string& path);
     // Copies width * height * 4 bytes. Throws std::invalid_argument for a non-positive size.
     static std::shared_ptr<Texture> FromRGBA(int width, int height, const uint8_t* rgba);
     // A picture made from others: `make` gives its width * height * 4 bytes (RGBA) when they are

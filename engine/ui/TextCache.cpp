@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/RegularFile.h"
 
 // Open fonts by file and pixel size; SDL_ttf stays initialised while the cache or a label it
 // made lives.
@@ -28,9 +30,13 @@ public:
         auto key = std::make_pair(path, pixelSize);
         auto it = open.find(key);
         if (it != open.end()) return it->second;
-        TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
-        if (!font && warnedPaths.insert(path).second)
-            Log::Warning("cannot open font " + path + ": " + TTF_GetError() + "; labels in it stay empty");
+        const std::string* bytes = FileOf(path);
+        TTF_Font* font = nullptr;
+        if (bytes) {
+            // The font reads from the bytes for as long as it is open; they stay with `files`.
+            font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, pixelSize);
+            if (!font) Warn(path, TTF_GetError());
+        }
         open[key] = font;
         return font;
     }
@@ -42,6 +48,28 @@ private:
         return nullptr;
     }
 
+    // The font file's bytes, read once through the bounded reader, so that a FIFO, a folder or a
+    // device named as the font is refused at once instead of waited on; null when it cannot be.
+    const std::string* FileOf(const std::string& path) {
+        auto found = files.find(path);
+        if (found == files.end()) {
+            std::string problem;
+            std::optional<std::string> bytes = RegularFile::Read(path, problem, kFontLimit);
+            if (!bytes) Warn(path, problem);
+            found = files.emplace(path, std::move(bytes)).first;
+        }
+        return found->second ? &*found->second : nullptr;
+    }
+
+    void Warn(const std::string& path, const std::string& problem) {
+        if (warnedPaths.insert(path).second)
+            Log::Warning("cannot open font " + path + ": " + problem + "; labels in it stay empty");
+    }
+
+    // Larger than any face with the glyphs of many scripts.
+    static constexpr std::uintmax_t kFontLimit = 64u * 1024u * 1024u;
+
+    std::map<std::string, std::optional<std::string>> files;
     std::map<std::pair<std::string, int>, TTF_Font*> open;
     std::set<std::string> warnedPaths;
     bool initialised = false;

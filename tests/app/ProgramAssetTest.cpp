@@ -76,6 +76,27 @@ void CutShort(const fs::path& file) {
     Write(file, bytes);
 }
 
+// The picture's own copy in place of its link, changed by `change`.
+void RewritePicture(const fs::path& file, const std::function<void(std::vector<uint8_t>&)>& change) {
+    std::vector<uint8_t> bytes = Bytes(file);
+    fs::remove(file);
+    change(bytes);
+    Write(file, bytes);
+}
+
+// Forty bytes of the pixel data flipped, as a bad disk or a broken download leaves them.
+void FlipPixelData(const fs::path& file) {
+    RewritePicture(file, [](std::vector<uint8_t>& bytes) {
+        const std::string text(bytes.begin(), bytes.end());
+        const size_t data = text.find("IDAT") + 4;
+        for (size_t i = 0; i < 40; ++i) bytes.at(data + 100 + i) ^= 0x55;
+    });
+}
+
+void CutPictureShort(const fs::path& file) {
+    RewritePicture(file, [](std::vector<uint8_t>& bytes) { bytes.resize(bytes.size() * 2 / 3); });
+}
+
 const std::string kPlaysOn = "; the game goes on without this sound";
 
 const Trouble troubles[] = {
@@ -84,6 +105,13 @@ const Trouble troubles[] = {
      ": is not a regular file but a character device, through a link to /dev/zero"},
     {"PictureFactsIsAFolder", "art/picture-facts.json", Folder, 1, ": is a folder"},
     {"PictureFactsIsAFifo", "art/picture-facts.json", Fifo, 1, ": is not a regular file but a FIFO"},
+    // The first screen draws the target; the shop's cell and the gift's box are first drawn
+    // long after the start, and both stop it just the same.
+    {"DrawnPictureWithDamagedPixels", "art/target.png", FlipPixelData, 1,
+     ": damaged PNG (the IDAT chunk fails its checksum)"},
+    {"ShopPictureWithDamagedPixels", "art/shop_cell-2x.png", FlipPixelData, 1,
+     ": damaged PNG (the IDAT chunk fails its checksum)"},
+    {"GiftPictureCutShort", "art/gift_box.png", CutPictureShort, 1, ": damaged PNG (the file ends early)"},
     {"SoundIsAFifo", "sounds/button.ogg", Fifo, 0, ": is not a regular file but a FIFO" + kPlaysOn},
     {"SoundLinkToZero", "sounds/hit_target.ogg", LinkToZero, 0,
      ": is not a regular file but a character device, through a link to /dev/zero" + kPlaysOn},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <array>
 #include <cstdint>
@@ -72,6 +73,88 @@ std::string Encode(const Kind& kind) {
 
 // The byte after the data of the first chunk of this type.
 size_t ChunkData(const std::string& file, const char* type) { return file.find(type) + 4; }
+
+// A chunk of this type and data, its checksum right.
+std::string Chunk(const char* type, const std::string& data) {
+    std::string chunk;
+    const auto appendBigEndian = [&chunk](uint32_t n) {
+        for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<char>(n >> shift & 0xFF));
+    };
+    appendBigEndian(static_cast<uint32_t>(data.size()));
+    chunk += type + data;
+    appendBigEndian(static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(chunk.data() + 4), static_cast<uInt>(chunk.size() - 4))));
+    return chunk;
+}
+
+// A picture in a layout the simplified writer above cannot make: 16 bits a channel, Adam7
+// interlacing. Wide and tall enough for every interlace pass to hold pixels.
+struct Layout {
+    const char* name;
+    int bitDepth;
+    int colourType;
+    int interlace;
+};
+constexpr int kLargeSide = 9;
+
+Rgba PixelOf(int x, int y, int colourType) {
+    const auto v = [](int n) { return static_cast<uint8_t>(n); };
+    const Rgba colour{v(x * 28), v(y * 31), v(x * y * 3), v(255 - x * 9 - y * 5)};
+    switch (colourType) {
+        case PNG_COLOR_TYPE_GRAY: return {colour[0], colour[0], colour[0], 255};
+        case PNG_COLOR_TYPE_RGB: return {colour[0], colour[1], colour[2], 255};
+        default: return colour;
+    }
+}
+
+void AppendToString(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+// libpng reports errors by longjmp: no C++ object with a destructor lives in this frame.
+bool WriteRows(png_structp png, png_infop info, const Layout& layout, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_IHDR(png, info, kLargeSide, kLargeSide, layout.bitDepth, layout.colourType, layout.interlace,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    return true;
+}
+
+// Each stored sample is the 8-bit value in its high byte and noise in its low one, which
+// reading at 8 bits drops.
+std::string EncodeLarge(const Layout& layout) {
+    const int channels = layout.colourType == PNG_COLOR_TYPE_GRAY ? 1 : layout.colourType == PNG_COLOR_TYPE_RGB ? 3 : 4;
+    const int bytes = layout.bitDepth / 8;
+    std::vector<std::vector<png_byte>> stored(kLargeSide);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < kLargeSide; ++y) {
+        for (int x = 0; x < kLargeSide; ++x) {
+            const Rgba pixel = PixelOf(x, y, layout.colourType);
+            for (int c = 0; c < channels; ++c) {
+                const uint8_t value = channels == 1 ? pixel[0] : pixel[static_cast<size_t>(c)];
+                stored[static_cast<size_t>(y)].push_back(value);
+                if (bytes == 2) stored[static_cast<size_t>(y)].push_back(static_cast<png_byte>(x * 7 + y + c));
+            }
+        }
+        rows.push_back(stored[static_cast<size_t>(y)].data());
+    }
+    std::string file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &file, AppendToString, nullptr);
+    EXPECT_TRUE(WriteRows(png, info, layout, rows.data()));
+    png_destroy_write_struct(&png, &info);
+    return file;
+}
+
+const Layout kLargeLayouts[] = {
+    {"rgba_16_bit", 16, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE},
+    {"rgb_16_bit_interlaced", 16, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7},
+    {"grey_16_bit", 16, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE},
+    {"rgba_interlaced", 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7},
+};
 }  // namespace
 
 TEST(PngReader, EveryKindOfPngDecodesToTheSamePixelsInBothLayouts) {
@@ -123,5 +206,80 @@ TEST(PngReader, DamagedDataOrAnotherSizeIsRefusedWithTheReason) {
         EXPECT_FALSE(PngReader::Decode(c.file, c.width, c.height, PngReader::Layout::Rgba8, target.data(), c.width * 4,
                                        problem));
         EXPECT_FALSE(problem.empty());
+    }
+}
+
+TEST(PngReader, SixteenBitAndInterlacedPngsDecodeToTheirEightBitPixels) {
+    for (const Layout& layout : kLargeLayouts) {
+        SCOPED_TRACE(layout.name);
+        const std::string file = EncodeLarge(layout);
+        std::string problem;
+        EXPECT_TRUE(PngReader::Check(file, problem)) << problem;
+        std::vector<uint8_t> rgba(kLargeSide * kLargeSide * 4);
+        ASSERT_TRUE(PngReader::Decode(file, kLargeSide, kLargeSide, PngReader::Layout::Rgba8, rgba.data(),
+                                      kLargeSide * 4, problem))
+            << problem;
+        for (int y = 0; y < kLargeSide; ++y)
+            for (int x = 0; x < kLargeSide; ++x) {
+                const uint8_t* got = &rgba[static_cast<size_t>((y * kLargeSide + x) * 4)];
+                EXPECT_EQ((Rgba{got[0], got[1], got[2], got[3]}), PixelOf(x, y, layout.colourType))
+                    << "at " << x << "," << y;
+            }
+    }
+}
+
+// The check reads no pixel: what it passes, the decoder reads; what it refuses is damaged.
+TEST(PngReader, TheCheckPassesEveryWholeFileAndRefusesDamageWithItsReason) {
+    for (const Kind& kind : Kinds()) {
+        std::string problem;
+        EXPECT_TRUE(PngReader::Check(Encode(kind), problem)) << kind.name << ": " << problem;
+    }
+    const std::string whole = EncodeLarge(kLargeLayouts[1]);
+    const size_t data = ChunkData(whole, "IDAT");
+    std::string flipped = whole, headerFlipped = whole;
+    flipped[data + 5] ^= 0x01;
+    headerFlipped[ChunkData(whole, "IHDR") + 9] ^= 0x04;  // the colour type
+    const std::string beforeData = whole.substr(0, data - 8), fromData = whole.substr(data - 8);
+    const std::string end = whole.substr(whole.size() - 12);
+    const struct {
+        const char* name;
+        std::string file;
+        std::string reason;
+    } cases[] = {
+        {"one bit of the pixel data", flipped, "the IDAT chunk fails its checksum"},
+        {"one bit of the header", headerFlipped, "the IHDR chunk fails its checksum"},
+        {"cut inside the signature", whole.substr(0, 5), "not a PNG"},
+        {"cut inside the header", whole.substr(0, 20), "the file ends early"},
+        {"cut inside the pixel data", whole.substr(0, data + 10), "the file ends early"},
+        {"cut before its end chunk", whole.substr(0, whole.size() - 12), "the file ends early"},
+        {"no pixel data", whole.substr(0, data - 8) + end, "no pixel data"},
+        {"nothing but its end", whole.substr(0, 8) + end, "no header first"},
+        {"a critical chunk libpng does not know", beforeData + Chunk("ABCD", "x") + fromData,
+         "an unknown critical chunk ABCD"},
+        {"pixel data split by another chunk", beforeData + Chunk("IDAT", "") + Chunk("tEXt", "a\0b") + fromData,
+         "pixel data split by another chunk"},
+    };
+    for (const auto& c : cases) {
+        std::string problem;
+        EXPECT_FALSE(PngReader::Check(c.file, problem)) << c.name;
+        EXPECT_EQ(problem, c.reason) << c.name;
+    }
+    std::string problem;
+    EXPECT_TRUE(PngReader::Check(beforeData + Chunk("tEXt", "a\0b") + fromData, problem))
+        << "an ancillary chunk is no damage: " << problem;
+}
+
+// Every cut of a file is refused by the decoder with its reason, never read past its end.
+TEST(PngReader, EveryCutOfAFileIsRefusedAsEndingEarly) {
+    const std::string whole = EncodeLarge(kLargeLayouts[0]);
+    std::vector<uint8_t> target(kLargeSide * kLargeSide * 4);
+    for (size_t length = 8; length < whole.size(); ++length) {
+        // A cut file held in its own allocation, so a read past its end is one past the memory.
+        const std::string cut = whole.substr(0, length);
+        std::string problem;
+        EXPECT_FALSE(PngReader::Decode(cut, kLargeSide, kLargeSide, PngReader::Layout::Rgba8, target.data(),
+                                       kLargeSide * 4, problem))
+            << "cut at " << length;
+        EXPECT_EQ(problem, "the file ends early") << "cut at " << length;
     }
 }

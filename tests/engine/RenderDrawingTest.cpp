@@ -146,6 +146,38 @@ TEST(RenderDrawing, OpaquePicturesCopyStraightAndBlendWhenTintedTranslucent) {
     EXPECT_TRUE(Near({0, 0, 255}, RgbAt(turned, 270 - 14, 480 - 14))) << "the turned square's corner stays clear";
 }
 
+namespace {
+// Opaque, and of two colours (left and right halves), so it is drawn as a picture: one colour
+// would be drawn as a fill, which blends by its tint whatever the picture's opacity.
+std::shared_ptr<Sprite> TwoColourSprite(Rgb left, Rgb right) {
+    constexpr int kSide = 60;
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const Rgb c = x < kSide / 2 ? left : right;
+            rgba.insert(rgba.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b), 255});
+        }
+    return Sprite::FromTexture(Texture::FromRGBA(kSide, kSide, rgba.data()));
+}
+}  // namespace
+
+TEST(RenderDrawing, AFadedOpaquePictureStillBlends) {
+    RenderTestWorld world;
+    world.camera->backgroundColor = Color::blue();
+    SpriteRenderer* picture = world.AddSprite(TwoColourSprite({200, 100, 50}, {50, 200, 100}), {0, 0, 0});
+    const CapturedFrame full = world.DrawFrame();
+    ASSERT_TRUE(picture->sprite->texture->opaque());
+    ASSERT_FALSE(picture->sprite->texture->uniformColor()) << "drawn as a picture, not as a fill";
+    constexpr int kLeft = 270 - 8, kRight = 270 + 8;
+    EXPECT_TRUE(Near({200, 100, 50}, RgbAt(full, kLeft, 480)));
+    EXPECT_TRUE(Near({50, 200, 100}, RgbAt(full, kRight, 480)));
+
+    picture->color = {1, 1, 1, 0.5f};
+    const CapturedFrame faded = world.DrawFrame();
+    EXPECT_TRUE(Near({100, 50, 153}, RgbAt(faded, kLeft, 480))) << "half the picture, half the blue behind it";
+    EXPECT_TRUE(Near({25, 100, 178}, RgbAt(faded, kRight, 480)));
+}
+
 TEST(RenderDrawing, AFullFrameOpaquePictureHidesWhatSortsBeforeIt) {
     RenderTestWorld world;
     world.camera->backgroundColor = Color::blue();

@@ -223,6 +223,11 @@ TEST(RenderFrame, APngDamagedPastItsHeaderDrawsNothingAndLogsItsName) {
         EXPECT_TRUE(ColourNear(Color::black(), PixelAt(world.DrawFrame(), 270, 480)));
         EXPECT_EQ(texture->NativeHandle(), nullptr) << "no texture that was never filled";
         EXPECT_EQ(texture->GetPixel(1, 1).a, 0) << "nor pixels";
+        // A failed picture stays failed: were it decoded again at each draw, the whole file
+        // now in its place would show.
+        std::ofstream(cut, std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_TRUE(ColourNear(Color::black(), PixelAt(world.DrawFrame(), 270, 480)));
+        EXPECT_EQ(texture->GetPixel(1, 1).a, 0);
     }
     Log::SetSink({});
     ASSERT_EQ(errors.size(), 1u) << "reported once";

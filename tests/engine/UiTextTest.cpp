@@ -127,6 +127,92 @@ TEST(UiText, CacheStaysWithinItsCapacity) {
     EXPECT_EQ(11u, cache.renderCount());
 }
 
+// The least recently used label goes first, not the oldest made: a label asked for every frame
+// stays however long ago it was rendered.
+TEST(UiText, CacheDropsTheLeastRecentlyUsedLabel) {
+    TextCache cache(3);
+    TextStyle style;
+    style.fontPath = Text::FontPath();
+    style.pixelSize = 16;
+    const auto get = [&](const char* content) {
+        style.content = content;
+        return cache.Get(style);
+    };
+    const auto first = get("A");
+    get("B");
+    get("C");
+    EXPECT_EQ(get("A"), first) << "still held";
+    get("D");  // one too many: B is the one least recently asked for
+    EXPECT_EQ(4u, cache.renderCount());
+    EXPECT_EQ(get("A"), first);
+    get("C");
+    get("D");
+    EXPECT_EQ(4u, cache.renderCount()) << "A, C and D stayed";
+    get("B");
+    EXPECT_EQ(5u, cache.renderCount()) << "B was dropped";
+}
+
+// Where a label's clearly visible pixels lie: all of them, and those of the text's own colour.
+struct Coverage {
+    struct Box {
+        int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+        void Add(int x, int y) {
+            left = std::min(left, x), top = std::min(top, y);
+            right = std::max(right, x), bottom = std::max(bottom, y);
+        }
+    };
+    Box any, text;
+    explicit Coverage(const Texture& label) {
+        for (int y = 0; y < label.height(); ++y)
+            for (int x = 0; x < label.width(); ++x) {
+                const Color c = label.GetPixel(x, y);
+                if (c.a > 0.5f) any.Add(x, y);
+                if (c.a > 0.9f && c.r > 0.9f && c.b < 0.1f) text.Add(x, y);
+            }
+    }
+};
+
+// Red text with a blue effect 4 pixels wide: a shadow lies right of and below the text, which
+// stays where it was; an outline grows on every side, the text moving in by its width.
+TEST(UiText, AShadowGrowsOnlyRightAndDownAnOutlineEveryWay) {
+    constexpr int kEffect = 4;
+    TextCache cache;
+    TextStyle plain;
+    plain.content = "Hi";
+    plain.fontPath = Text::FontPath();
+    plain.pixelSize = 40;
+    plain.color = Color::red();
+    TextStyle shadow = plain, outline = plain;
+    shadow.effect = TextEffect::Shadow;
+    outline.effect = TextEffect::Outline;
+    for (TextStyle* effect : {&shadow, &outline}) {
+        effect->effectColor = Color::blue();
+        effect->effectPixels = kEffect;
+    }
+    const auto plainLabel = cache.Get(plain), shadowLabel = cache.Get(shadow), outlineLabel = cache.Get(outline);
+    ASSERT_TRUE(plainLabel && shadowLabel && outlineLabel);
+    const Coverage p(*plainLabel), s(*shadowLabel), o(*outlineLabel);
+    ASSERT_GE(p.text.right, p.text.left) << "the plain label shows its text";
+
+    EXPECT_EQ(shadowLabel->width(), plainLabel->width() + kEffect);
+    EXPECT_EQ(shadowLabel->height(), plainLabel->height() + kEffect);
+    EXPECT_EQ(s.text.left, p.text.left);
+    EXPECT_EQ(s.text.top, p.text.top);
+    EXPECT_EQ(s.any.left, p.any.left) << "nothing left of the text";
+    EXPECT_EQ(s.any.top, p.any.top) << "nothing above it";
+    EXPECT_EQ(s.any.right, p.any.right + kEffect);
+    EXPECT_EQ(s.any.bottom, p.any.bottom + kEffect);
+
+    EXPECT_EQ(outlineLabel->width(), plainLabel->width() + 2 * kEffect);
+    EXPECT_EQ(outlineLabel->height(), plainLabel->height() + 2 * kEffect);
+    EXPECT_NEAR(o.text.left, p.text.left + kEffect, 1);
+    EXPECT_NEAR(o.text.top, p.text.top + kEffect, 1);
+    EXPECT_LE(o.any.left, o.text.left - (kEffect - 1));
+    EXPECT_LE(o.any.top, o.text.top - (kEffect - 1));
+    EXPECT_GE(o.any.right, o.text.right + (kEffect - 1));
+    EXPECT_GE(o.any.bottom, o.text.bottom + (kEffect - 1));
+}
+
 TEST(UiText, MissingFontWarnsAndDrawsNothing) {
     std::vector<std::string> warnings;
     Log::SetSink([&](Log::Level level, const std::string& m) {
