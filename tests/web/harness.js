@@ -23,22 +23,29 @@ export function siteFolder() {
 // Serves `root` until close(); the port is whatever the system hands out, so runs never collide.
 // It sends no validators and no cache headers at all (the plainest server there is), and
 // keeps every file it served in `served`: its path, its bytes and the bytes sent. With `gzip`
-// it compresses what it sends, as most servers do.
+// it compresses what it sends, as most servers do. What it serves can change under it, as a
+// live server's does: `root` (another release), `damage` (path -> "truncate" or "flip": the
+// file's second half missing, or one bit of its middle byte flipped), `headers` sent with
+// every answer and `lastModified` (a date: sent as Last-Modified, which lets a browser keep
+// files on its own guess).
 export async function startServer(root = siteFolder(), { gzip = false } = {}) {
   const served = [];
   const packed = new Map();
+  const control = { served, root, damage: new Map(), headers: {}, lastModified: null };
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-    const file = normalize(join(root, path.endsWith("/") ? path + "index.html" : path));
-    if (!file.startsWith(normalize(root))) return response.writeHead(403).end();
+    const file = normalize(join(control.root, path.endsWith("/") ? path + "index.html" : path));
+    if (!file.startsWith(normalize(control.root))) return response.writeHead(403).end();
     try {
       if (!(await stat(file)).isFile()) throw new Error("not a file");
-      const body = await readFile(file);
-      const headers = { "Content-Type": types[extname(file)] || "application/octet-stream" };
+      const body = damaged(await readFile(file), control.damage.get(path));
+      const headers = { "Content-Type": types[extname(file)] || "application/octet-stream", ...control.headers };
+      if (control.lastModified) headers["Last-Modified"] = control.lastModified.toUTCString();
       let sent = body;
       if (gzip && /\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
-        if (!packed.has(file)) packed.set(file, gzipSync(body, { level: 9 }));
-        sent = packed.get(file);
+        const key = file + (control.damage.get(path) || "");
+        if (!packed.has(key)) packed.set(key, gzipSync(body, { level: 9 }));
+        sent = packed.get(key);
         headers["Content-Encoding"] = "gzip";
       }
       response.writeHead(200, headers);
@@ -48,7 +55,17 @@ export async function startServer(root = siteFolder(), { gzip = false } = {}) {
       response.writeHead(404).end();
     }
   });
-  return { ...(await listenOnFreePort(server)), served };
+  return Object.assign(control, await listenOnFreePort(server));
+}
+
+function damaged(body, how) {
+  if (how === "truncate") return body.subarray(0, Math.floor(body.length / 2));
+  if (how === "flip") {
+    const copy = Buffer.from(body);
+    copy[copy.length >> 1] ^= 0x10;
+    return copy;
+  }
+  return body;
 }
 
 // Starts `server` on 127.0.0.1 at a port the system hands out; its `close` cuts the network for
@@ -202,7 +219,7 @@ export async function touch(page, point, holdMs = 400) {
 
 // Waits for the saves to reach IndexedDB.
 export function savesStored(page) {
-  return page.waitForFunction(() => Module.knifeStorage && !Module.knifeStorage.busy, null, { timeout: 20000 });
+  return page.waitForFunction(() => Module.engineStorage && !Module.engineStorage.busy, null, { timeout: 20000 });
 }
 
 // A front for `server` that passes every request on, holding those for the paths in `held` until

@@ -10,6 +10,7 @@ describe("rotate card", () => {
   const cases = [
     { name: "a phone held sideways", options: { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true }, shown: true },
     { name: "a phone held upright", options: { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true }, shown: false },
+    { name: "a tablet held sideways", options: { viewport: { width: 1180, height: 820 }, hasTouch: true, isMobile: true }, shown: false },
     { name: "a desktop's wide window", options: { viewport: { width: 1280, height: 720 } }, shown: false },
   ];
   for (const { name, options, shown } of cases) {
@@ -71,7 +72,7 @@ test("the browser is asked to keep the saves once, when there is first something
   await context.addInitScript(() => {
     window.knifePersistAsked = [];
     navigator.storage.persist = () => {
-      window.knifePersistAsked.push(Boolean(window.Module && Module.knifeStorage));
+      window.knifePersistAsked.push(Boolean(window.Module && Module.engineStorage));
       return Promise.resolve(true);
     };
   });
