@@ -151,8 +151,11 @@ export function launchBrowserWithProfile(profile, context = {}) {
 }
 
 // A page that keeps every console error and uncaught exception it sees.
+// KNIFE_WEB_CPU_THROTTLE=4 runs every page on a quarter of the CPU, as a low-end phone would.
 export async function openPage(context, url) {
   const page = await context.newPage();
+  const throttle = Number(process.env.KNIFE_WEB_CPU_THROTTLE || 1);
+  if (throttle > 1) await (await context.newCDPSession(page)).send("Emulation.setCPUThrottlingRate", { rate: throttle });
   page.errors = [];
   page.lines = [];
   page.on("console", (message) => {
