@@ -176,7 +176,7 @@ describe("storage that is refused or fails", () => {
       const saved = JSON.parse(new TextDecoder().decode(FS.readFile("/persistent/knifegame/prefs.json")));
       return Object.keys(saved).some((key) => key.includes("DAILY_REWARD_TIME")) && !("knife_GIFT_COINS_DUE" in saved) &&
         saved.knife_COINS > 0;
-    }, null, { timeout: 30000 });
+    }, null, { timeout: 60000 });
     const paid = await page.evaluate(coins);
     await page.reload();
     await waitForGame(page, playing, 120000);

@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import {
   centreOf, describeUi, findButton, gameState, launchBrowserWithProfile, limit, openPage, pagePoint, phone,
-  playing, siteAndBrowser, touch, waitForGame,
+  playing, savesStored, siteAndBrowser, touch, waitForGame,
 } from "./harness.js";
 
 const site = siteAndBrowser();
@@ -68,7 +68,10 @@ describe("durable progress", () => {
     assert.equal(label(await describeUi(again), "Home page/Coins/Amount"), String(kept.knife_COINS));
   });
 
-  test("reload right after taking the gift → coins kept", limit, async (t) => {
+  // The reload may come before the save reaches IndexedDB (on a slow phone it often does): then
+  // nothing of the gift is kept and it is offered again. What may never be kept is its timer
+  // without its coins: the timer and the coins are in one file, stored whole or not at all.
+  test("reload right after taking the gift → paid and counting down, or offered again; never lost", limit, async (t) => {
     const context = await site.context(t, phone);
     const page = await openPage(context, site.url);
     await waitForGame(page, playing);
@@ -86,13 +89,37 @@ describe("durable progress", () => {
 
     const ui = await describeUi(page);
     const coins = Number(label(ui, "Home page/Coins/Amount"));
-    assert.ok(coins >= 50 && coins <= 100 && coins % 5 === 0, `the gift's coins: ${coins}`);
     const caption = ui.labels.map((l) => l.text).find((text) => text.startsWith("Wait for"));
+    if (coins === 0) {
+      assert.equal(caption, undefined, "a countdown with no coins: the gift was lost");
+      assert.ok(!Object.keys(await page.evaluate(readPrefs)).some((key) => key.includes("DAILY_REWARD_TIME")),
+        "the timer kept without the coins");
+      findButton(ui, "Gift");
+      return;
+    }
+    assert.ok(coins >= 50 && coins <= 100 && coins % 5 === 0, `the gift's coins: ${coins}`);
     assert.match(caption ?? "", /^Wait for\n1:59:[0-9]+$/, "the countdown of the gift that was paid");
     await page.waitForFunction((paid) => {
       const saved = JSON.parse(new TextDecoder().decode(FS.readFile("/persistent/knifegame/prefs.json")));
       return saved.knife_COINS === paid && !("knife_GIFT_COINS_DUE" in saved);
     }, coins, { timeout: 20000 });
+  });
+
+  test("the gift taken, its save stored, then a reload → coins kept", limit, async (t) => {
+    const context = await site.context(t, phone);
+    const page = await openPage(context, site.url);
+    await waitForGame(page, playing);
+    await tapButton(page, "Gift", 60);
+    await page.waitForFunction(() => {
+      const saved = JSON.parse(new TextDecoder().decode(FS.readFile("/persistent/knifegame/prefs.json")));
+      return Object.keys(saved).some((key) => key.includes("DAILY_REWARD_TIME")) && !("knife_GIFT_COINS_DUE" in saved);
+    }, null, { timeout: 30000 });
+    const paid = (await page.evaluate(readPrefs)).knife_COINS;
+    await savesStored(page);
+    await page.reload();
+    await waitForGame(page, playing);
+    assert.ok(paid >= 50, `the gift paid ${paid}`);
+    assert.equal(label(await describeUi(page), "Home page/Coins/Amount"), String(paid));
   });
 
   test("the Sound switch survives a reload right after it is flipped", limit, async (t) => {
