@@ -110,16 +110,21 @@ describe("durable progress", () => {
     const page = await openPage(context, site.url);
     await waitForGame(page, playing);
     await tapButton(page, "Gift", 60);
+    // The coins are the gift's once its timer is written: paid, or due and paid at the next start.
     await page.waitForFunction(() => {
-      const saved = JSON.parse(new TextDecoder().decode(FS.readFile("/persistent/knifegame/prefs.json")));
-      return Object.keys(saved).some((key) => key.includes("DAILY_REWARD_TIME")) && !("knife_GIFT_COINS_DUE" in saved);
+      try {
+        return FS.readFile("/persistent/knifegame/prefs.json", { encoding: "utf8" }).includes("DAILY_REWARD_TIME");
+      } catch {
+        return false;
+      }
     }, null, { timeout: 30000 });
-    const paid = (await page.evaluate(readPrefs)).knife_COINS;
+    const saved = await page.evaluate(readPrefs);
+    const owed = (saved.knife_COINS ?? 0) + (saved.knife_GIFT_COINS_DUE ?? 0);
     await savesStored(page);
     await page.reload();
     await waitForGame(page, playing);
-    assert.ok(paid >= 50, `the gift paid ${paid}`);
-    assert.equal(label(await describeUi(page), "Home page/Coins/Amount"), String(paid));
+    assert.ok(owed >= 50, `the gift owed ${owed}`);
+    assert.equal(label(await describeUi(page), "Home page/Coins/Amount"), String(owed));
   });
 
   test("the Sound switch survives a reload right after it is flipped", limit, async (t) => {

@@ -212,12 +212,14 @@ export function findButton(ui, name) {
 // One real touch (CDP touch input, as a phone's touch screen gives it): down, held, then up.
 // Held long enough for the next knife to be ready, so mouse events a browser would make up at
 // the release would throw it.
+// One session per page, kept: a session's detaching takes the page's network emulation (offline)
+// with it.
 export async function touch(page, point, holdMs = 400) {
-  const cdp = await page.context().newCDPSession(page);
+  page.touchSession ??= await page.context().newCDPSession(page);
+  const cdp = page.touchSession;
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: point.x, y: point.y }] });
   await page.waitForTimeout(holdMs);
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  await cdp.detach();
 }
 
 // Waits for the saves to reach IndexedDB.
