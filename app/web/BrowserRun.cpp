@@ -13,7 +13,6 @@
 #include "engine/platform/web/WebShareSheet.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/WindowEvent.h"
-#include "game/flow/GameManagerKnife.h"
 #include "game/screens/UIManagerKnife.h"
 
 namespace {
@@ -151,9 +150,6 @@ void BrowserRun::Publish(const std::string& state) {
         // The page offers a new release only here, where restarting interrupts no stage.
         UIManagerKnife* screens = engine.FindObjectOfType<UIManagerKnife>();
         report["home"] = screens && screens->homepage && screens->homepage->activeInHierarchy();
-        // Whether the continue offer is up: tests stop throwing the moment a knife hits.
-        GameManagerKnife* game = GameManagerKnife::Instance();
-        report["reviving"] = game && game->GameState() == GameState::Revive;
         if (RunTally* tally = engine.GetModule<RunTally>()) {
             report["throws"] = tally->throws();
             report["fails"] = tally->fails();

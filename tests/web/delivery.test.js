@@ -207,12 +207,9 @@ describe("no internet", () => {
     await page.waitForFunction(streamedIn, null, { timeout: 120000 });
     await tapButton(page, "Play");
     await context.setOffline(true);
-    // Knives thrown as fast as a finger can: one soon hits another, and the continue panel opens
-    // half a second later (a touch on it then would be its Skip).
-    const box = await page.locator("#canvas").boundingBox();
-    for (let throws = 0; throws < 200 && !(await page.evaluate(() => window.knifeGame.reviving)); throws++) {
-      await touch(page, { x: box.x + box.width / 2, y: box.y + box.height * 0.12 }, 20);
-    }
+    // The game's own key for the continue offer ("o" while a stage plays).
+    await page.waitForTimeout(1000);
+    await page.keyboard.press("o");
     await page.waitForFunction(() => JSON.parse(Module.ccall("knife_describe_ui", "string", [], []))
       .buttons.some((b) => b.path.endsWith("/Video")), null, { timeout: 20000 });
     // The panel has come in (its offer counts down meanwhile).
