@@ -151,17 +151,51 @@
     throw new Damaged(name);
   }
 
-  // Runs a script the page fetched and checked: its tag names the same digest, so the browser
-  // runs those bytes or none.
-  function runScript(name) {
+  function integrityOf(name) {
+    const bytes = files[name].sha256.match(/../g).map((pair) => parseInt(pair, 16));
+    return "sha256-" + btoa(String.fromCharCode(...bytes));
+  }
+
+  // A script is fetched once, by the browser, with its digest: it runs those bytes or none.
+  // Preloaded while the rest downloads; it counts on the bar once it is in.
+  function preloadScript(name) {
+    const link = document.createElement("link");
+    link.rel = "preload";
+    link.as = "script";
+    link.href = name;
+    link.integrity = integrityOf(name);
+    link.addEventListener("load", () => {
+      received[name] = files[name].size;
+      showProgress();
+    }, { once: true });
+    document.head.appendChild(link);
+  }
+
+  function runScriptOnce(name) {
     return new Promise((resolve, reject) => {
       const script = document.createElement("script");
       script.src = name;
-      script.integrity = "sha256-" + btoa(String.fromCharCode(...files[name].sha256.match(/../g).map((pair) => parseInt(pair, 16))));
+      script.integrity = integrityOf(name);
       script.addEventListener("load", resolve, { once: true });
-      script.addEventListener("error", () => reject(new Damaged(name)), { once: true });
+      script.addEventListener("error", () => {
+        script.remove();
+        reject(new Damaged(name));
+      }, { once: true });
       document.body.appendChild(script);
     });
+  }
+
+  // A script that did not run is fetched once more past every cache (which then hold the
+  // server's current bytes): a line that is down fails here, and a file damaged on the server
+  // fails its digest again.
+  async function runScript(name) {
+    try {
+      return await runScriptOnce(name);
+    } catch (error) {
+      console.warn(name + " did not arrive whole; fetching it again");
+      await (await fetch(name, { cache: "reload" })).arrayBuffer();
+      return runScriptOnce(name);
+    }
   }
 
   // The worker keeps the offline copy: it stores what it serves, so on a first visit the page
@@ -260,11 +294,11 @@
   // which keeps it) once the game plays, and written into the running program's files; the game
   // waits for a picture of it only when a stage needs one (AssetArrival).
   function fetchStreamed() {
-    return Promise.all(streamedFiles.map((name) => downloadIntact(name)));
+    return downloadIntact("streamed.data");
   }
   // file_packager's loader asks for its data by name: the page hands over what it fetched.
   const packages = {};
-  function addStreamed([, data]) {
+  function addStreamed(data) {
     packages["streamed.data"] = data;
     return runScript("streamed.js");
   }
@@ -430,14 +464,15 @@
     release = registration;
     offerUpdates(registration);
     document.getElementById("icon").href = "icon-192.png";
-    const code = downloadIntact("index.js");
+    preloadScript("index.js");
     const wasm = downloadIntact("index.wasm").then((bytes) => WebAssembly.compile(bytes));
     const data = downloadIntact("index.data");
     // A seeded run replays the desktop's line frame for frame: it never waits for a picture, so it
     // starts with everything.
     const seeded = new URLSearchParams(location.search).has("seed");
+    if (seeded) preloadScript("streamed.js");
     const streamed = seeded ? fetchStreamed() : null;
-    const [, compiled, packed, rest] = await Promise.all([code, wasm, data, streamed, ownTheSaves()]);
+    const [compiled, packed, rest] = await Promise.all([wasm, data, streamed, ownTheSaves()]);
     if (Module.knifeLeft) return undefined;
     Module.instantiateWasm = (imports, receive) => {
       WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled));

@@ -48,7 +48,7 @@ async function killBrowser(context, profile) {
 describe("durable progress", () => {
   test("browser killed mid-stage → coins kept", limit, async (t) => {
     const profile = mkdtempSync(join(tmpdir(), "knife-web-kill-"));
-    t.after(() => rmSync(profile, { recursive: true, force: true }));
+    t.after(() => rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }));
     const first = await launchBrowserWithProfile(profile, phone);
     // On the real clock (no seed), as a player's game runs: its saves follow the wall's seconds.
     const page = await openPage(first, site.url + "?autoplay&mute");

@@ -23,12 +23,13 @@ export function siteFolder() {
 // Serves `root` until close(); the port is whatever the system hands out, so runs never collide.
 // It sends no validators and no cache headers at all (the plainest server there is), and
 // keeps every file it served in `served`: its path, its bytes and the bytes sent. With `gzip`
-// it compresses what it sends, as most servers do. What it serves can change under it, as a
+// it compresses what it sends, as most servers do; with `brotli` it sends the folder's own
+// FILE.br copy where there is one (scripts/web.sh --out writes them), as a tuned server does. What it serves can change under it, as a
 // live server's does: `root` (another release), `damage` (path -> "truncate" or "flip": the
 // file's second half missing, or one bit of its middle byte flipped), `headers` sent with
 // every answer and `lastModified` (a date: sent as Last-Modified, which lets a browser keep
 // files on its own guess).
-export async function startServer(root = siteFolder(), { gzip = false } = {}) {
+export async function startServer(root = siteFolder(), { gzip = false, brotli = false } = {}) {
   const served = [];
   const packed = new Map();
   const control = { served, root, damage: new Map(), headers: {}, lastModified: null };
@@ -42,7 +43,13 @@ export async function startServer(root = siteFolder(), { gzip = false } = {}) {
       const headers = { "Content-Type": types[extname(file)] || "application/octet-stream", ...control.headers };
       if (control.lastModified) headers["Last-Modified"] = control.lastModified.toUTCString();
       let sent = body;
-      if (gzip && /\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
+      const accepts = request.headers["accept-encoding"] || "";
+      const packedCopy = brotli && /\bbr\b/.test(accepts) && !control.damage.has(path)
+        ? await readFile(file + ".br").catch(() => null) : null;
+      if (packedCopy) {
+        sent = packedCopy;
+        headers["Content-Encoding"] = "br";
+      } else if (gzip && /\bgzip\b/.test(accepts)) {
         const key = file + (control.damage.get(path) || "");
         if (!packed.has(key)) packed.set(key, gzipSync(body, { level: 9 }));
         sent = packed.get(key);
