@@ -262,19 +262,14 @@
   // A release found while the game plays is offered at the home screen, never during a stage.
   function offerUpdates(registration) {
     if (!registration) return;
+    const button = document.getElementById("update");
+    let offered = null;
     const offer = async (worker) => {
-      if (!(await waitUntilInstalled(worker))) return;
-      await new Promise((resolve) => {
-        const poll = setInterval(() => {
-          if (window.knifeGame && window.knifeGame.home) {
-            clearInterval(poll);
-            resolve();
-          }
-        }, 500);
-      });
-      const button = document.getElementById("update");
-      button.hidden = false;
+      if (offered || !(await waitUntilInstalled(worker))) return;
+      offered = worker;
       button.addEventListener("click", () => restartWith(worker), { once: true });
+      // Shown only while the home screen is: a stage is never cut short by it.
+      setInterval(() => { button.hidden = !(window.knifeGame && window.knifeGame.home); }, 500);
     };
     if (registration.waiting) offer(registration.waiting);
     registration.addEventListener("updatefound", () => offer(registration.installing));

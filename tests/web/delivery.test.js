@@ -82,18 +82,24 @@ describe("a damaged download", () => {
   }
 });
 
+// Another release of the site in a new folder: its page marks itself, and its worker lists the
+// new page's bytes.
+function nextRelease(t) {
+  const next = mkdtempSync(join(tmpdir(), "knife-web-release-"));
+  t.after(() => rmSync(next, { recursive: true, force: true }));
+  cpSync(siteFolder(), next, { recursive: true });
+  const page = readFileSync(join(next, "index.html"), "utf8");
+  writeFileSync(join(next, "index.html"), page.replace("<title>", '<meta name="release" content="next">\n<title>'));
+  execFileSync("cmake", [`-DSITE=${next}`, `-DTEMPLATE=${join(repo, "packaging/web/sw.js.in")}`, "-DVERSION=99.0.0",
+    "-P", join(repo, "packaging/web/StampServiceWorker.cmake")]);
+  return next;
+}
+const releaseOf = (page) => page.evaluate(() => document.querySelector('meta[name="release"]')?.content ?? "the old one");
+
 describe("a new release", () => {
   test("on a server that lets the browser guess (Last-Modified, no Cache-Control): the next load runs it", limit, async (t) => {
     const context = await fresh(t);
-    const next = mkdtempSync(join(tmpdir(), "knife-web-release-"));
-    t.after(() => rmSync(next, { recursive: true, force: true }));
-    cpSync(siteFolder(), next, { recursive: true });
-    // Another release: its page marks itself, and its worker lists the new page's bytes.
-    const page0 = readFileSync(join(next, "index.html"), "utf8");
-    writeFileSync(join(next, "index.html"), page0.replace("<title>", '<meta name="release" content="next">\n<title>'));
-    execFileSync("cmake", [`-DSITE=${next}`, `-DTEMPLATE=${join(repo, "packaging/web/sw.js.in")}`, "-DVERSION=99.0.0",
-      "-P", join(repo, "packaging/web/StampServiceWorker.cmake")]);
-
+    const next = nextRelease(t);
     // A year-old Last-Modified: the browser may keep each file for weeks on its own guess.
     server.lastModified = new Date(Date.now() - 365 * 24 * 3600 * 1000);
     const page = await openPage(context, server.url);
@@ -103,9 +109,41 @@ describe("a new release", () => {
     server.root = next;
     await page.reload();
     await waitForGame(page, playing, 120000);
-    const release = await page.evaluate(() => document.querySelector('meta[name="release"]')?.content ?? "the old one");
-    assert.equal(release, "next");
+    assert.equal(await releaseOf(page), "next");
     assert.deepEqual(page.errors, []);
+  });
+
+  test("found while a stage plays: offered at the home screen only, and a tap restarts on it", limit, async (t) => {
+    const context = await fresh(t);
+    const next = nextRelease(t);
+    const page = await openPage(context, server.url);
+    await waitForGame(page, playing, 120000);
+    await page.waitForFunction(() => Module.knifeOffline === true, null, { timeout: 120000 });
+    await tapButton(page, "Play");
+    await page.waitForFunction(() => window.knifeGame.home === false, null, { timeout: 20000 });
+
+    server.root = next;
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
+    await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => Boolean(r.waiting)), null, { timeout: 120000 });
+    await page.waitForTimeout(1500);
+    assert.ok(await page.locator("#update").isHidden(), "not offered during a stage");
+    assert.equal(await releaseOf(page), "the old one");
+
+    // The stage ends (the game's own key for the continue offer, declined) and the player goes home.
+    const buttonShown = (name) => page.waitForFunction((wanted) => JSON.parse(Module.ccall("knife_describe_ui", "string", [], []))
+      .buttons.some((b) => b.path.endsWith("/" + wanted)), name, { timeout: 30000 });
+    await page.keyboard.press("o");
+    await buttonShown("No thanks");
+    await page.waitForTimeout(500);
+    await tapButton(page, "No thanks");
+    await buttonShown("Home");
+    await page.waitForTimeout(500);
+    await tapButton(page, "Home");
+    await page.locator("#update").waitFor({ state: "visible", timeout: 30000 });
+    assert.equal(await page.locator("#update").innerText(), "Updated — tap to restart");
+    await page.locator("#update").click();
+    await page.waitForFunction(() => document.querySelector('meta[name="release"]')?.content === "next", null, { timeout: 60000 });
+    await waitForGame(page, playing, 120000);
   });
 });
 
