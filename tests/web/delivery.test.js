@@ -178,22 +178,21 @@ describe("storage that is refused or fails", () => {
     assert.deepEqual(page.errors, []);
   });
 
-  // Chromium's quota override stops the worker's cache at 20 kB, but its IndexedDB still takes
-  // the small save file, so this does not reach a failing save yet.
-  test("a 20 kB quota: the gift's save fails and the player is told", { ...limit, todo: "the override does not fail IndexedDB writes" }, async (t) => {
+  // Chromium's quota override stops the worker's cache at 20 kB, but its IndexedDB still takes the
+  // small save file even with the origin megabytes over, so this does not reach a failing save.
+  test("a 20 kB quota, the origin already over it: the gift's save fails and the player is told",
+    { ...limit, todo: "Chromium's quota override does not fail IndexedDB writes" }, async (t) => {
     const context = await fresh(t);
     await context.addInitScript(keepNotes);
-    const page = await context.newPage();
-    page.lines = [];
-    page.on("console", (message) => page.lines.push(message.text()));
+    const page = await openPage(context, server.url);
+    await waitForGame(page, playing, 120000);
+    // The offline copy alone is megabytes: from here on any write is over the quota.
+    await page.waitForFunction(() => Module.knifeOffline === true, null, { timeout: 120000 });
     const cdp = await context.newCDPSession(page);
     await cdp.send("Storage.overrideQuotaForOrigin", { origin: server.url.replace(/\/$/, ""), quotaSize: 20 * 1024 });
-    await page.goto(server.url);
-    await waitForGame(page, playing, 120000);
     await tapButton(page, "Gift");
-    await noted("Progress couldn't be saved. Trying again…")(page).catch((error) => {
-      throw new Error(error.message + "\n" + page.lines.join("\n"));
-    });
+    await noted("Progress couldn't be saved. Trying again…")(page);
+    assert.equal((await page.evaluate(() => window.knifeNotes)).filter((n) => n.startsWith("Progress couldn't")).length, 1);
   });
 
   test("storage cleared mid-session: the player is told, and the next try stores the coins", limit, async (t) => {
