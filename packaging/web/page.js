@@ -239,9 +239,11 @@
 
   // Before anything runs: a newer release the worker found (now, or on an earlier visit) is used
   // at once. Offline, or on a slow line, the release at hand plays.
+  // A first visit has nothing older to replace (the worker it just installed is the release).
+  const revisit = Boolean(navigator.serviceWorker && navigator.serviceWorker.controller);
   const updateCheckWait = 3000;
   async function newerRelease(registration) {
-    if (!registration || !navigator.serviceWorker.controller) return null;
+    if (!registration || !revisit) return null;
     if (!registration.waiting && !registration.installing) {
       await Promise.race([registration.update().catch(() => {}), new Promise((resolve) => setTimeout(resolve, updateCheckWait))]);
     }
@@ -281,7 +283,8 @@
     navigator.serviceWorker.addEventListener("message", (event) => {
       if (event.data === "offline-ready") Module.knifeOffline = true;
     });
-    const needed = ["./", ...startFiles, ...streamedFiles];
+    // The document, its script and style came before the worker did.
+    const needed = ["./", "page.js", "page.css", ...startFiles, ...streamedFiles];
     navigator.serviceWorker.ready.then((registration) => registration.active.postMessage({ complete: needed }));
   }
 
