@@ -58,4 +58,18 @@ if [ -n "$out" ]; then
 fi
 port="${PORT:-8000}"
 echo "knifegame web: serving on http://127.0.0.1:$port/ (Ctrl+C stops)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
+# Every answer says Cache-Control: no-cache (the browser asks before it reuses a file, so a new
+# release reaches the next visit) and the page's strict Content-Security-Policy (see README).
+exec python3 - "$port" "$site" <<'SERVE'
+import functools, http.server, sys
+class Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".webmanifest": "application/manifest+json"}
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-cache")
+        self.send_header("Content-Security-Policy", "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; "
+                         "style-src 'self'; img-src 'self' data: blob:; object-src 'none'; base-uri 'self'")
+        super().end_headers()
+handler = functools.partial(Handler, directory=sys.argv[2])
+http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[1])), handler).serve_forever()
+SERVE

@@ -13,6 +13,7 @@
 #include "engine/platform/web/WebShareSheet.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/WindowEvent.h"
+#include "game/screens/UIManagerKnife.h"
 
 namespace {
 // clang-format off
@@ -136,6 +137,9 @@ void BrowserRun::Publish(const std::string& state) {
         report["frame"] = engine.time.frameCount;
         report["time"] = engine.time.time;
         report["scene"] = SceneManager::GetActiveScene().name();
+        // The page offers a new release only here, where restarting interrupts no stage.
+        UIManagerKnife* screens = engine.FindObjectOfType<UIManagerKnife>();
+        report["home"] = screens && screens->homepage && screens->homepage->activeInHierarchy();
         if (RunTally* tally = engine.GetModule<RunTally>()) {
             report["throws"] = tally->throws();
             report["fails"] = tally->fails();

@@ -1,5 +1,5 @@
-# Writes SITE/sw.js from TEMPLATE: the list of every file of the site, and a cache name made
-# from the release VERSION and their contents, so a new release or build replaces the cached
+# Writes SITE/sw.js from TEMPLATE: every file of the site with its size and SHA-256 (the page
+# itself as "./"), and a cache name made from the release VERSION and their contents, so a new release or build replaces the cached
 # copy and an unchanged one keeps it. The site's manifest is stamped with VERSION first.
 if(NOT VERSION)
   message(FATAL_ERROR "StampServiceWorker.cmake needs -DVERSION=<release>")
@@ -17,8 +17,13 @@ set(digest_input "")
 set(listed "")
 foreach(name ${files})
   file(SHA256 ${SITE}/${name} hash)
+  file(SIZE ${SITE}/${name} size)
   string(APPEND digest_input "${name} ${hash}\n")
-  string(APPEND listed "  \"./${name}\",\n")
+  set(key "./${name}")
+  if(name STREQUAL "index.html")
+    set(key "./")
+  endif()
+  string(APPEND listed "  \"${key}\": [${size}, \"${hash}\"],\n")
 endforeach()
 string(SHA256 digest "${digest_input}")
 string(SUBSTRING ${digest} 0 16 digest)

@@ -215,7 +215,7 @@ set_property(TARGET knifegame APPEND PROPERTY LINK_DEPENDS ${web_src}/shell.html
 add_dependencies(knifegame web_media)
 
 add_custom_command(TARGET knifegame POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -DSITE=${web_out} -P ${web_src}/StampStartBytes.cmake VERBATIM)
+  COMMAND ${CMAKE_COMMAND} -DSITE=${web_out} -P ${web_src}/StampPageFiles.cmake VERBATIM)
 
 # Page files beside the program; the service worker is stamped last, over everything.
 set(web_icons)
@@ -244,7 +244,8 @@ add_custom_command(OUTPUT ${maskable}
     ${web_src}/quantise-picture.sh VERBATIM)
 list(APPEND web_icons ${maskable})
 add_custom_target(web_page_files ALL DEPENDS ${web_icons}
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_src}/manifest.webmanifest ${web_out}/)
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_src}/manifest.webmanifest ${web_src}/page.js ${web_src}/page.css
+    ${web_out}/)
 add_dependencies(knifegame web_page_files)
 add_custom_target(web_service_worker ALL
   COMMAND ${CMAKE_COMMAND} -DSITE=${web_out} -DTEMPLATE=${web_src}/sw.js.in -DVERSION=${PROJECT_VERSION}

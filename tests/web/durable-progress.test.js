@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import {
   centreOf, describeUi, findButton, gameState, launchBrowserWithProfile, limit, openPage, pagePoint, phone,
-  playing, siteAndBrowser, touch, waitForGame,
+  playing, savesStored, siteAndBrowser, touch, waitForGame,
 } from "./harness.js";
 
 const site = siteAndBrowser();
@@ -48,7 +48,7 @@ async function killBrowser(context, profile) {
 describe("durable progress", () => {
   test("browser killed mid-stage → coins kept", limit, async (t) => {
     const profile = mkdtempSync(join(tmpdir(), "knife-web-kill-"));
-    t.after(() => rmSync(profile, { recursive: true, force: true }));
+    t.after(() => rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }));
     const first = await launchBrowserWithProfile(profile, phone);
     // On the real clock (no seed), as a player's game runs: its saves follow the wall's seconds.
     const page = await openPage(first, site.url + "?autoplay&mute");
@@ -68,7 +68,10 @@ describe("durable progress", () => {
     assert.equal(label(await describeUi(again), "Home page/Coins/Amount"), String(kept.knife_COINS));
   });
 
-  test("reload right after taking the gift → coins kept", limit, async (t) => {
+  // The reload may come before the save reaches IndexedDB (on a slow phone it often does): then
+  // nothing of the gift is kept and it is offered again. What may never be kept is its timer
+  // without its coins: the timer and the coins are in one file, stored whole or not at all.
+  test("reload right after taking the gift → paid and counting down, or offered again; never lost", limit, async (t) => {
     const context = await site.context(t, phone);
     const page = await openPage(context, site.url);
     await waitForGame(page, playing);
@@ -86,13 +89,42 @@ describe("durable progress", () => {
 
     const ui = await describeUi(page);
     const coins = Number(label(ui, "Home page/Coins/Amount"));
-    assert.ok(coins >= 50 && coins <= 100 && coins % 5 === 0, `the gift's coins: ${coins}`);
     const caption = ui.labels.map((l) => l.text).find((text) => text.startsWith("Wait for"));
+    if (coins === 0) {
+      assert.equal(caption, undefined, "a countdown with no coins: the gift was lost");
+      assert.ok(!Object.keys(await page.evaluate(readPrefs)).some((key) => key.includes("DAILY_REWARD_TIME")),
+        "the timer kept without the coins");
+      findButton(ui, "Gift");
+      return;
+    }
+    assert.ok(coins >= 50 && coins <= 100 && coins % 5 === 0, `the gift's coins: ${coins}`);
     assert.match(caption ?? "", /^Wait for\n1:59:[0-9]+$/, "the countdown of the gift that was paid");
     await page.waitForFunction((paid) => {
       const saved = JSON.parse(new TextDecoder().decode(FS.readFile("/persistent/knifegame/prefs.json")));
       return saved.knife_COINS === paid && !("knife_GIFT_COINS_DUE" in saved);
     }, coins, { timeout: 20000 });
+  });
+
+  test("the gift taken, its save stored, then a reload → coins kept", limit, async (t) => {
+    const context = await site.context(t, phone);
+    const page = await openPage(context, site.url);
+    await waitForGame(page, playing);
+    await tapButton(page, "Gift", 60);
+    // The coins are the gift's once its timer is written: paid, or due and paid at the next start.
+    await page.waitForFunction(() => {
+      try {
+        return FS.readFile("/persistent/knifegame/prefs.json", { encoding: "utf8" }).includes("DAILY_REWARD_TIME");
+      } catch {
+        return false;
+      }
+    }, null, { timeout: 30000 });
+    const saved = await page.evaluate(readPrefs);
+    const owed = (saved.knife_COINS ?? 0) + (saved.knife_GIFT_COINS_DUE ?? 0);
+    await savesStored(page);
+    await page.reload();
+    await waitForGame(page, playing);
+    assert.ok(owed >= 50, `the gift owed ${owed}`);
+    assert.equal(label(await describeUi(page), "Home page/Coins/Amount"), String(owed));
   });
 
   test("the Sound switch survives a reload right after it is flipped", limit, async (t) => {

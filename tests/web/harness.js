@@ -23,22 +23,36 @@ export function siteFolder() {
 // Serves `root` until close(); the port is whatever the system hands out, so runs never collide.
 // It sends no validators and no cache headers at all (the plainest server there is), and
 // keeps every file it served in `served`: its path, its bytes and the bytes sent. With `gzip`
-// it compresses what it sends, as most servers do.
-export async function startServer(root = siteFolder(), { gzip = false } = {}) {
+// it compresses what it sends, as most servers do; with `brotli` it sends the folder's own
+// FILE.br copy where there is one (scripts/web.sh --out writes them), as a tuned server does. What it serves can change under it, as a
+// live server's does: `root` (another release), `damage` (path -> "truncate" or "flip": the
+// file's second half missing, or one bit of its middle byte flipped), `headers` sent with
+// every answer and `lastModified` (a date: sent as Last-Modified, which lets a browser keep
+// files on its own guess).
+export async function startServer(root = siteFolder(), { gzip = false, brotli = false } = {}) {
   const served = [];
   const packed = new Map();
+  const control = { served, root, damage: new Map(), headers: {}, lastModified: null };
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-    const file = normalize(join(root, path.endsWith("/") ? path + "index.html" : path));
-    if (!file.startsWith(normalize(root))) return response.writeHead(403).end();
+    const file = normalize(join(control.root, path.endsWith("/") ? path + "index.html" : path));
+    if (!file.startsWith(normalize(control.root))) return response.writeHead(403).end();
     try {
       if (!(await stat(file)).isFile()) throw new Error("not a file");
-      const body = await readFile(file);
-      const headers = { "Content-Type": types[extname(file)] || "application/octet-stream" };
+      const body = damaged(await readFile(file), control.damage.get(path));
+      const headers = { "Content-Type": types[extname(file)] || "application/octet-stream", ...control.headers };
+      if (control.lastModified) headers["Last-Modified"] = control.lastModified.toUTCString();
       let sent = body;
-      if (gzip && /\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
-        if (!packed.has(file)) packed.set(file, gzipSync(body, { level: 9 }));
-        sent = packed.get(file);
+      const accepts = request.headers["accept-encoding"] || "";
+      const packedCopy = brotli && /\bbr\b/.test(accepts) && !control.damage.has(path)
+        ? await readFile(file + ".br").catch(() => null) : null;
+      if (packedCopy) {
+        sent = packedCopy;
+        headers["Content-Encoding"] = "br";
+      } else if (gzip && /\bgzip\b/.test(accepts)) {
+        const key = file + (control.damage.get(path) || "");
+        if (!packed.has(key)) packed.set(key, gzipSync(body, { level: 9 }));
+        sent = packed.get(key);
         headers["Content-Encoding"] = "gzip";
       }
       response.writeHead(200, headers);
@@ -48,7 +62,17 @@ export async function startServer(root = siteFolder(), { gzip = false } = {}) {
       response.writeHead(404).end();
     }
   });
-  return { ...(await listenOnFreePort(server)), served };
+  return Object.assign(control, await listenOnFreePort(server));
+}
+
+function damaged(body, how) {
+  if (how === "truncate") return body.subarray(0, Math.floor(body.length / 2));
+  if (how === "flip") {
+    const copy = Buffer.from(body);
+    copy[copy.length >> 1] ^= 0x10;
+    return copy;
+  }
+  return body;
 }
 
 // Starts `server` on 127.0.0.1 at a port the system hands out; its `close` cuts the network for
@@ -134,8 +158,11 @@ export function launchBrowserWithProfile(profile, context = {}) {
 }
 
 // A page that keeps every console error and uncaught exception it sees.
+// KNIFE_WEB_CPU_THROTTLE=4 runs every page on a quarter of the CPU, as a low-end phone would.
 export async function openPage(context, url) {
   const page = await context.newPage();
+  const throttle = Number(process.env.KNIFE_WEB_CPU_THROTTLE || 1);
+  if (throttle > 1) await (await context.newCDPSession(page)).send("Emulation.setCPUThrottlingRate", { rate: throttle });
   page.errors = [];
   page.lines = [];
   page.on("console", (message) => {
@@ -192,17 +219,19 @@ export function findButton(ui, name) {
 // One real touch (CDP touch input, as a phone's touch screen gives it): down, held, then up.
 // Held long enough for the next knife to be ready, so mouse events a browser would make up at
 // the release would throw it.
+// One session per page, kept: a session's detaching takes the page's network emulation (offline)
+// with it.
 export async function touch(page, point, holdMs = 400) {
-  const cdp = await page.context().newCDPSession(page);
+  page.touchSession ??= await page.context().newCDPSession(page);
+  const cdp = page.touchSession;
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: point.x, y: point.y }] });
   await page.waitForTimeout(holdMs);
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  await cdp.detach();
 }
 
 // Waits for the saves to reach IndexedDB.
 export function savesStored(page) {
-  return page.waitForFunction(() => Module.knifeStorage && !Module.knifeStorage.busy, null, { timeout: 20000 });
+  return page.waitForFunction(() => Module.engineStorage && !Module.engineStorage.busy, null, { timeout: 20000 });
 }
 
 // A front for `server` that passes every request on, holding those for the paths in `held` until

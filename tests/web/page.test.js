@@ -10,6 +10,7 @@ describe("rotate card", () => {
   const cases = [
     { name: "a phone held sideways", options: { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true }, shown: true },
     { name: "a phone held upright", options: { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true }, shown: false },
+    { name: "a tablet held sideways", options: { viewport: { width: 1180, height: 820 }, hasTouch: true, isMobile: true }, shown: false },
     { name: "a desktop's wide window", options: { viewport: { width: 1280, height: 720 } }, shown: false },
   ];
   for (const { name, options, shown } of cases) {
@@ -71,7 +72,7 @@ test("the browser is asked to keep the saves once, when there is first something
   await context.addInitScript(() => {
     window.knifePersistAsked = [];
     navigator.storage.persist = () => {
-      window.knifePersistAsked.push(Boolean(window.Module && Module.knifeStorage));
+      window.knifePersistAsked.push(Boolean(window.Module && Module.engineStorage));
       return Promise.resolve(true);
     };
   });
@@ -86,4 +87,45 @@ test("the browser is asked to keep the saves once, when there is first something
   }));
   await savesStored(page);
   assert.deepEqual(await page.evaluate(() => window.knifePersistAsked), [true]);
+});
+
+describe("the canvas covers the viewport at the device's pixel ratio", () => {
+  const shapes = [
+    { name: "a phone upright", options: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true } },
+    { name: "a tablet upright", options: { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true } },
+    { name: "a tablet sideways", options: { viewport: { width: 1180, height: 820 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true } },
+    { name: "a desktop window", options: { viewport: { width: 1366, height: 768 } } },
+  ];
+  const cover = () => {
+    const canvas = document.getElementById("canvas");
+    const box = canvas.getBoundingClientRect();
+    return {
+      box: [box.left, box.top, box.width, box.height],
+      viewport: [0, 0, innerWidth, innerHeight],
+      pixels: [canvas.width, canvas.height],
+      wanted: [Math.round(innerWidth * devicePixelRatio), Math.round(innerHeight * devicePixelRatio)],
+    };
+  };
+  for (const { name, options } of shapes) {
+    test(name, limit, async (t) => {
+      const page = await openPage(await site.context(t, options), site.url);
+      await waitForGame(page, playing);
+      const seen = await page.evaluate(cover);
+      assert.deepEqual(seen.box, seen.viewport);
+      assert.deepEqual(seen.pixels, seen.wanted);
+      assert.ok(await page.locator("#rotate").isHidden(), "plays, no rotate card");
+    });
+  }
+
+  test("a phone turned: the canvas follows, and the stage goes on", limit, async (t) => {
+    const page = await openPage(await site.context(t, { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true }), site.url + "?autoplay&mute");
+    await waitForGame(page, () => window.knifeGame && window.knifeGame.throws >= 2);
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.setViewportSize({ width: 390, height: 844 });
+    const before = (await page.evaluate(() => window.knifeGame)).throws;
+    await page.waitForFunction((count) => window.knifeGame.throws > count, before, { timeout: 60000 });
+    const seen = await page.evaluate(cover);
+    assert.deepEqual(seen.pixels, seen.wanted);
+    assert.equal((await page.evaluate(() => window.knifeGame)).fails, 0);
+  });
 });

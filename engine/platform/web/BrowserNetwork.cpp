@@ -13,7 +13,7 @@
 
 namespace {
 // clang-format off
-EM_JS(int, knife_online, (), { return navigator.onLine ? 1 : 0; })
+EM_JS(int, engine_online, (), { return navigator.onLine ? 1 : 0; })
 // clang-format on
 
 struct BrowserInterface {
@@ -28,7 +28,7 @@ extern "C" int getifaddrs(ifaddrs** list) {
     if (!item) return -1;
     std::strcpy(item->name, "browser");
     item->entry.ifa_name = item->name;
-    item->entry.ifa_flags = knife_online() ? IFF_UP | IFF_RUNNING : IFF_UP;
+    item->entry.ifa_flags = engine_online() ? IFF_UP | IFF_RUNNING : IFF_UP;
     item->address.sin_family = AF_INET;
     item->address.sin_addr.s_addr = htonl(0xC0000201);  // 192.0.2.1
     item->entry.ifa_addr = reinterpret_cast<sockaddr*>(&item->address);

@@ -5,12 +5,12 @@
 namespace {
 // Browsers without a vibration motor (or with it blocked until the page is touched) ignore it.
 // clang-format off
-EM_JS(void, knife_vibrate, (int milliseconds), {
+EM_JS(void, engine_vibrate, (int milliseconds), {
     if (navigator.vibrate) navigator.vibrate(milliseconds);
 })
 // clang-format on
 }  // namespace
 
 void Haptics::Pulse(int milliseconds, float) {
-    if (milliseconds > 0) knife_vibrate(milliseconds);
+    if (milliseconds > 0) engine_vibrate(milliseconds);
 }

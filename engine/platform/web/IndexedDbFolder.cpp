@@ -8,16 +8,25 @@
 #include "engine/core/Log.h"
 
 namespace {
-// Writes run one at a time; a change during a write is written once it finishes. The page reads
-// knifeStorage.busy to know when everything is stored.
+// The page hears of the store through Module.engineStorageEvent(kind): "unavailable" (nothing
+// can be read, so nothing is written: a write would drop what is stored), "failed" (a save did
+// not reach IndexedDB; it is tried again) and "saved" (stored again after failing). It reads
+// engineStorage.busy to know when everything is stored.
+
+// Writes run one at a time; a change during a write is written once it finishes. A write that
+// fails (quota, storage cleared under the page) is tried again later on a new connection, the
+// old one may be closed for good.
 // clang-format off
-EM_JS(void, knife_idb_persist, (const char* logPrefix), {
+EM_JS(void, engine_idb_persist, (const char* folder, const char* logPrefix), {
     var prefix = UTF8ToString(logPrefix);
-    var storage = Module.knifeStorage;
+    var path = UTF8ToString(folder);
+    var storage = Module.engineStorage;
+    var tell = function(kind) { if (Module.engineStorageEvent) Module.engineStorageEvent(kind); };
+    if (!storage || storage.unavailable) return;
     // The page asks the browser to keep its storage when there is first something to keep.
-    if (Module.knifeFirstSave) {
-        Module.knifeFirstSave();
-        Module.knifeFirstSave = null;
+    if (Module.engineFirstSave) {
+        Module.engineFirstSave();
+        Module.engineFirstSave = null;
     }
     if (storage.busy) {
         storage.again = true;
@@ -25,16 +34,28 @@ EM_JS(void, knife_idb_persist, (const char* logPrefix), {
     }
     storage.busy = true;
     var write = function() {
-        FS.syncfs(
-            false, function(error) {
-                if (error) console.warn(prefix + "saving to IndexedDB failed: " + error);
-                if (storage.again) {
-                    storage.again = false;
-                    write();
-                } else {
-                    storage.busy = false;
-                }
-            });
+        storage.again = false;
+        var written = function(error) {
+            if (error) {
+                console.warn(prefix + "saving to IndexedDB failed (" + error + "); trying again");
+                if (!storage.failing) tell("failed");
+                storage.failing = true;
+                delete IDBFS.dbs[path];
+                storage.retryWait = Math.min(30000, (storage.retryWait || 500) * 2);
+                setTimeout(write, storage.retryWait);
+                return;
+            }
+            if (storage.failing) tell("saved");
+            storage.failing = false;
+            storage.retryWait = 0;
+            if (storage.again) write();
+            else storage.busy = false;
+        };
+        try {
+            FS.syncfs(false, written);
+        } catch (error) {
+            written(error);
+        }
     };
     write();
 })
@@ -42,28 +63,41 @@ EM_JS(void, knife_idb_persist, (const char* logPrefix), {
 
 // `ready` is a function's index in the module's table (EM_JS takes no function pointers).
 // clang-format off
-EM_JS(void, knife_idb_mount, (const char* folder, intptr_t ready, const char* logPrefix), {
+EM_JS(void, engine_idb_mount, (const char* folder, intptr_t ready, const char* logPrefix), {
     var prefix = UTF8ToString(logPrefix);
     var path = UTF8ToString(folder);
-    Module.knifeStorage = {busy : true, again : false};
+    var storage = Module.engineStorage = {busy : true, again : false, unavailable : false, failing : false};
+    var tell = function(kind) { if (Module.engineStorageEvent) Module.engineStorageEvent(kind); };
+    var started = false;
+    var read = function(error) {
+        if (started) return;
+        started = true;
+        if (error) {
+            console.warn(prefix + "saved data could not be read from IndexedDB (" + error + "); playing without saves");
+            storage.unavailable = true;
+            tell("unavailable");
+        }
+        storage.busy = false;
+        wasmTable.get(ready)();
+    };
     FS.mkdirTree(path);
     FS.mount(IDBFS, {}, path);
-    FS.syncfs(
-        true, function(error) {
-            if (error) console.warn(prefix + "saved data could not be read from IndexedDB: " + error);
-            Module.knifeStorage.busy = false;
-            wasmTable.get(ready)();
-        });
+    try {
+        FS.syncfs(true, read);
+    } catch (error) {
+        read(error);
+    }
 })
 // clang-format on
 // FS.syncfs reads IndexedDB before it writes, and a page being unloaded never gets to the write.
 // Here the folder's files go in IDBFS's own form into one transaction, opened and committed
 // within the caller's event handler; the next syncfs finds them stored (and carries deletions).
 // clang-format off
-EM_JS(void, knife_idb_store_files_now, (const char* folder), {
+EM_JS(void, engine_idb_store_files_now, (const char* folder, const char* logPrefix), {
     var path = UTF8ToString(folder);
     var db = IDBFS.dbs[path];
-    if (!db) return;  // not read back yet: nothing of this page to keep
+    var storage = Module.engineStorage;
+    if (!db || !storage || storage.unavailable) return;  // not read back: nothing of this page to keep
     try {
         var transaction = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
         var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
@@ -76,13 +110,14 @@ EM_JS(void, knife_idb_store_files_now, (const char* folder), {
         });
         if (transaction.commit) transaction.commit();
     } catch (error) {
-        console.warn("knifegame: saving to IndexedDB failed: " + error);
+        console.warn(UTF8ToString(logPrefix) + "saving to IndexedDB failed: " + error);
+        delete IDBFS.dbs[path];
     }
 })
 // clang-format on
 
 // clang-format off
-EM_JS(void, knife_idb_on_page_leaving, (intptr_t leaving, void* context), {
+EM_JS(void, engine_idb_on_page_leaving, (intptr_t leaving, void* context), {
     var call = function() { wasmTable.get(leaving)(context); };
     document.addEventListener("visibilitychange", function() {
         if (document.visibilityState === "hidden") call();
@@ -94,15 +129,15 @@ EM_JS(void, knife_idb_on_page_leaving, (intptr_t leaving, void* context), {
 }  // namespace
 
 void IndexedDbFolder::OnPageLeaving(void (*leaving)(void*), void* context) {
-    knife_idb_on_page_leaving(reinterpret_cast<intptr_t>(leaving), context);
+    engine_idb_on_page_leaving(reinterpret_cast<intptr_t>(leaving), context);
 }
 
 void IndexedDbFolder::Mount(const std::filesystem::path& folder, void (*ready)()) {
-    knife_idb_mount(folder.c_str(), reinterpret_cast<intptr_t>(ready), Log::LinePrefix().c_str());
+    engine_idb_mount(folder.c_str(), reinterpret_cast<intptr_t>(ready), Log::LinePrefix().c_str());
 }
 
 void IndexedDbFolder::PersistNow() {
-    knife_idb_store_files_now(folder.c_str());
+    engine_idb_store_files_now(folder.c_str(), Log::LinePrefix().c_str());
     PersistIfChanged();
 }
 
@@ -110,7 +145,7 @@ void IndexedDbFolder::PersistIfChanged() {
     std::string now = Signature();
     if (now == persisted) return;
     persisted = now;
-    knife_idb_persist(Log::LinePrefix().c_str());
+    engine_idb_persist(folder.c_str(), Log::LinePrefix().c_str());
 }
 
 std::string IndexedDbFolder::Signature() const {

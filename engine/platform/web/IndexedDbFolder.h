@@ -8,7 +8,7 @@
 class IndexedDbFolder {
 public:
     // Mounts `folder` and calls `ready` once the stored files are in it (or, when IndexedDB
-    // cannot be read, after one warning, with the folder empty).
+    // cannot be read, after one warning, with the folder empty and never written back).
     static void Mount(const std::filesystem::path& folder, void (*ready)());
 
     // Calls `leaving(context)` each time the page goes out of sight or may be discarded without

@@ -6,7 +6,7 @@
 
 namespace {
 // clang-format off
-EM_JS(void, knife_share, (const char* textPointer, const char* pathPointer, const char* typePointer,
+EM_JS(void, engine_share_sheet, (const char* textPointer, const char* pathPointer, const char* typePointer,
                           const char* logPrefix), {
     var text = UTF8ToString(textPointer);
     var path = UTF8ToString(pathPointer);
@@ -21,7 +21,7 @@ EM_JS(void, knife_share, (const char* textPointer, const char* pathPointer, cons
     } catch (error) {
         console.warn(UTF8ToString(logPrefix) + "nothing to share at " + path);
     }
-    var note = Module.knifeNote || function(message) { console.log(message); };
+    var note = Module.engineNote || function(message) { console.log(message); };
     var offerDownload = function() {
         if (file) {
             var link = document.createElement("a");
@@ -53,5 +53,5 @@ EM_JS(void, knife_share, (const char* textPointer, const char* pathPointer, cons
 }  // namespace
 
 void WebShareSheet::Share(const std::string& text, const std::string& filePath, const std::string& mimeType) {
-    knife_share(text.c_str(), filePath.c_str(), mimeType.c_str(), Log::LinePrefix().c_str());
+    engine_share_sheet(text.c_str(), filePath.c_str(), mimeType.c_str(), Log::LinePrefix().c_str());
 }
