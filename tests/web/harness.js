@@ -190,20 +190,15 @@ export function describeUi(page) {
   return page.evaluate(() => JSON.parse(Module.ccall("knife_describe_ui", "string", [], [])));
 }
 
-// A point of the play area (pixels, origin bottom-left) in the page's CSS pixels: the game
-// letterboxes its 9:16 play area in the middle of the canvas.
+// A point of the frame (pixels, origin bottom-left) in the page's CSS pixels: the frame is the
+// whole canvas.
 export async function pagePoint(page, ui, { x, y }) {
   const box = await page.evaluate(() => {
     const r = document.getElementById("canvas").getBoundingClientRect();
     return { left: r.left, top: r.top, width: r.width, height: r.height };
   });
-  const width = Math.min(box.width, (box.height * 9) / 16);
-  const height = (width * 16) / 9;
-  const scale = width / ui.screen.width;
-  return {
-    x: box.left + (box.width - width) / 2 + x * scale,
-    y: box.top + (box.height - height) / 2 + (ui.screen.height - y) * scale,
-  };
+  const scale = box.width / ui.screen.width;
+  return { x: box.left + x * scale, y: box.top + (ui.screen.height - y) * scale };
 }
 
 export function centreOf(rect) {
