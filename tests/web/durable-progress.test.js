@@ -21,6 +21,10 @@ const readPrefs = () => {
   }
 };
 
+// What a gift may pay, as the shipped scene data sets it.
+const giftRange = () =>
+  JSON.parse(readFileSync(new URL("../../data/scene.json", import.meta.url), "utf8")).economy;
+
 const label = (ui, ending) => ui.labels.find((l) => l.path.endsWith(ending))?.text;
 
 async function tapButton(page, name, holdMs) {
@@ -97,7 +101,8 @@ describe("durable progress", () => {
       findButton(ui, "Gift");
       return;
     }
-    assert.ok(coins >= 50 && coins <= 100 && coins % 5 === 0, `the gift's coins: ${coins}`);
+    const { minRewardValue, maxRewardValue } = giftRange();
+    assert.ok(coins >= minRewardValue && coins <= maxRewardValue && coins % 5 === 0, `the gift's coins: ${coins}`);
     assert.match(caption ?? "", /^Wait for\n1:59:[0-9]+$/, "the countdown of the gift that was paid");
     await page.waitForFunction((paid) => {
       const saved = JSON.parse(new TextDecoder().decode(FS.readFile("/persistent/knifegame/prefs.json")));

@@ -26,7 +26,8 @@ describe("first visit", () => {
     // Something is drawn: the canvas is not one flat colour.
     const shot = await page.locator("#canvas").screenshot();
     assert.ok(shot.length > 20000, `a canvas screenshot of ${shot.length} bytes looks empty`);
-    // The phone is taller than 9:16: the bars above and below the play area show the page's colour.
+    // The phone is taller than 9:16, and the frame is still the whole canvas: its top edge is the
+    // game's sky, not a band of the page's colour.
     const bar = await page.screenshot({ clip: { x: 0, y: 0, width: 390, height: 20 } });
     const [barColour, pageColour] = await page.evaluate(async (png) => {
       const image = new Image();
@@ -37,7 +38,7 @@ describe("first visit", () => {
       return [Array.from(probe.getImageData(10, 10, 1, 1).data.slice(0, 3)),
         getComputedStyle(document.body).backgroundColor.match(/[0-9]+/g).map(Number)];
     }, bar.toString("base64"));
-    assert.deepEqual(barColour, pageColour, "the letterbox bars match the page");
+    assert.notDeepEqual(barColour, pageColour, "a band of the page's colour above the game");
     assert.deepEqual(page.errors, []);
   });
 });
@@ -223,13 +224,13 @@ describe("offline", () => {
 });
 
 describe("safe area", () => {
-  // On a 390x844 phone the 9:16 play area already sits below the notch and above the gesture
-  // bar; deeper insets cut into it.
+  // The frame is the whole 390x844 screen, so every inset cuts into it: the safe area the game
+  // reads is the insets in frame pixels, and every button shown stays inside it.
   const cases = [
-    { name: "notch and gesture bar", insets: { top: 47, bottom: 34, left: 0, right: 0 }, cutsIn: false },
-    { name: "insets deeper than the letterbox", insets: { top: 130, bottom: 110, left: 12, right: 12 }, cutsIn: true },
+    { name: "notch and gesture bar", insets: { top: 47, bottom: 34, left: 0, right: 0 } },
+    { name: "deep insets on every side", insets: { top: 130, bottom: 110, left: 12, right: 12 } },
   ];
-  for (const { name, insets, cutsIn } of cases) {
+  for (const { name, insets } of cases) {
     test(`a 390x844 phone (${name}) keeps every shown button inside the safe area`, limit, async (t) => {
       const context = await site.context(t);
       const page = await context.newPage();
@@ -238,12 +239,20 @@ describe("safe area", () => {
       await page.goto(site.url);
       await waitForGame(page, playing);
       const ui = await describeUi(page);
-      assert.equal(ui.safeArea.height < ui.screen.height - 1, cutsIn, `safe area ${JSON.stringify(ui.safeArea)}`);
+      const ratio = ui.screen.width / 390;
+      const expected = {
+        x: insets.left * ratio, y: insets.bottom * ratio,
+        width: ui.screen.width - (insets.left + insets.right) * ratio,
+        height: ui.screen.height - (insets.top + insets.bottom) * ratio,
+      };
+      for (const side of ["x", "y", "width", "height"])
+        assert.ok(Math.abs(ui.safeArea[side] - expected[side]) <= 1,
+          `safe area ${JSON.stringify(ui.safeArea)}, expected ${JSON.stringify(expected)}`);
       const slack = 0.5;
       const outside = ui.buttons.filter((b) => b.x < ui.safeArea.x - slack || b.y < ui.safeArea.y - slack ||
         b.x + b.width > ui.safeArea.x + ui.safeArea.width + slack ||
         b.y + b.height > ui.safeArea.y + ui.safeArea.height + slack);
       assert.deepEqual(outside.map((b) => b.path), []);
-      });
+    });
   }
 });
