@@ -8,6 +8,7 @@
 
 #include "content/GameRunSettings.h"
 #include "engine/core/VisibleText.h"
+#include "engine/platform/InputScript.h"
 
 namespace {
 struct BadOption : std::runtime_error {
@@ -50,7 +51,7 @@ void AddCapture(ProgramOptions& o, const std::string& option, const std::string&
     size_t equals = text.find('=');
     if (equals == std::string::npos || equals + 1 == text.size())
         throw BadOption(option + " needs FRAME=FILE, e.g. 120=shot.png, got '" + text + "'");
-    uint64_t frame = ParseNumber<uint64_t>(option, text.substr(0, equals), 1, std::numeric_limits<uint32_t>::max());
+    uint64_t frame = ParseNumber<uint64_t>(option, text.substr(0, equals), 1, InputScript::maxFrame);
     if (!o.captures.emplace(frame, text.substr(equals + 1)).second)
         throw BadOption(option + " names frame " + std::to_string(frame) + " twice");
 }
@@ -105,10 +106,8 @@ const std::map<std::string, Flag>& Flags() {
 
 const std::map<std::string, Valued>& ValuedOptions() {
     static const std::map<std::string, Valued> options{
-        {"--frames",
-         [](ProgramOptions& o, const std::string& n, const std::string& v) {
-             o.frames = ParseNumber<uint64_t>(n, v, 1, std::numeric_limits<uint32_t>::max());
-         }},
+        {"--frames", [](ProgramOptions& o, const std::string& n,
+                        const std::string& v) { o.frames = ParseNumber<uint64_t>(n, v, 1, InputScript::maxFrame); }},
         {"--seed",
          [](ProgramOptions& o, const std::string& n, const std::string& v) {
              o.seed = ParseNumber<uint32_t>(n, v, 0, std::numeric_limits<uint32_t>::max());

@@ -28,6 +28,7 @@ namespace {
 // An input file the game cannot run with stops the program like a bad option does.
 constexpr int kBadInputStatus = 2;
 constexpr int kFileNotWrittenStatus = 1;
+constexpr int kReplayMismatchStatus = 3;
 constexpr int kHiddenPollMs = 100;
 
 int RefuseInput(const std::exception& bad) {
@@ -79,6 +80,7 @@ std::optional<int> Program::Start() {
     StopSignal::Install();
     // SDL's default audio driver probing adds ~100 ms at exit; headless runs need no sound.
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (std::optional<int> refused = CheckAssetsFolder()) return refused;
     if (options.assetsDir) Assets::SetRoot(*options.assetsDir);
     // The scene data's default file sits among the assets: their lookup is set by now.
     SceneData data;
@@ -97,6 +99,17 @@ std::optional<int> Program::Start() {
     run = std::make_unique<GameRun>(std::move(settings), std::move(data));
     recording.Begin(*run);
     return std::nullopt;
+}
+
+// Without it the first message would name the first picture of the scene data, not the folder.
+std::optional<int> Program::CheckAssetsFolder() const {
+    if (!options.assetsDir) return std::nullopt;
+    std::error_code error;
+    if (std::filesystem::is_directory(*options.assetsDir, error)) return std::nullopt;
+    const bool there = std::filesystem::exists(*options.assetsDir, error);
+    std::fprintf(stderr, "knifegame: --assets %s: %s\n", options.assetsDir->c_str(),
+                 there ? "not a folder" : "there is no such folder");
+    return kBadInputStatus;
 }
 
 // A data folder that cannot be one (a file stands at its path or on the way to it) would
@@ -260,8 +273,6 @@ void Program::WriteFinalScreenshot() {
 
 int Program::Finish() {
     WriteFinalScreenshot();
-    recordFailed = !recording.Write(*run);
-    run->RememberWindowSize();
     const RunTally& tally = run->tally();
     runSummary.Set("stages", tally.stages());
     runSummary.Set("bosses", tally.bosses());
@@ -270,9 +281,15 @@ int Program::Finish() {
     runSummary.Set("coins", tally.coinsWon());
     runSummary.Set("frames", static_cast<long long>(run->engine().time.frameCount));
     runSummary.SetDecimal("seconds", run->engine().time.time);
+    const std::string summaryLine = runSummary.ToString();
+    recordFailed = !recording.Write(*run, summaryLine);
+    const std::optional<std::string> mismatch = recording.Mismatch(*run, summaryLine);
+    run->RememberWindowSize();
     run->engine().Shutdown();  // the preferences module saves what is dirty
-    std::printf("%s\n", runSummary.ToString().c_str());
+    std::printf("%s\n", summaryLine.c_str());
     std::fflush(stdout);
+    if (mismatch) Log::Warning(*mismatch);
     const bool progressLost = run->engine().GetModule<PreferencesModule>()->LastSaveFailed();
-    return pictureFailed || recordFailed || progressLost ? kFileNotWrittenStatus : 0;
+    if (pictureFailed || recordFailed || progressLost) return kFileNotWrittenStatus;
+    return mismatch ? kReplayMismatchStatus : 0;
 }

@@ -35,7 +35,8 @@ public:
     bool Step();
     // Writes the last screenshot and the recording, saves, prints the summary. The exit status: 1
     // when a picture or the recording asked for could not be written or the last save of the
-    // preferences failed (the run's progress is lost), else 0.
+    // preferences failed (the run's progress is lost); else 3 when a replayed recording did not
+    // end with the summary it recorded (a warning shows both); else 0.
     int Finish();
 
     // A happening of the window, or of the page that hosts the run (Hidden when it goes out of
@@ -47,6 +48,7 @@ public:
     RunSummary& summary() { return runSummary; }
 
 private:
+    std::optional<int> CheckAssetsFolder() const;
     std::optional<int> CheckDataFolder() const;
     std::optional<int> LoadInputs(GameRunSettings& settings, SceneData& data);
     bool ShouldStop() const;

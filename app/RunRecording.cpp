@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 
+#include "ReplayScratchFolder.h"
 #include "content/GameRun.h"
 #include "engine/core/Core.h"
 #include "engine/core/DrivenClock.h"
@@ -24,11 +25,6 @@ using namespace std::chrono;
 namespace {
 // What a frame without a recorded step takes: the headless clock's step.
 constexpr nanoseconds kDefaultStep{16'666'667};
-
-std::string RandomName() {
-    std::random_device device;
-    return std::to_string(device()) + "-" + std::to_string(device());
-}
 }  // namespace
 
 // Looked at, never opened: the recording is written once, at the end, through the atomic
@@ -53,10 +49,7 @@ std::optional<std::string> RunRecording::RecordPathProblem(const fs::path& path)
 
 RunRecording::RunRecording() = default;
 
-RunRecording::~RunRecording() {
-    std::error_code ignored;
-    if (scratchFolder) fs::remove_all(*scratchFolder, ignored);
-}
+RunRecording::~RunRecording() = default;
 
 std::optional<std::string> RunRecording::Prepare(const ProgramOptions& options, GameRunSettings& settings) {
     script = settings.script;
@@ -96,12 +89,16 @@ std::optional<std::string> RunRecording::SeedPreferences(const ProgramOptions& o
             return "--data-dir " + folder.string() +
                    " already holds saved preferences, which replaying the input file would replace: give an empty "
                    "folder, or none";
+        fs::create_directories(folder, error);
     } else {
-        folder = fs::temp_directory_path(error) / ("knifegame-replay-" + RandomName());
-        scratchFolder = folder;
+        try {
+            scratchFolder = ReplayScratchFolder::Make();
+        } catch (const fs::filesystem_error& e) {
+            return e.what();
+        }
+        folder = scratchFolder->path();
         Log::Info("replaying on the recorded preferences in " + folder.string());
     }
-    fs::create_directories(folder, error);
     std::string problem;
     if (!AtomicFile::Write(folder / "prefs.json", *script.settings.preferences + "\n", problem))
         return "cannot write " + (folder / "prefs.json").string() + ": " + problem;
@@ -188,12 +185,20 @@ void RunRecording::BeforeFrame(GameRun& run, bool resumed) {
 
 std::optional<uint64_t> RunRecording::lastFrame() const { return replay ? replay->lastFrame : std::nullopt; }
 
-bool RunRecording::Write(GameRun& run) {
+bool RunRecording::Write(GameRun& run, const std::string& summary) {
     if (!recordPath || !recorder) return true;
-    const std::string text = recorder->Text(run.engine().time.frameCount);
+    const std::string text = recorder->Text(run.engine().time.frameCount, summary);
     if (!run.device().WriteAllBytes(recordPath->string(), std::vector<uint8_t>(text.begin(), text.end()))) return false;
     Log::Info("wrote " + recordPath->string());
     return true;
+}
+
+// A replay cut short (--frames, --stages, a quit) ends elsewhere and is not compared.
+std::optional<std::string> RunRecording::Mismatch(GameRun& run, const std::string& summary) const {
+    if (!replay || !replay->summary || run.engine().time.frameCount != replay->lastFrame) return std::nullopt;
+    if (*replay->summary == summary) return std::nullopt;
+    return "the replay does not end as the recording did: it was recorded ending with \"" + *replay->summary +
+           "\" and now ends with \"" + summary + "\"";
 }
 
 void RunRecording::StopWatching() { recorder.reset(); }

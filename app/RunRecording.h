@@ -11,12 +11,13 @@
 class DrivenClock;
 class GameRun;
 class InputRecorder;
+class ReplayScratchFolder;
 
 // The program's side of --record and of replaying what it wrote. A recorded run keeps what
 // replaying needs: the seed (one is drawn when none is given), the clock (a window's measured
 // frame steps drive the engine through a DrivenClock, so the recording and its replay read the
 // same times), the device's UTC clock and offset and its network as at the start (then held),
-// the saved preferences it started from, every input event and its last frame.
+// the saved preferences it started from, every input event, its last frame and its summary.
 //
 // A replay takes all of that from the input file. It never replaces saved preferences: they go
 // to a fresh temporary folder, or to an --data-dir that holds none yet. The window's own input
@@ -42,8 +43,12 @@ public:
     bool replaying() const { return replay.has_value(); }
     // A replayed recording stops where the recording stopped.
     std::optional<uint64_t> lastFrame() const;
-    // Writes the recording (if one was asked for) as a whole; false, with a warning, on failure.
-    bool Write(GameRun& run);
+    // Writes the recording (if one was asked for) as a whole, with the run's summary line; false,
+    // with a warning, on failure.
+    bool Write(GameRun& run, const std::string& summary);
+    // A replay that played to the recording's end and did not end with the summary recorded
+    // (the game or its data changed since, or the file was edited): a warning that shows both.
+    std::optional<std::string> Mismatch(GameRun& run, const std::string& summary) const;
     // Lets go of the game's input module: before the game goes (the scratch folder goes after it).
     void StopWatching();
 
@@ -62,6 +67,6 @@ private:
     bool measureRealTime = false;                 // recording a window: steps come from the real clock
     std::chrono::steady_clock::time_point lastReal;
     std::chrono::system_clock::time_point utcStart;
-    std::optional<std::filesystem::path> scratchFolder;  // a replay's preferences, removed at the end
+    std::unique_ptr<ReplayScratchFolder> scratchFolder;  // a replay's preferences, removed at the end
     std::unique_ptr<InputRecorder> recorder;
 };

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "content/SceneDataError.h"
+#include "engine/core/VisibleText.h"
 
 namespace {
 // Names the JSON kinds in the words the messages use for the expected types.
@@ -51,7 +52,7 @@ const nlohmann::json& JsonRecordReader::Field(const char* field) {
 void JsonRecordReader::RejectUnknownFields() const {
     for (const auto& item : object.items()) {
         if (!readFields.contains(item.key())) {
-            throw SceneDataError(fileName, PathOf(item.key().c_str()), "unknown field");
+            throw SceneDataError(fileName, PathOf(VisibleText::Excerpt(item.key()).c_str()), "unknown field");
         }
     }
 }

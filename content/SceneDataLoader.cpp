@@ -7,6 +7,7 @@
 #include "content/JsonRecordReader.h"
 #include "content/SceneDataError.h"
 #include "content/SceneDataValidator.h"
+#include "engine/core/VisibleText.h"
 #include "engine/platform/RegularFile.h"
 
 namespace {
@@ -23,7 +24,7 @@ LerpType ReadLerpType(const nlohmann::json& value, const std::string& path, cons
                 return static_cast<LerpType>(i);
             }
         }
-        throw SceneDataError(fileName, path, "unknown curve \"" + name + "\"");
+        throw SceneDataError(fileName, path, "unknown curve \"" + VisibleText::Excerpt(name) + "\"");
     }
     const std::int32_t number = JsonRecordReader::AsInt(value, path, fileName);
     if (number < 0 || number >= static_cast<std::int32_t>(lerpTypeNames.size())) {
@@ -224,11 +225,22 @@ nlohmann::json::parser_callback_t RefuseRepeatedKeys(std::vector<std::set<std::s
             openObjects.pop_back();
         } else if (event == nlohmann::json::parse_event_t::key &&
                    !openObjects.back().insert(parsed.get<std::string>()).second) {
-            throw SceneDataError(fileName, "",
-                                 "field \"" + parsed.get<std::string>() + "\" appears twice in one object");
+            throw SceneDataError(
+                fileName, "",
+                "field \"" + VisibleText::Excerpt(parsed.get<std::string>()) + "\" appears twice in one object");
         }
         return true;
     };
+}
+
+// The library quotes what it read ("last read: '…'", "number overflow parsing '…'"), which may
+// be a whole long string or number.
+std::string WithShortQuote(const std::string& message) {
+    const std::size_t start = message.find('\'');
+    const std::size_t end = message.rfind('\'');
+    if (start == end) return message;
+    return message.substr(0, start + 1) + VisibleText::Excerpt(message.substr(start + 1, end - start - 1)) +
+           message.substr(end);
 }
 
 nlohmann::json Parse(const std::string& text, const std::string& fileName) {
@@ -240,8 +252,9 @@ nlohmann::json Parse(const std::string& text, const std::string& fileName) {
         // Drop the library's "[json.exception.parse_error.101] " prefix; keep line and column.
         const std::string what = error.what();
         const std::size_t prefixEnd = what.find("] ");
-        throw SceneDataError(fileName, "",
-                             "not valid JSON: " + (prefixEnd == std::string::npos ? what : what.substr(prefixEnd + 2)));
+        throw SceneDataError(
+            fileName, "",
+            "not valid JSON: " + WithShortQuote(prefixEnd == std::string::npos ? what : what.substr(prefixEnd + 2)));
     }
 }
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "content/PictureFiles.h"
 #include "content/SceneDataError.h"
+#include "engine/core/VisibleText.h"
 #include "engine/platform/AssetArrival.h"
 #include "game/collection/CharacterInfo.h"
 
@@ -231,13 +232,13 @@ void SceneDataValidator::ValidateKnives(const std::vector<KnifeCatalogueEntry>& 
         }
         // Two knives with one unlock key would be bought together.
         if (!unlockKeys.insert(key).second) {
-            Fail(where + ".characterName",
-                 "\"" + knives[i].characterName + "\" has the same upper-cased name as an earlier knife");
+            Fail(where + ".characterName", "\"" + VisibleText::Excerpt(knives[i].characterName) +
+                                               "\" has the same upper-cased name as an earlier knife");
         }
         for (const char* reserved : upperCasePreferenceKeys) {
             if (key == reserved) {
-                Fail(where + ".characterName",
-                     "\"" + knives[i].characterName + "\" would overwrite the saved value " + reserved);
+                Fail(where + ".characterName", "\"" + VisibleText::Excerpt(knives[i].characterName) +
+                                                   "\" would overwrite the saved value " + reserved);
             }
         }
         RequireAtLeast(knives[i].characterPrice, 0, where + ".characterPrice");
@@ -364,7 +365,7 @@ void SceneDataValidator::RequirePlainName(const std::string& name, const std::st
         return std::isalnum(c) || c == '_' || c == '-';
     });
     if (!plain) {
-        Fail(where, "must be a name of letters, digits, '_' and '-' (is \"" + name + "\")");
+        Fail(where, "must be a name of letters, digits, '_' and '-' (is \"" + VisibleText::Excerpt(name) + "\")");
     }
 }
 
@@ -374,13 +375,14 @@ void SceneDataValidator::RequireHostName(const std::string& host, const std::str
         return std::isalnum(c) || c == '.' || c == '-';
     });
     if (!plain) {
-        Fail(where, "must be a host name of letters, digits, '.' and '-' (is \"" + host + "\")");
+        Fail(where, "must be a host name of letters, digits, '.' and '-' (is \"" + VisibleText::Excerpt(host) + "\")");
     }
 }
 
 void SceneDataValidator::RefuseMissing(const std::string& name, const std::string& relative,
                                        const std::string& where) const {
-    Fail(where, "names \"" + name + "\", but there is no " + relative + " among the assets in " + assetsRoot.string());
+    Fail(where, "names \"" + VisibleText::Excerpt(name) + "\", but there is no " + VisibleText::Excerpt(relative) +
+                    " among the assets in " + assetsRoot.string());
 }
 
 void SceneDataValidator::Fail(const std::string& where, const std::string& problem) const {

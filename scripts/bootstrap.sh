@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libpng-dev libbox2d-dev nlohmann-json3-dev
   fontconfig libfontconfig-dev fonts-comfortaa fonts-dejavu-core
-  librsvg2-bin clang-format libvorbis-dev vorbis-tools
+  librsvg2-bin clang-format shellcheck libvorbis-dev vorbis-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   jq imagemagick
 )

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that need Debian packages. install_missing WHO PACKAGE... installs the
 # packages not yet installed (as root; the package lists are refreshed first, as a fresh machine
 # has none), or, for anyone else, names them with the command that installs them and fails.

@@ -105,8 +105,9 @@ float DecodeSample(const uint8_t* p, const WavFormat& f) {
 std::shared_ptr<AudioClip> DecodeWav(const std::string& path, const std::string& file) {
     const auto* data = reinterpret_cast<const uint8_t*>(file.data());
     const size_t size = file.size();
+    if (size == 0) throw AssetError(path, "the sound file is empty");
     if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
-        throw AssetError(path, "not a WAV file (no RIFF/WAVE header)");
+        throw AssetError(path, "not a sound file of a known kind (neither Ogg Vorbis nor WAV)");
     std::optional<WavFormat> format;
     size_t at = 12;
     while (at + 8 <= size) {

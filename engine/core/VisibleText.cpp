@@ -1,5 +1,6 @@
 #include "engine/core/VisibleText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -30,12 +31,14 @@ char32_t Decode(std::string_view text, size_t at, size_t& length) {
     if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return length = 0;
     return c;
 }
-}  // namespace
 
-std::string VisibleText::Of(std::string_view text) {
+// The visible form of `text`'s first `characters` characters (a byte that is no UTF-8 counts
+// as one); `at` ends where they end.
+std::string Show(std::string_view text, size_t characters, size_t& at) {
     std::string shown;
-    shown.reserve(text.size());
-    for (size_t at = 0; at < text.size();) {
+    shown.reserve(std::min(text.size(), characters));
+    at = 0;
+    for (size_t shownCharacters = 0; at < text.size() && shownCharacters < characters; ++shownCharacters) {
         size_t length = 0;
         const char32_t c = Decode(text, at, length);
         char escape[16];
@@ -53,4 +56,16 @@ std::string VisibleText::Of(std::string_view text) {
         at += length;
     }
     return shown;
+}
+}  // namespace
+
+std::string VisibleText::Of(std::string_view text) {
+    size_t end = 0;
+    return Show(text, text.size(), end);
+}
+
+std::string VisibleText::Excerpt(std::string_view text, size_t characters) {
+    size_t end = 0;
+    std::string shown = Show(text, characters, end);
+    return end < text.size() ? shown + "…" : shown;
 }

@@ -9,4 +9,7 @@
 class VisibleText {
 public:
     static std::string Of(std::string_view text);
+    // A value quoted in a message: Of() its first `characters` characters, and "…" in place of
+    // the rest, so a file's huge value cannot make a huge message.
+    static std::string Excerpt(std::string_view text, size_t characters = 80);
 };

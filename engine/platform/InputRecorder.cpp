@@ -34,7 +34,8 @@ InputRecorder::InputRecorder(InputModule& watched) : input(watched) {
 
 InputRecorder::~InputRecorder() { input.SetObserver({}); }
 
-std::string InputRecorder::Text(uint64_t lastFrame) {
+std::string InputRecorder::Text(uint64_t lastFrame, const std::string& summary) {
     script.settings.lastFrame = lastFrame;
+    script.settings.summary = summary;
     return "# A recorded run: replay it with --input FILE (headless or in a window).\n" + script.ToText();
 }

@@ -22,8 +22,8 @@ public:
     void FrameStep(uint64_t frame, std::chrono::nanoseconds step) { script.frameSteps[frame] = step.count(); }
     void Pause(uint64_t frame, std::chrono::nanoseconds hidden) { script.pauses[frame] += hidden.count(); }
 
-    // The script of everything so far, ending with `lastFrame`.
-    std::string Text(uint64_t lastFrame);
+    // The script of everything so far, ending with `lastFrame` and the run's `summary` line.
+    std::string Text(uint64_t lastFrame, const std::string& summary);
 
 private:
     InputModule& input;

@@ -41,6 +41,9 @@ struct ParseTotals {
     int64_t recordedTime = 0;  // frame steps and hidden time, nanoseconds
 };
 
+// A word of the line as a message quotes it.
+std::string Quoted(const std::string& word) { return "'" + VisibleText::Excerpt(word) + "'"; }
+
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line.substr(0, line.find('#')));
     std::vector<std::string> words;
@@ -73,14 +76,17 @@ void ParseWhen(const std::string& word, Press& press) {
     if (digitsOnly && !seconds) {
         uint64_t frame = 0;
         auto [stop, error] = std::from_chars(number.data(), number.data() + number.size(), frame);
-        if (error != std::errc() || frame == 0) throw LineError{"frame numbers start at 1, got '" + word + "'"};
+        if (error == std::errc::result_out_of_range || frame > InputScript::maxFrame)
+            throw LineError{"frame number " + Quoted(word) + " is too large: frame numbers go up to " +
+                            std::to_string(InputScript::maxFrame)};
+        if (frame == 0) throw LineError{"frame numbers start at 1, got " + Quoted(word)};
         press.trigger = Press::Trigger::Frame;
         press.frame = frame;
         return;
     }
     double time = 0;
     if (!ParseNumber(number, time) || time < 0)
-        throw LineError{"expected a frame number or a time in seconds (\"1.5s\"), got '" + word + "'"};
+        throw LineError{"expected a frame number or a time in seconds (\"1.5s\"), got " + Quoted(word)};
     press.trigger = Press::Trigger::Time;
     press.seconds = time;
 }
@@ -88,7 +94,7 @@ void ParseWhen(const std::string& word, Press& press) {
 float ParseCoordinate(const std::string& word, const char* axis) {
     double value = 0;
     if (!ParseNumber(word, value) || value < 0 || value > 1)
-        throw LineError{std::string("tap ") + axis + " must be a number from 0 to 1, got '" + word + "'"};
+        throw LineError{std::string("tap ") + axis + " must be a number from 0 to 1, got " + Quoted(word)};
     return static_cast<float>(value);
 }
 
@@ -97,7 +103,7 @@ float ParseFloat(const std::string& word, const std::string& what) {
     float value = 0;
     if (!ParseNumber(word, value) || std::fabs(value) > kFarthestPosition)
         throw LineError{what + " must be a number from -" + FormatLimit(kFarthestPosition) + " to " +
-                        FormatLimit(kFarthestPosition) + ", got '" + word + "'"};
+                        FormatLimit(kFarthestPosition) + ", got " + Quoted(word)};
     return value;
 }
 
@@ -108,7 +114,7 @@ Whole ParseWhole(const std::string& word, const std::string& what, Whole minimum
     auto [stop, error] = std::from_chars(word.data(), end, value);
     if (error != std::errc() || stop != end || value < minimum || value > maximum)
         throw LineError{what + " must be a whole number from " + std::to_string(minimum) + " to " +
-                        std::to_string(maximum) + ", got '" + word + "'"};
+                        std::to_string(maximum) + ", got " + Quoted(word)};
     return value;
 }
 
@@ -123,7 +129,7 @@ int64_t ParseNanoseconds(const std::string& word, const std::string& what) {
     const std::string fraction = point == std::string::npos ? "" : word.substr(point + 1);
     if (whole.empty() || whole.size() > 9 || fraction.size() > 9 || !AllDigits(whole) || !AllDigits(fraction) ||
         (point != std::string::npos && fraction.empty()))
-        throw LineError{what + " must be seconds with at most 9 decimals, got '" + word + "'"};
+        throw LineError{what + " must be seconds with at most 9 decimals, got " + Quoted(word)};
     const int64_t nanoseconds = fraction.empty() ? 0 : std::stoll(fraction + std::string(9 - fraction.size(), '0'));
     return std::stoll(whole) * 1'000'000'000LL + nanoseconds;
 }
@@ -143,7 +149,7 @@ std::string KeyName(const std::vector<std::string>& words) {
     std::string name;
     for (size_t i = 2; i < words.size(); ++i) name += (i > 2 ? " " : "") + words[i];
     name = KeyNames::LowerCase(std::move(name));
-    if (!KeyNames::IsKnown(name)) throw LineError{"unknown key name '" + name + "'"};
+    if (!KeyNames::IsKnown(name)) throw LineError{"unknown key name " + Quoted(name)};
     return name;
 }
 
@@ -221,13 +227,40 @@ void SetOnce(std::optional<Value>& setting, Value value, const std::string& name
     setting = std::move(value);
 }
 
+// What follows the setting's name on its line, without the blanks around it.
+std::string RestOfLine(const std::string& line, const std::string& name) {
+    std::string rest = line.substr(line.find(name) + name.size());
+    rest.erase(0, rest.find_first_not_of(" \t"));
+    rest.erase(rest.find_last_not_of(" \t\r") + 1);
+    return rest;
+}
+
+// JSON that is well formed but holds a number no double can hold ("1e999") is refused as such.
 void ParsePreferences(const std::string& line, InputScript::Settings& settings) {
-    std::string json = line.substr(line.find("prefs") + 5);
-    json.erase(0, json.find_first_not_of(" \t"));
-    json.erase(json.find_last_not_of(" \t\r") + 1);
-    const nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) throw LineError{"prefs must be a JSON object on one line"};
+    std::string json = RestOfLine(line, "prefs");
+    nlohmann::json parsed;
+    try {
+        parsed = nlohmann::json::parse(json);
+    } catch (const nlohmann::json::out_of_range&) {
+        throw LineError{"prefs holds a number out of range (beyond about 1.8e308)"};
+    } catch (const nlohmann::json::exception&) {
+        throw LineError{"prefs must be a JSON object on one line"};
+    }
+    if (!parsed.is_object()) throw LineError{"prefs must be a JSON object on one line"};
     SetOnce(settings.preferences, json, "prefs");
+}
+
+// "summary stages=3 frames=900": key=value pairs, as the program printed them.
+void ParseSummary(const std::vector<std::string>& words, InputScript::Settings& settings) {
+    if (words.size() < 2) throw LineError{"expected 'summary KEY=VALUE...'"};
+    std::string summary;
+    for (size_t i = 1; i < words.size(); ++i) {
+        const size_t equals = words[i].find('=');
+        if (equals == 0 || equals == std::string::npos || equals + 1 == words[i].size())
+            throw LineError{"summary pairs are KEY=VALUE, got " + Quoted(words[i])};
+        summary += (i > 1 ? " " : "") + words[i];
+    }
+    SetOnce(settings.summary, summary, "summary");
 }
 
 bool IsSetting(const std::string& word) {
@@ -239,7 +272,7 @@ bool IsSetting(const std::string& word) {
 void ParseNetwork(const std::string& value, InputScript::Settings& settings) {
     auto it = std::find_if(std::begin(networkNames), std::end(networkNames),
                            [&](const auto& entry) { return value == entry.second; });
-    if (it == std::end(networkNames)) throw LineError{"network is none, carrier or lan, got '" + value + "'"};
+    if (it == std::end(networkNames)) throw LineError{"network is none, carrier or lan, got " + Quoted(value)};
     SetOnce(settings.network, it->first, "network");
 }
 
@@ -251,7 +284,7 @@ void ParseSetting(const std::vector<std::string>& words, InputScript::Settings& 
         SetOnce(settings.seed, ParseWhole<uint32_t>(value, name, 0, UINT32_MAX), name);
     } else if (name == "clock") {
         if (value != "fixed" && value != "recorded")
-            throw LineError{"clock is 'fixed' or 'recorded', got '" + value + "'"};
+            throw LineError{"clock is 'fixed' or 'recorded', got " + Quoted(value)};
         SetOnce(settings.clock, value == "fixed" ? InputScript::Clock::Fixed : InputScript::Clock::Recorded, name);
     } else if (name == "utc") {
         SetOnce(settings.utcNanoseconds, ParseWhole<int64_t>(value, name, 0, kLatestUtcStart), name);
@@ -260,7 +293,7 @@ void ParseSetting(const std::vector<std::string>& words, InputScript::Settings& 
     } else if (name == "network") {
         ParseNetwork(value, settings);
     } else {
-        SetOnce(settings.lastFrame, ParseWhole<uint64_t>(value, name, 1, UINT64_MAX), name);
+        SetOnce(settings.lastFrame, ParseWhole<uint64_t>(value, name, 1, InputScript::maxFrame), name);
     }
 }
 
@@ -270,6 +303,7 @@ void ParseLine(const std::string& line, int lineNumber, InputScript& script, Par
     if (first == "prefs") return ParsePreferences(line, script.settings);  // its JSON may hold a '#'
     std::vector<std::string> words = Words(line);
     if (words.empty()) return;
+    if (words[0] == "summary") return ParseSummary(words, script.settings);
     if (IsSetting(words[0])) return ParseSetting(words, script.settings);
     Press press;
     press.line = lineNumber;
@@ -305,6 +339,7 @@ std::string SettingsText(const InputScript::Settings& s) {
         if (s.network == value) add(std::string("network ") + name);
     if (s.preferences) add("prefs " + *s.preferences);
     if (s.lastFrame) add("end " + std::to_string(*s.lastFrame));
+    if (s.summary) add("summary " + *s.summary);
     return text;
 }
 }  // namespace
@@ -319,8 +354,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
         try {
             ParseLine(line, lineNumber, script, totals);
         } catch (const LineError& e) {
-            // The message quotes the line's words: what prints nothing in them is shown.
-            throw InputScriptError(sourceName + ":" + std::to_string(lineNumber) + ": " + VisibleText::Of(e.message));
+            throw InputScriptError(sourceName + ":" + std::to_string(lineNumber) + ": " + e.message);
         }
     }
     return script;

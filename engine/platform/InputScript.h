@@ -16,9 +16,9 @@
 //   2.5s key o           at 2.5 s of game time: press the key "o"
 //   3.0 key escape       a number with a decimal point is a time in seconds too
 //
-// A whole number is a frame number (the first frame is 1); a number with a trailing "s" or a
-// decimal point is a time in seconds, and the press happens in the first frame whose game time
-// has reached it. Each press is a down in its frame and an up in the next. Tap coordinates
+// A whole number is a frame number (the first frame is 1, the last maxFrame); a number with a
+// trailing "s" or a decimal point is a time in seconds, and the press happens in the first frame
+// whose game time has reached it. Each press is a down in its frame and an up in the next. Tap coordinates
 // lie in 0..1; key names are those Input takes (matched without regard to case). Blank lines
 // are skipped.
 //
@@ -37,9 +37,13 @@
 //   utc 1798078422000000000   UTC at the start, nanoseconds since 1970 (up to 2200); "utc-offset 3600"
 //   network lan          what the device reported: none, carrier or lan
 //   prefs {"coins":12}   the saved preferences the run started from, a JSON object
-//   end 5400             the run's last frame
+//   end 5400             the run's last frame (at most maxFrame, as for any frame number)
+//   summary stages=3 frames=5400   the summary line the run ended with
 class InputScript {
 public:
+    // The last frame a run can be bound to; frame numbers go up to it.
+    static constexpr uint64_t maxFrame = 4'294'967'295;
+
     struct Press {
         enum class Kind { Tap, Key, Down, Up, Move, Wheel, KeyDown, KeyUp };
         enum class Trigger { Frame, Time };
@@ -63,6 +67,7 @@ public:
         std::optional<NetworkReachability> network;
         std::optional<std::string> preferences;  // a JSON object, on one line
         std::optional<uint64_t> lastFrame;
+        std::optional<std::string> summary;  // key=value pairs, one space between them
     };
 
     InputScript() = default;

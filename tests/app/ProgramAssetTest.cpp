@@ -131,4 +131,22 @@ TEST_P(ProgramAssetTrouble, NamesTheFileAndStopsOrPlaysOn) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProgramAssetTrouble, ::testing::ValuesIn(troubles),
                          [](const auto& instance) { return std::string(instance.param.name); });
+
+// The folder itself is named, before anything in it is looked for.
+TEST(ProgramAssetFolder, OneThatIsNoFolderIsNamed) {
+    const fs::path folder = ScratchFolder("assets-folder");
+    const ProgramProcess program(folder);
+    std::ofstream(folder / "file") << "not a folder\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {(folder / "missing").string(), "there is no such folder"},
+        {(folder / "file").string(), "not a folder"},
+    };
+    for (const auto& [assets, says] : cases) {
+        const ProgramProcess::Result result = program.Run({"--headless", "--frames", "2", "--assets", assets});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, "knifegame: --assets " + assets + ": " + says + "\n");
+        EXPECT_EQ(result.out, "");
+    }
+    fs::remove_all(folder);
+}
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -21,6 +22,7 @@ protected:
         folder = ScratchFolder("rec");
         fs::create_directories(folder / "tmp");
         std::ofstream(folder / "taps.txt") << "60 tap 0.5 0.3\n90 key space\n2.5s tap 0.5 0.3\n";
+        std::ofstream(folder / "far.txt") << "end 99999999999999\n";
         program.emplace(folder);
     }
     void TearDown() override { fs::remove_all(folder); }
@@ -127,6 +129,9 @@ const Refusal refusals[] = {
     {"TheBuiltInPlayerOverARecording",
      {"--headless", "--input", "run.txt", "--autoplay"},
      "--autoplay would add its taps"},
+    {"ARecordingThatEndsPastTheLastFrame",
+     {"--headless", "--input", "far.txt"},
+     "far.txt:1: end must be a whole number from 1 to 4294967295, got '99999999999999'"},
     {"ReplayOverSavedPreferences",
      {"--headless", "--input", "run.txt", "--data-dir", "saved"},
      "--data-dir saved already holds saved preferences"},
@@ -161,6 +166,71 @@ TEST_F(ProgramRecordTest, ARecordingAtTheEdgesOfItsLimitsReplaysToItsEnd) {
     auto result = Run({"--headless", "--input", "edges.txt"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("frames=10 "), std::string::npos) << result.out;
+}
+
+// The recording ends with the summary it printed. A replay that no longer ends with it (here
+// the first throw's release is gone) says so and exits 3; one cut short ends elsewhere anyway.
+TEST_F(ProgramRecordTest, AReplayThatEndsOtherwiseSaysSo) {
+    auto played = Run({"--headless", "--autoplay", "--stages", "2", "--seed", "7", "--record", "run.txt"});
+    ASSERT_EQ(played.status, 0) << played.err;
+    std::istringstream lines(Read("run.txt"));
+    std::string edited;
+    bool removed = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (!removed && line.find(" up ") != std::string::npos) removed = true;
+        else edited += line + "\n";
+    }
+    ASSERT_TRUE(removed);
+    ASSERT_NE(edited.find("\nsummary " + played.out), std::string::npos) << edited;
+    std::ofstream(folder / "edited.txt") << edited;
+
+    auto replayed = Run({"--headless", "--input", "edited.txt"});
+    EXPECT_EQ(replayed.status, 3) << replayed.err;
+    ASSERT_NE(replayed.out, played.out);
+    EXPECT_NE(replayed.err.find("the replay does not end as the recording did: it was recorded ending with \"" +
+                                played.out.substr(0, played.out.size() - 1) + "\" and now ends with \"" +
+                                replayed.out.substr(0, replayed.out.size() - 1) + "\""),
+              std::string::npos)
+        << replayed.err;
+    EXPECT_EQ(Run({"--headless", "--input", "edited.txt", "--frames", "100"}).status, 0);
+}
+
+// A replay killed before its end leaves its scratch preferences behind: the next replay removes
+// them, and never those of a replay still running.
+TEST_F(ProgramRecordTest, AKilledReplaysPreferencesGoWithTheNextReplay) {
+    std::ofstream(folder / "long.txt") << "seed 7\nprefs {\"coins\":3}\nend 4294967295\n";
+    std::ofstream(folder / "short.txt") << "seed 7\nprefs {}\nend 5\n";
+    const ProgramProcess alongside(folder / "alongside");
+    const auto replayFolders = [&] {
+        std::set<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(folder / "tmp")) found.insert(entry.path());
+        return found;
+    };
+    const auto startLongReplay = [&](const ProgramProcess& process) {
+        const std::set<fs::path> before = replayFolders();
+        const pid_t child =
+            process.Start({"--headless", "--input", (folder / "long.txt").string()}, {{"TMPDIR", folder / "tmp"}});
+        for (int tries = 0; tries < 1200; ++tries) {
+            for (const fs::path& made : replayFolders())
+                if (!before.count(made) && fs::exists(made / "prefs.json")) return std::make_pair(child, made);
+            ::usleep(50'000);
+        }
+        ADD_FAILURE() << "no replay folder appeared";
+        return std::make_pair(child, fs::path());
+    };
+    const auto [running, inUse] = startLongReplay(alongside);
+    const auto [killed, abandoned] = startLongReplay(*program);
+    ::kill(killed, SIGKILL);
+    program->Finish(killed);
+    ASSERT_TRUE(fs::exists(abandoned));
+
+    auto next = Run({"--headless", "--input", "short.txt"});
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_FALSE(fs::exists(abandoned));
+    EXPECT_TRUE(fs::exists(inUse / "prefs.json")) << "a running replay's folder stays";
+    ::kill(running, SIGTERM);
+    EXPECT_EQ(alongside.Finish(running).status, 0);
+    EXPECT_TRUE(fs::is_empty(folder / "tmp"));
 }
 
 // No probe file beside it: a file of the player's named FILE.tmp stays, and a link named so

@@ -84,8 +84,9 @@ TEST(AudioClipLoad, DamagedFilesNameTheFileAndTheFault) {
         std::vector<uint8_t> bytes;
         const char* fault;
     } cases[] = {
-        {"empty.wav", {}, "not a WAV file"},
-        {"text.wav", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "not a WAV file"},
+        {"empty.wav", {}, "the sound file is empty"},
+        {"empty.ogg", {}, "the sound file is empty"},
+        {"text.ogg", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "not a sound file of a known kind"},
         {"riff_only.wav", Cut(good, 12), "no format chunk"},
         {"no_data.wav", Cut(good, 36), "no sample data"},
         {"cut.wav", Cut(good, 100), "runs past the end"},

@@ -95,8 +95,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"utc -1", "utc must be a whole number from 0 to 7258118400000000000"},
         BadLine{"5 down 1e38 0.5", "down X must be a number from -10000 to 10000"},
         BadLine{"5 wheel -20000", "the wheel turn must be a number from -10000 to 10000"},
-        BadLine{"end 0", "end must be a whole number from 1"}, BadLine{"prefs [1, 2]", "prefs must be a JSON object"},
-        BadLine{"prefs {\"coins\": ", "prefs must be a JSON object"}),
+        BadLine{"end 0", "end must be a whole number from 1"},
+        BadLine{"end 4294967296", "end must be a whole number from 1 to 4294967295"},
+        BadLine{"4294967296 tap 0.5 0.5", "frame number '4294967296' is too large: frame numbers go up to 4294967295"},
+        BadLine{"99999999999999999999 key o", "frame number '99999999999999999999' is too large"},
+        BadLine{"prefs [1, 2]", "prefs must be a JSON object"},
+        BadLine{"prefs {\"coins\": ", "prefs must be a JSON object"},
+        BadLine{"prefs {\"coins\": 1e999}", "prefs holds a number out of range"},
+        BadLine{"summary", "expected 'summary KEY=VALUE...'"},
+        BadLine{"summary stages=1 frames", "summary pairs are KEY=VALUE, got 'frames'"},
+        BadLine{"summary =1", "summary pairs are KEY=VALUE, got '=1'"}),
     [](const ::testing::TestParamInfo<BadLine>& testCase) { return CaseName(testCase.index, testCase.param.line); });
 
 // What --record writes: settings, each frame's time and its raw events, read back unchanged.
@@ -108,7 +116,8 @@ TEST(InputScriptTest, ARecordingReadsBackAsWritten) {
     script.settings.utcOffsetSeconds = -12600;
     script.settings.network = NetworkReachability::ReachableViaCarrierDataNetwork;
     script.settings.preferences = R"({"name":"a # b","coins":12})";
-    script.settings.lastFrame = 900;
+    script.settings.lastFrame = 4294967295;
+    script.settings.summary = "stages=2 bosses=0 seconds=15.00";
     script.frameSteps = {{1, 43'895}, {2, 333'333'334}, {3, 2'000'000'000}};
     script.pauses = {{3, 12'500'000'001}};
     const auto add = [&](uint64_t frame, Press::Kind kind, Vector2 at, float wheel = 0, std::string key = "") {
@@ -131,6 +140,8 @@ TEST(InputScriptTest, ARecordingReadsBackAsWritten) {
     const InputScript read = InputScript::Parse(script.ToText(), "run.txt");
     EXPECT_EQ(read.ToText(), script.ToText());
     EXPECT_EQ(read.settings.preferences, script.settings.preferences) << "a '#' in the JSON is no comment";
+    EXPECT_EQ(read.settings.lastFrame, script.settings.lastFrame);
+    EXPECT_EQ(read.settings.summary, script.settings.summary);
     EXPECT_EQ(read.frameSteps, script.frameSteps);
     EXPECT_EQ(read.pauses, script.pauses);
     ASSERT_EQ(read.Presses().size(), script.Presses().size());
@@ -182,7 +193,23 @@ TEST(InputScriptTest, InvisibleCharactersOfABadLineAreShown) {
     }
 }
 
+// A file's huge word is quoted as its first 80 characters: the message stays one short line.
+TEST(InputScriptTest, AHugeWordIsQuotedCut) {
+    const std::string huge(100000, 'a');
+    for (const std::string& line : {"1 key " + huge, huge + " tap 0.5 0.5", "5 down " + huge + " 0.5"}) {
+        try {
+            InputScript::Parse(line + "\n", "run.txt");
+            ADD_FAILURE() << "accepted " << line.substr(0, 20);
+        } catch (const InputScriptError& e) {
+            const std::string message = e.what();
+            EXPECT_LT(message.size(), 300u) << message.substr(0, 200);
+            EXPECT_NE(message.find("'" + std::string(80, 'a') + "…'"), std::string::npos) << message;
+        }
+    }
+}
+
 TEST(InputScriptTest, ARecordingSettingGivenTwiceIsRefused) {
+    EXPECT_THROW(InputScript::Parse("summary a=1\nsummary a=1\n", "run.txt"), InputScriptError);
     EXPECT_THROW(InputScript::Parse("seed 1\nseed 2\n", "run.txt"), InputScriptError);
     EXPECT_THROW(InputScript::Parse("4 dt 0.1\n4 dt 0.2\n", "run.txt"), InputScriptError);
 }

@@ -31,4 +31,23 @@ TEST(VisibleTextTest, ShowsWhatPrintsNothingAndKeepsTheRest) {
     };
     for (const auto& [text, shown] : cases) EXPECT_EQ(VisibleText::Of(text), shown);
 }
+
+// Cut after whole characters, never inside one, and only when something is left out.
+TEST(VisibleTextTest, AnExcerptKeepsItsFirstCharacters) {
+    using namespace std::string_literals;
+    const struct {
+        std::string text;
+        size_t characters;
+        std::string excerpt;
+    } cases[] = {
+        {"short", 80, "short"},
+        {"exactly", 7, "exactly"},
+        {"one more", 7, "one mor…"},
+        {"caf\xC3\xA9s", 4, "caf\xC3\xA9…"},  // a two-byte letter is one character
+        {"a\0bc"s, 2, "a\\u0000…"},           // an escape is shown whole
+        {"\xFF\xFE\xFD", 2, "\\xFF\\xFE…"},   // a byte that is no UTF-8 counts as one
+        {std::string(100000, 'x'), 80, std::string(80, 'x') + "…"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(VisibleText::Excerpt(c.text, c.characters), c.excerpt) << c.text.size();
+}
 }  // namespace

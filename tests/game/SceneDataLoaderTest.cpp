@@ -2,14 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
 #include "content/SceneDataError.h"
 #include "content/SceneDataLoader.h"
 #include "support/CaseName.h"
+#include "support/ScratchFolder.h"
 
 namespace {
+namespace fs = std::filesystem;
+
 const char* const fixtureText = R"({
   "tuning": {"knifeUpSpeed": 30, "knifeDelayTime": 0.1, "knifeDisableColor": [0.2, 0.2, 0.2, 0.5],
              "knifeEnableColor": [1, 1, 1, 1], "testingState": 0, "targetPosition": [0, 2.2],
@@ -357,6 +361,45 @@ TEST(SceneDataLoaderTest, MalformedJsonNamesTheFileAndThePlace) {
     EXPECT_EQ(LoadError(R"({"tuning": {"a": 1}, "knives": [{"b": 1, "b": 2}]})", "twice.json"),
               "twice.json: field \"b\" appears twice in one object");
     EXPECT_EQ(LoadError("[1e400]", "huge.json"), "huge.json: not valid JSON: number overflow parsing '1e400'");
+}
+
+// A huge value of the file is quoted as its first 80 characters, wherever a message quotes one.
+TEST(SceneDataLoaderTest, AHugeValueIsQuotedCut) {
+    const std::string huge(100000, 'a');
+    const fs::path assets = ScratchFolder("huge-value");
+    fs::create_directories(assets);
+    const auto with = [](const std::string& pointer, const nlohmann::json& value) {
+        nlohmann::json data = Fixture();
+        data[nlohmann::json::json_pointer(pointer)] = value;
+        return data;
+    };
+    nlohmann::json twoKnivesInOne = with("/knives/0/characterName", std::string(100000, 'A'));
+    twoKnivesInOne["knives"][1]["characterName"] = huge;
+    const std::string cut = huge.substr(0, 80) + "…";
+    // Only the first looks for the picture among the assets.
+    const std::pair<std::string, std::string> cases[] = {
+        {with("/normalStates/0/NormalSprite", huge).dump(),
+         "names \"" + cut + "\", but there is no art/" + huge.substr(0, 76) + "…"},
+        {with("/normalStates/0/NormalSprite", huge + " ").dump(), "(is \"" + cut + "\")"},
+        {with("/normalStates/0/LerpTypes/0", huge).dump(), "unknown curve \"" + cut + "\""},
+        {twoKnivesInOne.dump(), "\"" + cut + "\" has the same upper-cased name"},
+        {with("/tuning/" + huge, 1).dump(), "tuning." + cut + ": unknown field"},
+        {with("/tuning/storeWebHost", huge + "/").dump(), "(is \"" + cut + "\")"},
+        {"{\"tuning\": \"" + huge, "last read: '\"" + huge.substr(0, 79) + "…'"},
+        {"[1" + std::string(100000, '0') + "]", "number overflow parsing '1" + std::string(79, '0') + "…'"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& [text, quote] = cases[i];
+        std::string message;
+        try {
+            SceneDataLoader::LoadText(text, "data/levels.json", i == 0 ? assets : fs::path());
+        } catch (const SceneDataError& error) {
+            message = error.what();
+        }
+        EXPECT_LT(message.size(), 400u) << message.substr(0, 400);
+        EXPECT_NE(message.find(quote), std::string::npos) << message.substr(0, 400);
+    }
+    fs::remove_all(assets);
 }
 
 TEST(SceneDataLoaderTest, MissingFileNamesThePath) {
