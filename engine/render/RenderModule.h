@@ -71,6 +71,7 @@ private:
     WorldView CameraView() const;
     void SortDrawables();
     void FollowOutputSize();
+    void AimCanvas();
     void CreateRenderer();
     void ReleaseIdleTextures();
 

@@ -8,6 +8,8 @@
 
 #include "engine/math/Color.h"
 
+class SoftwarePicture;
+
 // A picture (RGBA, rows top to bottom). The renderer's own texture is made lazily, the first
 // time the picture is drawn on the current renderer, and remade for a new renderer, so a
 // Texture may outlive the RenderModule that drew it. A texture loaded from a file checks the
@@ -54,6 +56,9 @@ public:
 
     // Engine-internal: the renderer's texture for the current renderer (an SDL_Texture*).
     void* NativeHandle() const;
+    // Engine-internal: the picture as the software canvas draws it (made when first asked for),
+    // or null when it cannot be had.
+    const SoftwarePicture* SoftwarePictureHandle() const;
     // Engine-internal: every picture last drawn before the renderer's drawn frame `drawnBefore`
     // lets go of its renderer texture; it is filled again (from its pixels, file or maker) when
     // next drawn.
@@ -66,9 +71,12 @@ private:
     bool EnsurePixels() const;
     // The pixels can be had again after they were let go: from the file or the maker.
     bool Remakeable() const { return !sourcePath.empty() || static_cast<bool>(maker); }
-    // Fills the renderer's texture from memory or straight from the file; false when it cannot.
+    // Writes the picture as 32-bit ARGB words (rows `pitch` bytes apart) from memory, the maker or
+    // straight from the file, and learns what drawing can make of it; false when it cannot.
+    bool WriteArgb(void* target, int pitch) const;
+    // Fills the renderer's texture; false when it cannot.
     bool Upload() const;
-    // Lets go of the renderer's texture (made again when next drawn).
+    // Lets go of the renderer's texture and the software picture (made again when next drawn).
     void DropNative() const;
 
     int pixelWidth;
