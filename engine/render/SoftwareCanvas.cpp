@@ -80,6 +80,21 @@ SoftwareCanvas::Box TurnedBounds(const pixman_f_transform_t& frameToSource, floa
     return {whole(std::floor(x0)), whole(std::floor(y0)), whole(std::ceil(x1)), whole(std::ceil(y1))};
 }
 
+// Filtering costs three to four times a plain pick of the nearest pixel. It is kept where it shows:
+// a picture scaled down a little or turned at about its own size keeps smooth edges. A picture
+// stretched to half again its size or more was made soft for it (the curtain), and a turned one
+// over a quarter of the frame is soft light (the rays): at one screen pixel per source pixel or
+// fewer, the nearest pixel looks the same.
+pixman_filter_t Filter(bool turned, Rect dest, float sourceWidth, float sourceHeight, SoftwareCanvas::Box area,
+                       SoftwareCanvas::Box frame) {
+    const float scaleX = std::abs(dest.width) / sourceWidth, scaleY = std::abs(dest.height) / sourceHeight;
+    if (!turned && scaleX == 1 && scaleY == 1) return PIXMAN_FILTER_NEAREST;  // a copy
+    if (!turned && scaleX >= 1.5f && scaleY >= 1.5f) return PIXMAN_FILTER_NEAREST;
+    const auto pixels = [](SoftwareCanvas::Box b) { return static_cast<double>(b.x1 - b.x0) * (b.y1 - b.y0); };
+    const bool large = pixels(area) * 4 > pixels(frame);
+    return turned && large && scaleX >= 1 && scaleY >= 1 ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR;
+}
+
 Image Solid(pixman_color_t colour, bool perChannel) {
     Image image(pixman_image_create_solid_fill(&colour));
     if (image && perChannel) pixman_image_set_component_alpha(image.get(), 1);
@@ -143,8 +158,7 @@ void SoftwareCanvas::Draw(const SoftwarePicture& picture, const TextureDraw& d, 
     pixman_transform_t transform;
     if (!image || !pixman_transform_from_pixman_f_transform(&transform, &toSource)) return;
     pixman_image_set_transform(image.get(), &transform);
-    const bool oneToOne = !turned && dest.width == sourceWidth && dest.height == sourceHeight;
-    pixman_image_set_filter(image.get(), oneToOne ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_filter(image.get(), Filter(turned, dest, sourceWidth, sourceHeight, area, Whole()), nullptr, 0);
     // An unturned picture's edge pixels repeat outwards, as SDL's stretch clamps to them.
     pixman_image_set_repeat(image.get(), turned ? PIXMAN_REPEAT_NONE : PIXMAN_REPEAT_PAD);
 

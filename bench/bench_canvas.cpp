@@ -1,0 +1,97 @@
+// The software frame's costly draws, one at a time into a 1080x1920 frame: the software canvas
+// (pixman) beside SDL's software renderer drawing the same call. The cases are the game's own
+// worst: the curtain (a small translucent picture stretched over the frame with an alpha tint),
+// the rays (a large translucent picture turned and drawn larger than the frame), a turned target,
+// and the background (an opaque picture copied whole). Synthetic pictures of the game's sizes.
+// Run: taskset -c 3 build/release/bench/bench_canvas
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/SoftwareCanvas.h"
+#include "engine/render/SoftwarePicture.h"
+
+namespace {
+constexpr int kWidth = 1080, kHeight = 1920;
+
+struct Case {
+    int pictureSize[2];
+    TextureDraw draw;
+    bool opaque;
+};
+
+// Soft round shapes with translucent edges, or a plain opaque scene.
+uint32_t PixelOf(int x, int y, int w, int h, bool opaque) {
+    const uint32_t r = 255u * x / w, g = 255u * y / h, b = 128;
+    if (opaque) return 0xFF000000u | r << 16 | g << 8 | b;
+    const int dx = x - w / 2, dy = y - h / 2;
+    const uint32_t a = (dx * dx + dy * dy) * 4 < w * h ? 200u : (x + y) % 7 == 0 ? 90u : 0u;
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
+Case CaseOf(int which) {
+    auto rect = [](float x, float y, float w, float h) { return Rect{x, y, w, h}; };
+    switch (which) {
+        case 0:
+            return {{270, 480},
+                    {rect(0, 0, 270, 480), rect(0, 0, kWidth, kHeight), 0, {-1, -1}, false, false, {1, 1, 1, 0.6f}},
+                    false};
+        case 1: return {{1024, 1024}, {rect(0, 0, 1024, 1024), rect(-260, 160, 1600, 1600), 17}, false};
+        case 2: return {{512, 512}, {rect(0, 0, 512, 512), rect(-260, 160, 1600, 1600), 17}, false};
+        case 3: return {{480, 480}, {rect(0, 0, 480, 480), rect(300, 300, 480, 480), 33}, false};
+        default: return {{kWidth, kHeight}, {rect(0, 0, kWidth, kHeight), rect(0, 0, kWidth, kHeight)}, true};
+    }
+}
+
+const char* NameOf(int which) {
+    static const char* names[] = {"curtain 270x480 stretched, alpha tint", "rays 1024^2 turned at 1600 px",
+                                  "rays 512^2 turned at 1600 px", "target 480^2 turned", "background 1080x1920 copied"};
+    return names[which];
+}
+
+void Canvas(benchmark::State& state) {
+    const Case c = CaseOf(static_cast<int>(state.range(0)));
+    state.SetLabel(NameOf(static_cast<int>(state.range(0))));
+    std::vector<uint32_t> frame(static_cast<size_t>(kWidth) * kHeight, 0xFF203040u);
+    SoftwarePicture picture(c.pictureSize[0], c.pictureSize[1]);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.words()[y * picture.width() + x] = PixelOf(x, y, picture.width(), picture.height(), c.opaque);
+    picture.Seal(c.opaque);
+    SoftwareCanvas canvas;
+    canvas.Target(frame.data(), kWidth, kHeight, kWidth * 4);
+    for (auto _ : state) canvas.Draw(picture, c.draw, canvas.Whole());
+    benchmark::DoNotOptimize(frame.data());
+}
+
+void BareSdl(benchmark::State& state) {
+    const Case c = CaseOf(static_cast<int>(state.range(0)));
+    state.SetLabel(NameOf(static_cast<int>(state.range(0))));
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                             c.pictureSize[0], c.pictureSize[1]);
+    std::vector<uint32_t> pixels(static_cast<size_t>(c.pictureSize[0]) * c.pictureSize[1]);
+    for (int y = 0; y < c.pictureSize[1]; ++y)
+        for (int x = 0; x < c.pictureSize[0]; ++x)
+            pixels[y * c.pictureSize[0] + x] = PixelOf(x, y, c.pictureSize[0], c.pictureSize[1], c.opaque);
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), c.pictureSize[0] * 4);
+    SDL_SetTextureBlendMode(texture, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(texture, Color::ToByte(c.draw.tint.a));
+    const SDL_Rect source{0, 0, c.pictureSize[0], c.pictureSize[1]};
+    const SDL_FRect dest{c.draw.destPx.x, c.draw.destPx.y, c.draw.destPx.width, c.draw.destPx.height};
+    for (auto _ : state) {
+        SDL_RenderCopyExF(renderer, texture, &source, &dest, c.draw.angleDegreesClockwise, nullptr, SDL_FLIP_NONE);
+        SDL_RenderFlush(renderer);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(frame);
+}
+}  // namespace
+
+BENCHMARK(Canvas)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareSdl)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
