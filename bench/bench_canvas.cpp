@@ -6,7 +6,9 @@
 // Run: taskset -c 3 build/release/bench/bench_canvas
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -66,6 +68,34 @@ void Canvas(benchmark::State& state) {
     benchmark::DoNotOptimize(frame.data());
 }
 
+// pixman's own filtered turn of the same picture (OVER), what the one-pass loop stands in for.
+void PixmanTurnedBilinear(benchmark::State& state) {
+    const Case c = CaseOf(3);
+    state.SetLabel("target 480^2 turned, pixman bilinear");
+    std::vector<uint32_t> frame(static_cast<size_t>(kWidth) * kHeight, 0xFF203040u);
+    std::vector<uint32_t> pixels(static_cast<size_t>(c.pictureSize[0]) * c.pictureSize[1]);
+    for (int y = 0; y < c.pictureSize[1]; ++y)
+        for (int x = 0; x < c.pictureSize[0]; ++x)
+            pixels[y * c.pictureSize[0] + x] = PixelOf(x, y, c.pictureSize[0], c.pictureSize[1], false);
+    pixman_image_t* target = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, frame.data(), kWidth * 4);
+    pixman_image_t* picture = pixman_image_create_bits(PIXMAN_a8r8g8b8, c.pictureSize[0], c.pictureSize[1],
+                                                       pixels.data(), c.pictureSize[0] * 4);
+    // The frame's pixel to the picture's: turned 33 degrees about the frame point (540, 540).
+    const double cosine = std::cos(33 * M_PI / 180), sine = std::sin(33 * M_PI / 180);
+    pixman_f_transform_t turn{};
+    turn.m[0][0] = cosine, turn.m[0][1] = sine, turn.m[0][2] = 240 - 540 * (cosine + sine);
+    turn.m[1][0] = -sine, turn.m[1][1] = cosine, turn.m[1][2] = 240 - 540 * (cosine - sine);
+    turn.m[2][2] = 1;
+    pixman_transform_t fixed;
+    pixman_transform_from_pixman_f_transform(&fixed, &turn);
+    pixman_image_set_transform(picture, &fixed);
+    pixman_image_set_filter(picture, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    for (auto _ : state)
+        pixman_image_composite32(PIXMAN_OP_OVER, picture, nullptr, target, 208, 208, 0, 0, 208, 208, 664, 664);
+    pixman_image_unref(picture);
+    pixman_image_unref(target);
+}
+
 void BareSdl(benchmark::State& state) {
     const Case c = CaseOf(static_cast<int>(state.range(0)));
     state.SetLabel(NameOf(static_cast<int>(state.range(0))));
@@ -93,5 +123,6 @@ void BareSdl(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(Canvas)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(PixmanTurnedBilinear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareSdl)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

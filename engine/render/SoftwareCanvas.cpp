@@ -9,6 +9,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/render/SoftwarePicture.h"
+#include "engine/render/TurnedBlend.h"
 
 namespace {
 struct ImageRelease {
@@ -149,6 +150,17 @@ void SoftwareCanvas::Draw(const SoftwarePicture& picture, const TextureDraw& d, 
         Intersect(Intersect(turned ? TurnedBounds(toSource, sourceWidth, sourceHeight) : whole, clip), Whole());
     if (Empty(area)) return;
 
+    const pixman_filter_t filter = Filter(turned, dest, sourceWidth, sourceHeight, area, Whole());
+    const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
+    if (turned && white && filter == PIXMAN_FILTER_BILINEAR && TurnedBlend::Available()) {
+        const double m[2][3] = {{toSource.m[0][0], toSource.m[0][1], toSource.m[0][2]},
+                                {toSource.m[1][0], toSource.m[1][1], toSource.m[1][2]}};
+        TurnedBlend::Over({picture.words() + static_cast<ptrdiff_t>(source.y0) * picture.width() + source.x0,
+                           source.x1 - source.x0, source.y1 - source.y0, picture.width()},
+                          m, {framePixels, framePitch / 4, area.x0, area.y0, area.x1, area.y1}, tint.a);
+        return;
+    }
+
     // The source rectangle on its own, so that filtering never reaches a neighbour on the sheet.
     auto* words =
         const_cast<uint32_t*>(picture.words()) + static_cast<ptrdiff_t>(source.y0) * picture.width() + source.x0;
@@ -158,7 +170,7 @@ void SoftwareCanvas::Draw(const SoftwarePicture& picture, const TextureDraw& d, 
     pixman_transform_t transform;
     if (!image || !pixman_transform_from_pixman_f_transform(&transform, &toSource)) return;
     pixman_image_set_transform(image.get(), &transform);
-    pixman_image_set_filter(image.get(), Filter(turned, dest, sourceWidth, sourceHeight, area, Whole()), nullptr, 0);
+    pixman_image_set_filter(image.get(), filter, nullptr, 0);
     // An unturned picture's edge pixels repeat outwards, as SDL's stretch clamps to them.
     pixman_image_set_repeat(image.get(), turned ? PIXMAN_REPEAT_NONE : PIXMAN_REPEAT_PAD);
 
@@ -167,7 +179,7 @@ void SoftwareCanvas::Draw(const SoftwarePicture& picture, const TextureDraw& d, 
                                  area.x1 - area.x0, area.y1 - area.y0);
     };
     const Image fade = tint.a < 255 ? Solid({0, 0, 0, Wide(tint.a)}, false) : nullptr;
-    if (tint.r == 255 && tint.g == 255 && tint.b == 255) {
+    if (white) {
         composite(picture.opaque() && !fade && !turned ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, fade.get());
         return;
     }

@@ -1,7 +1,8 @@
 // The software canvas draws what SDL's software renderer draws: the same frame, call for call,
 // within 2 levels a channel (rounding). Translucent pixels may be 3 apart: SDL blends by
 // dividing by 256 where 255 is meant, which takes up to 2.3 levels off, while the canvas stays
-// within a level of the exact blend. Where a picture is resampled (stretched or turned) the two
+// within a level of the exact blend; a translucent picture turned and faded may be 4 apart, as
+// SDL fades it on its own after turning it. Where a picture is resampled (stretched or turned) the two
 // filters place their samples a little differently, so those cases use smooth pictures and are
 // compared away from the picture's outline.
 #include <gtest/gtest.h>
@@ -46,9 +47,10 @@ std::shared_ptr<Texture> Checker(bool translucent) {
 }
 
 // Changes by about a level a pixel: any two filters agree on it.
-std::shared_ptr<Texture> Gradient() {
-    return Picture(64, 64, [](int x, int y) {
-        return Color{0.2f + x / 255.0f, 0.3f + y / 255.0f, 0.8f - (x + y) / 510.0f, 1.0f};
+std::shared_ptr<Texture> Gradient(bool translucent) {
+    return Picture(64, 64, [translucent](int x, int y) {
+        return Color{0.2f + x / 255.0f, 0.3f + y / 255.0f, 0.8f - (x + y) / 510.0f,
+                     translucent ? 0.5f + y / 255.0f : 1};
     });
 }
 
@@ -81,14 +83,15 @@ std::string LargestDifference(const CapturedFrame& a, const CapturedFrame& b, Bo
 }  // namespace
 
 TEST(SoftwareCanvas, DrawsTheFramesOfSdlsSoftwareRendererWithinRounding) {
-    auto opaque = Checker(false), translucent = Checker(true), smooth = Gradient();
+    auto opaque = Checker(false), translucent = Checker(true), smooth = Gradient(false),
+         smoothTranslucent = Gradient(true);
     struct Case {
         const char* name;
         std::function<void()> calls;
         Box compared;
         int tolerance = 2;
     };
-    const int blended = 3;
+    const int blended = 3, turnedAndFaded = 4;
     const Box all{0, 0, 200, 160};
     const Case cases[] = {
         {"opaque fill",
@@ -139,13 +142,33 @@ TEST(SoftwareCanvas, DrawsTheFramesOfSdlsSoftwareRendererWithinRounding) {
              Graphics::DrawTexture(*smooth, Whole(*smooth, {20, 10, 150, 130}));
          },
          {24, 14, 166, 136}},
-        {"smooth picture turned",
+        {"smooth picture turned, large",
          [&] {
              TextureDraw d = Whole(*smooth, {50, 30, 100, 100});
              d.angleDegreesClockwise = 30;
              Graphics::DrawTexture(*smooth, d);
          },
          {75, 55, 125, 105}},
+        {"smooth pictures turned, small, one faded",
+         [&] {
+             TextureDraw d = Whole(*smooth, {20, 40, 60, 60});
+             d.angleDegreesClockwise = 30;
+             Graphics::DrawTexture(*smooth, d);
+             d = Whole(*smoothTranslucent, {110, 50, 60, 60}, {1, 1, 1, 0.7f});
+             d.angleDegreesClockwise = -50;
+             d.pivotInDestPx = {20, 25};
+             Graphics::DrawTexture(*smoothTranslucent, d);
+         },
+         {35, 55, 65, 85}},
+        {"smooth translucent picture turned about a pivot, faded",
+         [&] {
+             TextureDraw d = Whole(*smoothTranslucent, {110, 50, 60, 60}, {1, 1, 1, 0.7f});
+             d.angleDegreesClockwise = -50;
+             d.pivotInDestPx = {20, 25};
+             Graphics::DrawTexture(*smoothTranslucent, d);
+         },
+         {128, 60, 152, 82},
+         turnedAndFaded},
     };
     for (const Case& c : cases) {
         const CapturedFrame canvas = Draw(true, c.calls), sdl = Draw(false, c.calls);
