@@ -67,8 +67,8 @@ pixman_f_transform_t FrameToSource(const TextureDraw& d, Rect dest, float source
     return m;
 }
 
-// The pixels a turned picture can touch: its turned corners' bounds.
-SoftwareCanvas::Box TurnedBounds(const pixman_f_transform_t& frameToSource, float sourceWidth, float sourceHeight) {
+// The pixels a picture of this size can touch: the bounds of its corners in the frame.
+SoftwareCanvas::Box Reach(const pixman_f_transform_t& frameToSource, double sourceWidth, double sourceHeight) {
     pixman_f_transform_t sourceToFrame;
     if (!pixman_f_transform_invert(&sourceToFrame, &frameToSource)) return {};
     double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
@@ -135,7 +135,10 @@ void SoftwareCanvas::Draw(const SoftwarePicture& picture, const TextureDraw& d, 
         Intersect({static_cast<int>(std::floor(d.sourcePx.x)), static_cast<int>(std::floor(d.sourcePx.y)),
                    static_cast<int>(std::ceil(d.sourcePx.xMax())), static_cast<int>(std::ceil(d.sourcePx.yMax()))},
                   {0, 0, picture.width(), picture.height()});
-    if (Empty(source)) return;
+    const SoftwarePicture::Box kept = picture.keptPart();
+    // Outside the kept part the picture is clear: nothing to draw there.
+    const Box held = Intersect(source, {kept.x0, kept.y0, kept.x1, kept.y1});
+    if (Empty(held)) return;
     const float sourceWidth = static_cast<float>(source.x1 - source.x0);
     const float sourceHeight = static_cast<float>(source.y1 - source.y0);
     const bool turned = d.angleDegreesClockwise != 0;
@@ -145,33 +148,36 @@ void SoftwareCanvas::Draw(const SoftwarePicture& picture, const TextureDraw& d, 
                              : Rect{static_cast<float>(whole.x0), static_cast<float>(whole.y0),
                                     static_cast<float>(whole.x1 - whole.x0), static_cast<float>(whole.y1 - whole.y0)};
     if (dest.width == 0 || dest.height == 0) return;
-    const pixman_f_transform_t toSource = FrameToSource(d, dest, sourceWidth, sourceHeight);
-    const Box area =
-        Intersect(Intersect(turned ? TurnedBounds(toSource, sourceWidth, sourceHeight) : whole, clip), Whole());
+    pixman_f_transform_t toHeld = FrameToSource(d, dest, sourceWidth, sourceHeight);
+    toHeld.m[0][2] -= held.x0 - source.x0;
+    toHeld.m[1][2] -= held.y0 - source.y0;
+    const int heldWidth = held.x1 - held.x0, heldHeight = held.y1 - held.y0;
+    Box reach = Reach(toHeld, heldWidth, heldHeight);
+    if (!turned) reach = Intersect(whole, {reach.x0 - 1, reach.y0 - 1, reach.x1 + 1, reach.y1 + 1});
+    const Box area = Intersect(Intersect(reach, clip), Whole());
     if (Empty(area)) return;
+    const uint32_t* words =
+        picture.words() + static_cast<ptrdiff_t>(held.y0 - kept.y0) * picture.pitchWords() + (held.x0 - kept.x0);
 
     const pixman_filter_t filter = Filter(turned, dest, sourceWidth, sourceHeight, area, Whole());
     const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
     if (turned && white && filter == PIXMAN_FILTER_BILINEAR && TurnedBlend::Available()) {
-        const double m[2][3] = {{toSource.m[0][0], toSource.m[0][1], toSource.m[0][2]},
-                                {toSource.m[1][0], toSource.m[1][1], toSource.m[1][2]}};
-        TurnedBlend::Over({picture.words() + static_cast<ptrdiff_t>(source.y0) * picture.width() + source.x0,
-                           source.x1 - source.x0, source.y1 - source.y0, picture.width()},
-                          m, {framePixels, framePitch / 4, area.x0, area.y0, area.x1, area.y1}, tint.a);
+        const double m[2][3] = {{toHeld.m[0][0], toHeld.m[0][1], toHeld.m[0][2]},
+                                {toHeld.m[1][0], toHeld.m[1][1], toHeld.m[1][2]}};
+        TurnedBlend::Over({words, heldWidth, heldHeight, picture.pitchWords()}, m,
+                          {framePixels, framePitch / 4, area.x0, area.y0, area.x1, area.y1}, tint.a);
         return;
     }
 
     // The source rectangle on its own, so that filtering never reaches a neighbour on the sheet.
-    auto* words =
-        const_cast<uint32_t*>(picture.words()) + static_cast<ptrdiff_t>(source.y0) * picture.width() + source.x0;
-    Image image(pixman_image_create_bits_no_clear(picture.opaque() ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8,
-                                                  source.x1 - source.x0, source.y1 - source.y0, words,
-                                                  picture.pitchBytes()));
+    Image image(pixman_image_create_bits_no_clear(picture.opaque() ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, heldWidth,
+                                                  heldHeight, const_cast<uint32_t*>(words), picture.pitchWords() * 4));
     pixman_transform_t transform;
-    if (!image || !pixman_transform_from_pixman_f_transform(&transform, &toSource)) return;
+    if (!image || !pixman_transform_from_pixman_f_transform(&transform, &toHeld)) return;
     pixman_image_set_transform(image.get(), &transform);
     pixman_image_set_filter(image.get(), filter, nullptr, 0);
-    // An unturned picture's edge pixels repeat outwards, as SDL's stretch clamps to them.
+    // An unturned picture's edge pixels repeat outwards, as SDL's stretch clamps to them (where
+    // a clear margin was let go, the clear pixel kept beside it repeats).
     pixman_image_set_repeat(image.get(), turned ? PIXMAN_REPEAT_NONE : PIXMAN_REPEAT_PAD);
 
     auto composite = [&](pixman_op_t op, pixman_image_t* mask) {

@@ -54,6 +54,14 @@ std::shared_ptr<Texture> Gradient(bool translucent) {
     });
 }
 
+// Sharp detail inside wide clear margins, which the canvas does not keep.
+std::shared_ptr<Texture> Framed() {
+    return Picture(64, 48, [](int x, int y) {
+        if (x < 20 || x >= 44 || y < 14 || y >= 36) return Color::clear();
+        return (x + y) % 3 == 0 ? Color{0.95f, 0.85f, 0.1f, 1} : Color{0.3f, 0.1f, 0.7f, 0.6f};
+    });
+}
+
 TextureDraw Whole(const Texture& t, Rect dest, Color tint = Color::white()) {
     return {.sourcePx = {0, 0, float(t.width()), float(t.height())}, .destPx = dest, .tint = tint};
 }
@@ -84,7 +92,7 @@ std::string LargestDifference(const CapturedFrame& a, const CapturedFrame& b, Bo
 
 TEST(SoftwareCanvas, DrawsTheFramesOfSdlsSoftwareRendererWithinRounding) {
     auto opaque = Checker(false), translucent = Checker(true), smooth = Gradient(false),
-         smoothTranslucent = Gradient(true);
+         smoothTranslucent = Gradient(true), framed = Framed();
     struct Case {
         const char* name;
         std::function<void()> calls;
@@ -135,6 +143,16 @@ TEST(SoftwareCanvas, DrawsTheFramesOfSdlsSoftwareRendererWithinRounding) {
              Graphics::DrawTexture(*opaque, d);
              Graphics::DrawTexture(*translucent, Whole(*translucent, {100, 80, 40, 30}));
              Graphics::PopClip();
+         },
+         all, blended},
+        {"picture with clear margins, whole, mirrored and in part",
+         [&] {
+             Graphics::DrawTexture(*framed, Whole(*framed, {3.5f, 7.2f, 64, 48}, {1, 1, 1, 0.8f}));
+             TextureDraw d = Whole(*framed, {70, 10, 64, 48});
+             d.flipX = true;
+             Graphics::DrawTexture(*framed, d);
+             Graphics::DrawTexture(*framed, {.sourcePx = {30, 0, 34, 20}, .destPx = {140, 100, 34, 20}});
+             Graphics::DrawTexture(*framed, {.sourcePx = {0, 0, 16, 16}, .destPx = {0, 100, 16, 16}});
          },
          all, blended},
         {"smooth picture stretched",
