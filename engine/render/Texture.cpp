@@ -175,12 +175,16 @@ bool Texture::Upload() const {
 const SoftwarePicture* Texture::SoftwarePictureHandle() const {
     RenderModule* module = RenderModule::Current();
     if (!module || native->decodeFailed) return nullptr;
-    native->lastDrawn = module->native().drawnFrames;
+    RenderModule::Native& renderer = module->native();
+    native->lastDrawn = renderer.drawnFrames;
+    // A restored renderer fills every picture again, as it does its textures.
+    if (native->generation != renderer.generation) DropNative();
     if (native->picture) return native->picture.get();
     auto picture = std::make_unique<SoftwarePicture>(pixelWidth, pixelHeight);
     if (!WriteArgb(picture->words(), picture->pitchBytes())) return nullptr;
     picture->Seal(native->facts.opaque);
     native->picture = std::move(picture);
+    native->generation = renderer.generation;
     Held().insert(this);
     return native->picture.get();
 }
