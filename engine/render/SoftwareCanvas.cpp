@@ -84,8 +84,8 @@ SoftwareCanvas::Box Reach(const pixman_f_transform_t& frameToSource, double sour
 // Filtering costs three to four times a plain pick of the nearest pixel. It is kept where it shows:
 // a picture scaled down a little or turned at about its own size keeps smooth edges. A picture
 // stretched to half again its size or more was made soft for it (the curtain), and a turned one
-// over a quarter of the frame is soft light (the rays): at one screen pixel per source pixel or
-// fewer, the nearest pixel looks the same.
+// over a quarter of the frame is soft light (the rays): from half its size up, the nearest pixel
+// looks the same.
 pixman_filter_t Filter(bool turned, Rect dest, float sourceWidth, float sourceHeight, SoftwareCanvas::Box area,
                        SoftwareCanvas::Box frame) {
     const float scaleX = std::abs(dest.width) / sourceWidth, scaleY = std::abs(dest.height) / sourceHeight;
@@ -93,7 +93,7 @@ pixman_filter_t Filter(bool turned, Rect dest, float sourceWidth, float sourceHe
     if (!turned && scaleX >= 1.5f && scaleY >= 1.5f) return PIXMAN_FILTER_NEAREST;
     const auto pixels = [](SoftwareCanvas::Box b) { return static_cast<double>(b.x1 - b.x0) * (b.y1 - b.y0); };
     const bool large = pixels(area) * 4 > pixels(frame);
-    return turned && large && scaleX >= 1 && scaleY >= 1 ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR;
+    return turned && large && scaleX >= 0.5f && scaleY >= 0.5f ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR;
 }
 
 Image Solid(pixman_color_t colour, bool perChannel) {
