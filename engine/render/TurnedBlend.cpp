@@ -1,6 +1,8 @@
 #include "engine/render/TurnedBlend.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -45,6 +47,18 @@ __m128i Filtered(uint64_t top, uint64_t bottom, int64_t u, int64_t v) {
                                         _mm_mullo_epi16(row(bottom), _mm_set1_epi16(static_cast<short>(wy))));
     return _mm_srli_epi16(_mm_add_epi16(mixed, half), 8);
 }
+// The steps k of a row (0 <= k < count) whose coordinate start + k * step may lie in
+// [low, high), give or take one: the pixels outside it are passed over without a look.
+void Narrow(double start, double step, double low, double high, int& first, int& last) {
+    if (step == 0) {
+        if (start < low || start >= high) last = first;
+        return;
+    }
+    double from = (low - start) / step, to = (high - start) / step;
+    if (step < 0) std::swap(from, to);
+    first = std::max(first, static_cast<int>(std::max(std::floor(from) - 1, -1.0)));
+    last = std::min(last, static_cast<int>(std::min(std::ceil(to) + 1, 1e9)));
+}
 }  // namespace
 
 bool TurnedBlend::Available() { return true; }
@@ -58,10 +72,15 @@ void TurnedBlend::Over(const Source& s, const double (&m)[2][3], const Target& t
     for (int y = t.y0; y < t.y1; ++y) {
         // Pixel centres, measured from texel centres.
         const double cx = t.x0 + 0.5, cy = y + 0.5;
-        auto u = static_cast<int64_t>(std::llround((m[0][0] * cx + m[0][1] * cy + m[0][2] - 0.5) * one));
-        auto v = static_cast<int64_t>(std::llround((m[1][0] * cx + m[1][1] * cy + m[1][2] - 0.5) * one));
+        const double u0 = m[0][0] * cx + m[0][1] * cy + m[0][2] - 0.5;
+        const double v0 = m[1][0] * cx + m[1][1] * cy + m[1][2] - 0.5;
+        int first = 0, last = t.x1 - t.x0;
+        Narrow(u0, m[0][0], -1, s.width, first, last);
+        Narrow(v0, m[1][0], -1, s.height, first, last);
+        auto u = static_cast<int64_t>(std::llround(u0 * one)) + first * du;
+        auto v = static_cast<int64_t>(std::llround(v0 * one)) + first * dv;
         uint32_t* out = t.words + static_cast<int64_t>(y) * t.pitchWords;
-        for (int x = t.x0; x < t.x1; ++x, u += du, v += dv) {
+        for (int x = t.x0 + first; x < t.x0 + last; ++x, u += du, v += dv) {
             const int64_t i = u >> 16, j = v >> 16;
             if (i < -1 || j < -1 || i >= s.width || j >= s.height) continue;
             const bool inside = i >= 0 && j >= 0 && i + 1 < s.width && j + 1 < s.height;
