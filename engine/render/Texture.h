@@ -12,7 +12,9 @@ class SoftwarePicture;
 
 // A picture (RGBA, rows top to bottom). The renderer's own texture is made lazily, the first
 // time the picture is drawn on the current renderer, and remade for a new renderer, so a
-// Texture may outlive the RenderModule that drew it. A texture loaded from a file checks the
+// Texture may outlive the RenderModule that drew it. The software renderer's canvas draws from
+// a copy of its own form instead (SoftwarePicture), made the same way; a renderer texture is
+// then made only for triangles. A texture loaded from a file checks the
 // file at once but decodes it only when first needed, and lets go of its decoded pixels once
 // the renderer holds them (decoding again if ever needed): start-up stays quick and memory
 // holds each picture once. A picture found fully opaque when decoded is copied without blending.
