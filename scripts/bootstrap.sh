@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake pkg-config make
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-  libpng-dev libbox2d-dev nlohmann-json3-dev
+  libpng-dev libpixman-1-dev libbox2d-dev nlohmann-json3-dev
   fontconfig libfontconfig-dev fonts-comfortaa fonts-dejavu-core
   librsvg2-bin clang-format shellcheck libvorbis-dev vorbis-tools
   libgtest-dev libgmock-dev libbenchmark-dev

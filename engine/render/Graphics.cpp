@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/render/RenderModuleNative.h"
+#include "engine/render/SoftwareCanvas.h"
 
 namespace {
 std::vector<DrawCall>* recording = nullptr;
@@ -32,6 +33,18 @@ Color TintedTexel(Color texel, Color tint) {
                             times(texel.a, tint.a));
 }
 
+// The canvas draws straight into the frame: what SDL still holds queued is drawn first.
+SoftwareCanvas& Canvas(RenderModule::Native& target) {
+    SDL_RenderFlush(target.renderer);
+    return *target.canvas;
+}
+
+SoftwareCanvas::Box CanvasClip(const RenderModule::Native& target) {
+    if (target.clips.empty()) return target.canvas->Whole();
+    const SDL_Rect& c = target.clips.back();
+    return {c.x, c.y, c.x + c.w, c.y + c.h};
+}
+
 void ApplyClip(RenderModule::Native& target) {
     if (target.clips.empty()) SDL_RenderSetClipRect(target.renderer, nullptr);
     else SDL_RenderSetClipRect(target.renderer, &target.clips.back());
@@ -53,14 +66,16 @@ void Graphics::Record(std::vector<DrawCall>* calls) { recording = calls; }
 void Graphics::DrawTexture(const Texture& t, const TextureDraw& draw) {
     RenderModule::Native* target = Target();
     const Rect& destPx = draw.destPx;
-    auto* texture = target && draw.tint.a > 0 && destPx.width != 0 && destPx.height != 0
-                        ? static_cast<SDL_Texture*>(t.NativeHandle())
-                        : nullptr;
+    const bool shown = target && draw.tint.a > 0 && destPx.width != 0 && destPx.height != 0;
+    const SoftwarePicture* picture = shown && target->canvas ? t.SoftwarePictureHandle() : nullptr;
+    auto* texture = shown && !target->canvas ? static_cast<SDL_Texture*>(t.NativeHandle()) : nullptr;
     // A picture of one colour (curtains, flashes, dimmers: a white square stretched) is a fill:
-    // the same pixels, without the software renderer's scaled copy.
-    if (std::optional<Color> texel = texture && draw.angleDegreesClockwise == 0 ? t.uniformColor() : std::nullopt)
+    // the same pixels, without a scaled copy.
+    if (std::optional<Color> texel =
+            (texture || picture) && draw.angleDegreesClockwise == 0 ? t.uniformColor() : std::nullopt)
         return FillRect(destPx, TintedTexel(*texel, draw.tint));
     if (recording) recording->push_back({.kind = DrawCall::Kind::Texture, .texture = &t, .draw = draw});
+    if (picture) return Canvas(*target).Draw(*picture, draw, CanvasClip(*target));
     if (!texture) return;
     Tint(texture, draw.tint);
     SDL_Rect source = ToPixels(draw.sourcePx);
@@ -101,6 +116,7 @@ void Graphics::FillRect(Rect destPx, Color color) {
     if (recording) recording->push_back({.kind = DrawCall::Kind::Fill, .rect = destPx, .color = color});
     RenderModule::Native* target = Target();
     if (!target || color.a <= 0) return;
+    if (target->canvas) return Canvas(*target).Fill(destPx, color, CanvasClip(*target));
     uint8_t alpha = Color::ToByte(color.a);
     SDL_SetRenderDrawBlendMode(target->renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(target->renderer, Color::ToByte(color.r), Color::ToByte(color.g), Color::ToByte(color.b),

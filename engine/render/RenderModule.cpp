@@ -128,6 +128,21 @@ void RenderModule::FollowOutputSize() {
     impl->frameHeight = std::max(outH, 1);
 }
 
+// The software renderer draws into the headless frame or the window's own surface (made again
+// when the window is resized); the canvas draws into the same pixels.
+void RenderModule::AimCanvas() {
+    SDL_Surface* surface = nullptr;
+    if (impl->software && settings.softwareCanvas)
+        surface = windowPtr ? SDL_GetWindowSurface(windowPtr->native().window) : impl->frame;
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface)) {
+        impl->canvas.reset();
+        return;
+    }
+    if (!impl->canvas) impl->canvas = std::make_unique<SoftwareCanvas>();
+    if (!impl->canvas->Target(static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch))
+        impl->canvas.reset();
+}
+
 Vector2 RenderModule::FrameSize() const {
     return {static_cast<float>(impl->frameWidth), static_cast<float>(impl->frameHeight)};
 }
@@ -155,6 +170,7 @@ void RenderModule::Render() {
     if (GraphicsContextWatch::TakeRestored() || lost) RestoreLostRenderer();
     if (windowPtr) FollowOutputSize();
     if (!FrameWillBeRead()) return;
+    AimCanvas();
     impl->clips.clear();
     SDL_RenderSetClipRect(impl->renderer, nullptr);
     WorldView view = CameraView();

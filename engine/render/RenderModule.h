@@ -74,6 +74,7 @@ private:
     WorldView CameraView() const;
     void SortDrawables();
     void FollowOutputSize();
+    void AimCanvas();
     void CreateRenderer();
     void RemakeRenderer();
     void FilterScaledPictures();

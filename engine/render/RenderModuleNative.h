@@ -3,9 +3,11 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/render/RenderModule.h"
+#include "engine/render/SoftwareCanvas.h"
 
 struct RenderModule::Native {
     SDL_Surface* frame = nullptr;  // headless: the surface drawn into
@@ -16,4 +18,7 @@ struct RenderModule::Native {
     int frameHeight = 0;
     bool software = false;  // SDL's software renderer (headless, a virtual X server)
     std::vector<SDL_Rect> clips;
+    // The software renderer's frame drawn into directly (its pixels are 32-bit XRGB words); null
+    // for GPU renderers and other frame formats, which SDL draws alone.
+    std::unique_ptr<SoftwareCanvas> canvas;
 };

@@ -13,6 +13,9 @@ struct RenderSettings {
     // Headless: draw every frame, not only those something reads.
     bool renderAll = false;
     bool vsync = true;
+    // The software renderer draws pictures and fills through its SIMD canvas; off, SDL's software
+    // renderer draws them alone (the slower reference that frames are compared with).
+    bool softwareCanvas = true;
     // Drawn frames after which a picture not drawn in them lets go of its renderer texture (made
     // again when next drawn): about ten seconds at 60 frames a second.
     int textureIdleFrames = 600;

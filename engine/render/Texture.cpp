@@ -13,6 +13,7 @@
 #include "engine/platform/RegularFile.h"
 #include "engine/render/PngReader.h"
 #include "engine/render/RenderModuleNative.h"
+#include "engine/render/SoftwarePicture.h"
 
 namespace {
 // What drawing can make of a picture's pixels: fully opaque ones copy without blending, and a
@@ -26,6 +27,8 @@ struct PixelFacts {
 
 struct Texture::Native {
     SDL_Texture* texture = nullptr;
+    // The software renderer draws this instead (a renderer texture is made only for triangles).
+    std::unique_ptr<SoftwarePicture> picture;
     bool decodeFailed = false;  // reported once
     PixelFacts facts;
     uint64_t generation = 0;  // renderer the texture belongs to
@@ -34,13 +37,13 @@ struct Texture::Native {
 
 namespace {
 // Software blits are fastest from ARGB8888 onto the XRGB frame.
-std::vector<uint32_t> ToArgb(const std::vector<uint8_t>& rgba) {
-    std::vector<uint32_t> argb(rgba.size() / 4);
-    for (size_t i = 0; i < argb.size(); ++i) {
-        const uint8_t* p = &rgba[i * 4];
-        argb[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+void ToArgb(const std::vector<uint8_t>& rgba, int width, int height, void* target, int pitch) {
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* p = &rgba[static_cast<size_t>(y) * width * 4];
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + static_cast<ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < width; ++x, p += 4)
+            row[x] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
     }
-    return argb;
 }
 
 PixelFacts Examine(const uint32_t* argb, int width, int height, int pitchPixels) {
@@ -68,25 +71,6 @@ bool DecodeFile(const std::string& path, int width, int height, PngReader::Layou
     return false;
 }
 
-// Decodes the file into the texture and examines what it wrote: straight into the memory of a
-// streaming texture (the software renderer's), else through one passing copy.
-bool DecodeInto(SDL_Texture* texture, const std::string& path, int width, int height, bool& failed, PixelFacts& facts) {
-    void* target = nullptr;
-    int targetPitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &target, &targetPitch) == 0) {
-        bool decoded = DecodeFile(path, width, height, PngReader::Layout::Argb32, target, targetPitch, failed);
-        if (decoded) facts = Examine(static_cast<const uint32_t*>(target), width, height, targetPitch / 4);
-        SDL_UnlockTexture(texture);
-        return decoded;
-    }
-    // Written over at once: no need to clear megabytes first.
-    std::unique_ptr<uint32_t[]> argb(new uint32_t[static_cast<size_t>(width) * height]);
-    const int pitch = width * 4;
-    bool decoded = DecodeFile(path, width, height, PngReader::Layout::Argb32, argb.get(), pitch, failed);
-    if (decoded) facts = Examine(argb.get(), width, height, width);
-    return decoded && SDL_UpdateTexture(texture, nullptr, argb.get(), pitch) == 0;
-}
-
 // Every texture holding a renderer texture, so that the idle ones can let go of theirs. Never
 // destroyed: textures kept in other statics may outlive any static destroyed before them.
 std::unordered_set<const Texture*>& Held() {
@@ -111,12 +95,13 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string p
 Texture::~Texture() { DropNative(); }
 
 void Texture::DropNative() const {
+    native->picture.reset();
+    Held().erase(this);
     if (!native->texture) return;
     // A texture of an earlier renderer went with that renderer.
     RenderModule* module = RenderModule::Current();
     if (module && module->native().generation == native->generation) SDL_DestroyTexture(native->texture);
     native->texture = nullptr;
-    Held().erase(this);
 }
 
 void Texture::ReleaseIdle(uint64_t drawnBefore) {
@@ -165,16 +150,51 @@ bool Texture::EnsurePixels() const {
     return false;
 }
 
-bool Texture::Upload() const {
+bool Texture::WriteArgb(void* target, int pitch) const {
     if (maker && !EnsurePixels()) return false;
     if (!pixels.empty()) {
-        std::vector<uint32_t> argb = ToArgb(pixels);
-        native->facts = Examine(argb.data(), pixelWidth, pixelHeight, pixelWidth);
+        ToArgb(pixels, pixelWidth, pixelHeight, target, pitch);
         // The renderer holds the picture now; the file or the maker can give it again if needed.
         if (Remakeable()) std::vector<uint8_t>().swap(pixels);
-        return SDL_UpdateTexture(native->texture, nullptr, argb.data(), pixelWidth * 4) == 0;
+    } else if (!DecodeFile(sourcePath, pixelWidth, pixelHeight, PngReader::Layout::Argb32, target, pitch,
+                           native->decodeFailed)) {
+        return false;
     }
-    return DecodeInto(native->texture, sourcePath, pixelWidth, pixelHeight, native->decodeFailed, native->facts);
+    native->facts = Examine(static_cast<const uint32_t*>(target), pixelWidth, pixelHeight, pitch / 4);
+    return true;
+}
+
+// Straight into the memory of a streaming texture (the software renderer's), else through one
+// passing copy.
+bool Texture::Upload() const {
+    void* target = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(native->texture, nullptr, &target, &pitch) == 0) {
+        const bool written = WriteArgb(target, pitch);
+        SDL_UnlockTexture(native->texture);
+        return written;
+    }
+    // Written over at once: no need to clear megabytes first.
+    std::unique_ptr<uint32_t[]> argb(new uint32_t[static_cast<size_t>(pixelWidth) * pixelHeight]);
+    return WriteArgb(argb.get(), pixelWidth * 4) &&
+           SDL_UpdateTexture(native->texture, nullptr, argb.get(), pixelWidth * 4) == 0;
+}
+
+const SoftwarePicture* Texture::SoftwarePictureHandle() const {
+    RenderModule* module = RenderModule::Current();
+    if (!module || native->decodeFailed) return nullptr;
+    RenderModule::Native& renderer = module->native();
+    native->lastDrawn = renderer.drawnFrames;
+    // A restored renderer fills every picture again, as it does its textures.
+    if (native->generation != renderer.generation) DropNative();
+    if (native->picture) return native->picture.get();
+    auto picture = std::make_unique<SoftwarePicture>(pixelWidth, pixelHeight);
+    if (!WriteArgb(picture->words(), picture->pitchBytes())) return nullptr;
+    picture->Seal(native->facts.opaque);
+    native->picture = std::move(picture);
+    native->generation = renderer.generation;
+    Held().insert(this);
+    return native->picture.get();
 }
 
 void Texture::ReleaseDecodedPixels() const {

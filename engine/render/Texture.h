@@ -8,9 +8,13 @@
 
 #include "engine/math/Color.h"
 
+class SoftwarePicture;
+
 // A picture (RGBA, rows top to bottom). The renderer's own texture is made lazily, the first
 // time the picture is drawn on the current renderer, and remade for a new renderer, so a
-// Texture may outlive the RenderModule that drew it. A texture loaded from a file checks the
+// Texture may outlive the RenderModule that drew it. The software renderer's canvas draws from
+// a copy of its own form instead (SoftwarePicture), made the same way; a renderer texture is
+// then made only for triangles. A texture loaded from a file checks the
 // file at once but decodes it only when first needed, and lets go of its decoded pixels once
 // the renderer holds them (decoding again if ever needed): start-up stays quick and memory
 // holds each picture once. A picture found fully opaque when decoded is copied without blending.
@@ -59,6 +63,9 @@ public:
 
     // Engine-internal: the renderer's texture for the current renderer (an SDL_Texture*).
     void* NativeHandle() const;
+    // Engine-internal: the picture as the software canvas draws it (made when first asked for),
+    // or null when it cannot be had.
+    const SoftwarePicture* SoftwarePictureHandle() const;
     // Engine-internal: every picture last drawn before the renderer's drawn frame `drawnBefore`
     // lets go of its renderer texture; it is filled again (from its pixels, file or maker) when
     // next drawn.
@@ -71,9 +78,12 @@ private:
     bool EnsurePixels() const;
     // The pixels can be had again after they were let go: from the file or the maker.
     bool Remakeable() const { return !sourcePath.empty() || static_cast<bool>(maker); }
-    // Fills the renderer's texture from memory or straight from the file; false when it cannot.
+    // Writes the picture as 32-bit ARGB words (rows `pitch` bytes apart) from memory, the maker or
+    // straight from the file, and learns what drawing can make of it; false when it cannot.
+    bool WriteArgb(void* target, int pitch) const;
+    // Fills the renderer's texture; false when it cannot.
     bool Upload() const;
-    // Lets go of the renderer's texture (made again when next drawn).
+    // Lets go of the renderer's texture and the software picture (made again when next drawn).
     void DropNative() const;
 
     int pixelWidth;
