@@ -11,11 +11,14 @@
 #include "engine/fx/SpriteFlash.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/TweenEvents.h"
 #include "game/board/TargetController.h"
-#include "game/fx/GameFeedback.h"
-#include "game/screens/UIManagerKnife.h"
+#include "game/fx/AppleFeedback.h"
+#include "game/fx/AttemptOverFeedback.h"
+#include "game/fx/BounceFeedback.h"
+#include "game/fx/LastKnifeFeedback.h"
+#include "game/fx/StageWonFeedback.h"
+#include "game/fx/StickFeedback.h"
 
 namespace {
 // A short bright flash over the target picture, a child of the target so it turns and hops.
@@ -50,37 +53,43 @@ SpriteRenderer* Afterimage(GameObject* holder) {
 void KnifeGameFeedback::Build(SceneContext& context, Camera& camera, TargetController& target,
                               const KnifeGameUi::Built& ui) {
     GameObject* holder = GameObject::Create("Feedback");
-    auto* feedback = holder->AddComponent<GameFeedback>();
-    feedback->cameraShake = camera.gameObject()->AddComponent<CameraShake>();
-    feedback->targetPicture = target.GetComponent<SpriteRenderer>();
-    feedback->targetFlash = TargetFlash(target);
+    auto* shake = camera.gameObject()->AddComponent<CameraShake>();
+    const auto impacts = [&](ImpactFeel& impact) {
+        impact.camera = shake;
+        impact.screen = ui.screenFlash;
+    };
+    auto* picture = target.GetComponent<SpriteRenderer>();
     const ParticlePresets& presets = context.data().particles;
-    feedback->sparks = Effect(holder, "Bounce sparks", presets.bounceSparks, context);
+
+    auto* stick = holder->AddComponent<StickFeedback>();
+    impacts(stick->impact);
+    stick->targetFlash = TargetFlash(target);
+
+    auto* bounce = holder->AddComponent<BounceFeedback>();
+    impacts(bounce->impact);
+    bounce->sparks = Effect(holder, "Bounce sparks", presets.bounceSparks, context);
     // Turned over, so the sparks fly back down off whatever the knife struck.
-    feedback->sparks->transform()->SetEulerAngles({0, 0, 180});
-    feedback->crumbs = Effect(holder, "Break crumbs", presets.breakCrumbs, context);
-    feedback->appleJuice = Effect(holder, "Apple juice", presets.appleJuice, context);
-    feedback->bossAfterimage = Afterimage(holder);
-    feedback->screenFlash = ui.screenFlash;
-    feedback->coinLabels = ui.coinLabels;
-    feedback->giftLabel = ui.giftLabel;
-    feedback->coinPulse = ui.coinPulse;
-    feedback->stageClearBanner = ui.stageClearBanner;
-    feedback->bossDefeatedBanner = ui.bossDefeatedBanner;
-    feedback->bossNameLabel = ui.bossNameLabel;
-    feedback->stageClearResult = ui.stageClearResult;
-    feedback->bossDefeatedResult = ui.bossDefeatedResult;
-    feedback->stageDots = ui.ActivePaggingImg;
-    for (const BossStateConfig& boss : context.data().bossStates) feedback->bossStages.insert(boss.FinishedState);
-    feedback->newBestLabel = ui.newBestLabel;
-    feedback->homeLeaving = ui.homeLeaving;
-    feedback->giftMoment = ui.giftMoment;
-    feedback->giftWallet = ui.giftWallet;
-    feedback->stageArriving = ui.stageArriving;
-    feedback->homeKnifeCopy = ui.homeKnifeCopy;
-    feedback->homeKnife = ui.manager->knifeImg;
-    feedback->boardCopy = GameObject::Create("Board copy", holder->transform())->AddComponent<FadingCopy>();
+    bounce->sparks->transform()->SetEulerAngles({0, 0, 180});
+
+    auto* apple = holder->AddComponent<AppleFeedback>();
+    apple->juice = Effect(holder, "Apple juice", presets.appleJuice, context);
+    apple->coinLabels = ui.coinLabels;
+    apple->coinPulse = ui.coinPulse;
+
+    auto* won = holder->AddComponent<StageWonFeedback>();
+    impacts(won->stageClear);
+    impacts(won->bossDefeated);
+    won->targetPicture = picture;
+    won->crumbs = Effect(holder, "Break crumbs", presets.breakCrumbs, context);
+    won->bossAfterimage = Afterimage(holder);
+    won->pictureColours = context.StatePictureColours();
+
+    holder->AddComponent<LastKnifeFeedback>();
+
+    auto* over = holder->AddComponent<AttemptOverFeedback>();
+    over->targetPicture = picture;
+    over->newBestLabel = ui.newBestLabel;
+    over->boardCopy = GameObject::Create("Board copy", holder->transform())->AddComponent<FadingCopy>();
     // A little past the game-over screen's arrival, so the two overlap.
-    feedback->boardCopy->fadeTime = 0.6f;
-    feedback->pictureColours = context.StatePictureColours();
+    over->boardCopy->fadeTime = 0.6f;
 }

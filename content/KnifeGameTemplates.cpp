@@ -183,7 +183,7 @@ GameObject* KnifeGameTemplates::HitEffect() { return Effect("Hit effect", contex
 GameObject* KnifeGameTemplates::AppleBurst() { return Effect("Apple burst", context.data().particles.appleBurst); }
 
 // A burst of light where the boss breaks; its crumbs, in the boss's own colours, are the
-// feedback's (GameFeedback), since one template cannot know which boss it is.
+// feedback's (StageWonFeedback), since one template cannot know which boss it is.
 GameObject* KnifeGameTemplates::BossExplosion() {
     return Effect("Boss explosion", context.data().particles.bossExplosion);
 }

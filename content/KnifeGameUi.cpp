@@ -30,8 +30,13 @@
 #include "engine/ui/TweenEvents.h"
 #include "game/audio/SoundsSetting.h"
 #include "game/flow/GameManagerKnife.h"
+#include "game/fx/BossNameFeedback.h"
 #include "game/fx/ComfortSettings.h"
-#include "game/fx/GameFeedback.h"
+#include "game/fx/FeedbackTweens.h"
+#include "game/fx/GiftFeedback.h"
+#include "game/fx/LeavingHomeFeedback.h"
+#include "game/fx/StageArrivingFeedback.h"
+#include "game/fx/StageResultBanner.h"
 #include "game/fx/ThrowHint.h"
 #include "game/screens/ShareImage.h"
 #include "game/screens/UIManagerKnife.h"
@@ -79,6 +84,7 @@ struct PlaySceneLayout {
     KnifeGameUi::Built built;
     UIManagerKnife* manager = nullptr;
     RectTransform* canvas = nullptr;
+    LeavingHomeFeedback* leavingHome = nullptr;
 
     KnifeGameUi::Built Build() {
         canvas = ui.Canvas("Canvas", 0);
@@ -91,6 +97,7 @@ struct PlaySceneLayout {
         Hud();
         Feedback();
         Home();
+        leavingHome->homeKnife = manager->knifeImg;
         Continue();
         GameOver();
         manager->NoInternetPanel =
@@ -113,10 +120,10 @@ struct PlaySceneLayout {
             const Vector2 place{step * (i + 0.5f), 0};
             ui.Picture("Dot", row, "page_dot", {0, 0.5f}, {32, 32}, place, {1, 1, 1, 0.25f});
             Image* dot = ui.Picture("Lit dot", row, "page_dot", {0, 0.5f}, {32, 32}, place, UiBuilder::gold);
-            // Lit between stages by GameFeedback, with a pop.
+            // Lit between stages by StageResultBanner, with a pop.
             TweenEvents::Animation pop;
             pop.steps = {TweenStep::Scale({2.2f, 2.2f}, {1, 1}, 0.4f, Ease::OutBack)};
-            dot->gameObject()->AddComponent<TweenEvents>()->Add(GameFeedback::showEvent, pop);
+            dot->gameObject()->AddComponent<TweenEvents>()->Add(FeedbackTweens::show, pop);
             lit.emplace_back(dot->gameObject());
         }
         ui.Picture("Boss dot", row, "page_dot_boss", {0, 0.5f}, {48, 48}, {step * (count + 0.5f), 0}, UiBuilder::coral);
@@ -151,11 +158,14 @@ struct PlaySceneLayout {
         RectTransform* banner = ui.Picture("Banner", boss, "boss_banner", top, {900, 160}, {0, -150})->rectTransform();
         // The banner's label sits on its ribbon: centre x 450, y 74 of the 160 high picture.
         manager->bossNameTxt = ui.Label("Boss name", banner, "BOSS FIGHT", 64, top, {700, 100}, {0, -74});
-        // Under the ribbon, the boss's own name (GameFeedback writes it): it pops in with the HUD
-        // and fades before the knives stuck in the boss reach up to it.
-        built.bossNameLabel = ui.Label("Entering boss", boss, "", 50, top, {800, 70}, {0, -262}, UiBuilder::lilac);
-        Outlined(built.bossNameLabel, 5);
-        Ref<GameObject> name(built.bossNameLabel->gameObject());
+        // The boss's own name (BossNameFeedback writes it) in the open sky under the board, clear
+        // of the apples on its rim and of the knives stuck in it: it pops in with the HUD and
+        // fades soon after.
+        Text* bossName = ui.Label("Entering boss", boss, "", 56, centre, {900, 80}, {0, -330}, UiBuilder::lilac);
+        Outlined(bossName, 5);
+        // On the canvas: the name comes while the boss's HUD is still off.
+        canvas->gameObject()->AddComponent<BossNameFeedback>()->label = bossName;
+        Ref<GameObject> name(bossName->gameObject());
         TweenEvents* naming = PopsInWhenShown(name.get(), "BossNameShow", [name] {
             if (name) name->GetComponent<TweenEvents>()->Play("BossNameHide");
         });
@@ -169,10 +179,11 @@ struct PlaySceneLayout {
         KnifeIcons(hud);
         ThrowHintLabel(hud);
 
-        // Over everything of the HUD and past the safe area, so the whole screen fades: into
-        // the empty sky, never black, and with the board's place left open, so the board is
-        // in full view from its first moment.
+        // Past the safe area, so the whole sky fades: into the empty sky, never black, and with
+        // the board's place left open, so the board is in full view from its first moment.
+        // Under the rest of the HUD, which stays in view through a stage change.
         Image* curtain = ui.Fill("Curtain", hud, UiBuilder::ink);
+        curtain->transform()->SetAsFirstSibling();
         curtain->sprite = context.Picture("curtain");
         curtain->gameObject()->AddComponent<CanvasCover>();
         const auto& c = context.data().tuning.curtainColor;
@@ -189,7 +200,9 @@ struct PlaySceneLayout {
         Text* hint = ui.Label("Throw hint", hud, "Tap to throw", 68, bottom, {800, 110}, {0, 640});
         Outlined(hint, 6);
         PopsInWhenShown(hint->gameObject(), "HintShow");
-        hud->gameObject()->AddComponent<ThrowHint>()->hint = hint->gameObject();
+        // On the canvas, which is live before Play too: the hint counts the stage's knives
+        // while the HUD is still hidden.
+        canvas->gameObject()->AddComponent<ThrowHint>()->hint = hint->gameObject();
     }
 
     // Left of the board, bottom-aligned so the knives still to throw sit nearest the knife in
@@ -221,12 +234,8 @@ struct PlaySceneLayout {
         HomeLeaving(layer);
         built.coinLabels = Labels("Coin labels", layer, 6, 72, 0.8f, 170);
         GiftMoment(layer);
-        built.giftLabel = Labels("Gift label", layer, 1, 170, 2.6f, 260);
-
-        built.stageArriving = StageArriving(layer);
-        built.stageClearBanner = Banner("Stage clear", layer, "Stage clear", UiBuilder::gold, built.stageClearResult);
-        built.bossDefeatedBanner =
-            Banner("Boss defeated", layer, "Boss defeated", UiBuilder::coral, built.bossDefeatedResult);
+        StageArriving(layer);
+        StageResult(layer);
 
         // The HUD's coin counter swells for a moment with each coin an apple pays.
         auto* wallet = static_cast<RectTransform*>(manager->coinsTxt->transform()->parent());
@@ -234,7 +243,7 @@ struct PlaySceneLayout {
         built.coinPulse = wallet->gameObject()->AddComponent<TweenEvents>();
         TweenEvents::Animation pulse;
         pulse.steps = {TweenStep::Scale({1.3f, 1.3f}, {1, 1}, 0.25f, Ease::OutQuad)};
-        built.coinPulse->Add(GameFeedback::showEvent, pulse);
+        built.coinPulse->Add(FeedbackTweens::show, pulse);
     }
 
     // While the gift's apples fly (the panels are hidden): a gift box under rays that bursts
@@ -249,17 +258,20 @@ struct PlaySceneLayout {
         for (Image* picture : {rays, box}) picture->raycastTarget = false;
         TweenEvents::Animation glowing;
         glowing.steps = {TweenStep::Scale({0.5f, 0.5f}, {1.3f, 1.3f}, giftTime, Ease::OutQuad)};
-        rays->gameObject()->AddComponent<TweenEvents>()->Add(GameFeedback::showEvent, glowing);
+        rays->gameObject()->AddComponent<TweenEvents>()->Add(FeedbackTweens::show, glowing);
         TweenEvents::Animation opening;
         opening.steps = {TweenStep::Scale({0.3f, 0.3f}, {1.8f, 1.8f}, 0.75f, Ease::OutBack),
                          TweenStep::Fade(1, 0, 0.3f, Ease::InQuad, 0.45f)};
-        box->gameObject()->AddComponent<TweenEvents>()->Add(GameFeedback::showEvent, opening);
+        box->gameObject()->AddComponent<TweenEvents>()->Add(FeedbackTweens::show, opening);
         // Under the box, clear of the amount rising above it.
-        built.giftWallet = ui.Wallet("Wallet", gift, {-540 + 140, -(960 - 150)}, UiBuilder::gold);
-        auto* wallet = static_cast<RectTransform*>(built.giftWallet->transform()->parent());
-        wallet->transform()->SetLocalScale({1.4f, 1.4f, 1});
+        Text* wallet = ui.Wallet("Wallet", gift, {-540 + 140, -(960 - 150)}, UiBuilder::gold);
+        wallet->transform()->parent()->SetLocalScale({1.4f, 1.4f, 1});
         gift->gameObject()->SetActive(false);
-        built.giftMoment = gift->gameObject();
+        auto* feedback = layer->gameObject()->AddComponent<GiftFeedback>();
+        feedback->moment = gift->gameObject();
+        feedback->wallet = wallet;
+        feedback->amountLabel = Labels("Gift label", layer, 1, 170, 2.6f, 260);
+        feedback->amountPlace = {0, giftLabelHeight};
     }
 
     // The home screen's title, board and knife once more, where they were, zooming away and
@@ -270,35 +282,51 @@ struct PlaySceneLayout {
         RectTransform* title = ui.Picture("Title", leaving, "title", top, {900, 360}, {0, -290})->rectTransform();
         ui.Label("Game name", title, gameTitle, 62, top, {720, 90}, {0, -258});
         ui.Picture("Board", leaving, "target", centre, {420, 420}, {0, 160}, {1, 1, 1, 0.35f});
-        built.homeKnifeCopy = ui.Picture("Knife", leaving, "knife_00", centre, {128, 440}, {0, 60});
+        Image* knife = ui.Picture("Knife", leaving, "knife_00", centre, {128, 440}, {0, 60});
         for (Image* picture : leaving->GetComponentsInChildren<Image>()) picture->raycastTarget = false;
         auto* tweens = leaving->gameObject()->AddComponent<TweenEvents>();
         TweenEvents::Animation away;
         away.steps = {TweenStep::Fade(1, 0, homeLeavingTime, Ease::OutQuad),
                       TweenStep::Scale({1, 1}, {1.25f, 1.25f}, homeLeavingTime, Ease::OutQuad)};
         away.deactivateAtEnd = true;
-        tweens->Add(GameFeedback::showEvent, away);
+        tweens->Add(FeedbackTweens::show, away);
         TweenEvents::Animation fading;
         fading.steps = {TweenStep::Fade(1, 0, homeLeavingTime)};
         fading.deactivateAtEnd = true;
-        tweens->Add(GameFeedback::showGentlyEvent, fading);
+        tweens->Add(FeedbackTweens::showGently, fading);
         leaving->gameObject()->SetActive(false);
-        built.homeLeaving = tweens;
+        leavingHome = layer->gameObject()->AddComponent<LeavingHomeFeedback>();
+        leavingHome->leaving = tweens;
+        leavingHome->knifeCopy = knife;
     }
 
-    // The coming stage's number just under its board, while the stage is made behind the
-    // curtain: it pops in and has faded soon after the board appears, never covering it.
-    Text* StageArriving(RectTransform* layer) {
-        Text* label = ui.Label("Stage arriving", layer, "", 96, centre, {900, 140}, {0, -40}, UiBuilder::lilac);
+    // The coming stage's number in the open sky between the board's stuck knives and the knife
+    // in hand, while the stage is made behind the curtain: it pops in and has faded soon after
+    // the board appears. A boss's stage shows none (the boss banner names it).
+    void StageArriving(RectTransform* layer) {
+        Text* label = ui.Label("Stage arriving", layer, "", 96, centre, {900, 140}, {0, -330}, UiBuilder::lilac);
         Outlined(label, 7);
         auto* tweens = label->gameObject()->AddComponent<TweenEvents>();
         TweenEvents::Animation arriving;
         arriving.steps = {TweenStep::Scale({0.3f, 0.3f}, {1, 1}, 0.2f, Ease::OutBack),
                           TweenStep::Fade(1, 0, 0.2f, Ease::InQuad, 0.2f)};
         arriving.deactivateAtEnd = true;
-        tweens->Add(GameFeedback::showEvent, arriving);
+        tweens->Add(FeedbackTweens::show, arriving);
         label->gameObject()->SetActive(false);
-        return label;
+        // On the layer: the label itself is off until it shows.
+        layer->gameObject()->AddComponent<StageArrivingFeedback>()->label = label;
+    }
+
+    // "Stage clear" or "Boss defeated" with the stage's result, and the next page dot.
+    void StageResult(RectTransform* layer) {
+        auto* result = layer->gameObject()->AddComponent<StageResultBanner>();
+        Text* line = nullptr;
+        result->stageClearBanner = Banner("Stage clear", layer, "Stage clear", UiBuilder::gold, line);
+        result->stageClearResult = line;
+        result->bossDefeatedBanner = Banner("Boss defeated", layer, "Boss defeated", UiBuilder::coral, line);
+        result->bossDefeatedResult = line;
+        for (const BossStateConfig& boss : context.data().bossStates) result->bossStages.insert(boss.FinishedState);
+        result->stageDots = built.ActivePaggingImg;
     }
 
     // A dark rim that keeps a label readable over anything flying behind it.
@@ -327,7 +355,8 @@ struct PlaySceneLayout {
 
     // A word over the board between the break and the next stage: it pops in and has faded
     // out well before the curtain has closed.
-    // Its second line, the stage's result, comes in half a second later (GameFeedback writes it).
+    // Its second line, the stage's result, comes in half a second later (StageResultBanner
+    // writes it).
     TweenEvents* Banner(const std::string& name, RectTransform* layer, const std::string& words, Color color,
                         Text*& result) {
         RectTransform* banner = ui.Element(name, layer, centre, {1000, 200}, {0, -180});
@@ -340,7 +369,7 @@ struct PlaySceneLayout {
         TweenEvents::Animation comingIn;
         comingIn.steps = {TweenStep::Fade(0, 1, 0.3f, Ease::Linear, resultDelay),
                           TweenStep::Move({0, -170}, {0, -130}, 0.3f, Ease::OutCubic, resultDelay)};
-        resultTween->Add(GameFeedback::showEvent, comingIn);
+        resultTween->Add(FeedbackTweens::show, comingIn);
         auto* tweens = banner->gameObject()->AddComponent<TweenEvents>();
         TweenEvents::Animation show;
         // After its pop it keeps growing slowly, so the held words are never a still picture.
@@ -348,12 +377,12 @@ struct PlaySceneLayout {
                       TweenStep::Scale({1, 1}, {1.1f, 1.1f}, bannerHoldTime, Ease::Linear, 0.35f),
                       TweenStep::Fade(1, 0, bannerFadeTime, Ease::InQuad, bannerHoldTime)};
         show.deactivateAtEnd = true;
-        tweens->Add(GameFeedback::showEvent, show);
+        tweens->Add(FeedbackTweens::show, show);
         TweenEvents::Animation gently;
         // No pop: the words are simply there, and fade as the others do.
         gently.steps = {TweenStep::Fade(1, 0, bannerFadeTime, Ease::InQuad, bannerHoldTime)};
         gently.deactivateAtEnd = true;
-        tweens->Add(GameFeedback::showGentlyEvent, gently);
+        tweens->Add(FeedbackTweens::showGently, gently);
         banner->gameObject()->SetActive(false);
         return tweens;
     }
@@ -606,7 +635,7 @@ struct PlaySceneLayout {
         RectTransform* best = ui.Picture("Best", over, "panel", top, {640, 782}, {0, -691})->rectTransform();
         ui.Label("Best caption", best, "BEST STAGE", 52, top, {540, 80}, {0, -100}, UiBuilder::lilac);
         manager->highestStateTxt = ui.Label("Best stage", best, "0", 150, top, {540, 200}, {0, -235}, UiBuilder::gold);
-        // Under the best stage, above the picture; GameFeedback shows it for a new best.
+        // Under the best stage, above the picture; AttemptOverFeedback shows it for a new best.
         Text* newBest = ui.Label("New best", best, "New best!", 58, top, {460, 80}, {0, -378}, UiBuilder::coral);
         Outlined(newBest, 6);
         PopsInWhenShown(newBest->gameObject(), "NewBestShow");

@@ -4,9 +4,7 @@
 #include "engine/core/Core.h"
 
 class FloatingLabels;
-class Image;
 class SceneContext;
-class Text;
 class ScreenFlash;
 class TweenEvents;
 class UIManagerKnife;
@@ -26,22 +24,11 @@ public:
         GameObject* PaggingImgPage1 = nullptr;
         std::vector<Ref<GameObject>> ActivePaggingImg;
         std::vector<Ref<GameObject>> ActivePaggingImg1;
-        // The feedback layer over the HUD (see GameFeedback).
+        // What the world's feedback (KnifeGameFeedback) draws with on the canvas.
         ScreenFlash* screenFlash = nullptr;
         FloatingLabels* coinLabels = nullptr;
-        FloatingLabels* giftLabel = nullptr;
         TweenEvents* coinPulse = nullptr;
-        TweenEvents* stageClearBanner = nullptr;
-        TweenEvents* bossDefeatedBanner = nullptr;
-        Text* bossNameLabel = nullptr;
-        Text* stageClearResult = nullptr;
-        Text* bossDefeatedResult = nullptr;
         GameObject* newBestLabel = nullptr;
-        TweenEvents* homeLeaving = nullptr;
-        Image* homeKnifeCopy = nullptr;
-        GameObject* giftMoment = nullptr;
-        Text* giftWallet = nullptr;
-        Text* stageArriving = nullptr;
         GameObject* arrivalSpinner = nullptr;
     };
 

@@ -23,6 +23,11 @@ void ParticleSystem::OnDisable() {
     if (RenderModule* module = RenderModule::Current()) module->Unregister(this);
 }
 
+void ParticleSystem::PlayAt(Vector2 at) {
+    transform()->SetPosition({at.x, at.y, 0});
+    Play();
+}
+
 void ParticleSystem::Play() {
     Transform* t = transform();
     Vector2 origin = t->position();

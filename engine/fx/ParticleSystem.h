@@ -43,6 +43,8 @@ public:
 
     // Emits a burst (added to any particles still alive).
     void Play();
+    // Moves the emitter to a world point and emits a burst there.
+    void PlayAt(Vector2 at);
     // Removes every live particle at once.
     void Stop();
     // True from Play() until the last particle has died.

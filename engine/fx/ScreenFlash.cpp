@@ -22,7 +22,8 @@ void ScreenFlash::Update() {
 }
 
 float ScreenFlash::StrengthNow() const {
-    const float left = 1 - elapsed / duration;
+    if (elapsed < riseTime) return color.a * elapsed / riseTime;
+    const float left = 1 - (elapsed - riseTime) / duration;
     return color.a * left * left;
 }
 

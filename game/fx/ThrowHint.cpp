@@ -17,16 +17,20 @@ void ThrowHint::Start() {
     if (hint) hint->SetActive(false);
 }
 
+// The knives are counted before Playing, as the stage is made: a throw in the very frame the
+// stage starts playing already took one, and then no hint is due.
 void ThrowHint::Update() {
     const GameManagerKnife* game = GameManagerKnife::Instance();
     if (!hint || !game || phase == Phase::Done) return;
     if (phase == Phase::Waiting) {
-        if (game->GameState() != GameState::Playing) return;
-        if (!NewPlayersFirstStage()) {
+        if (game->GameState() != GameState::Playing) {
+            knivesAtStart = game->knifeCount;
+            return;
+        }
+        if (!NewPlayersFirstStage() || game->knifeCount < knivesAtStart) {
             phase = Phase::Done;
             return;
         }
-        knivesAtStart = game->knifeCount;
         hint->SetActive(true);
         phase = Phase::Showing;
     }

@@ -4,7 +4,16 @@
 #include "content/RunTally.h"
 #include "engine/fx/CameraShake.h"
 #include "game/board/TargetController.h"
-#include "game/fx/GameFeedback.h"
+#include "game/fx/AppleFeedback.h"
+#include "game/fx/AttemptOverFeedback.h"
+#include "game/fx/BossNameFeedback.h"
+#include "game/fx/BounceFeedback.h"
+#include "game/fx/GiftFeedback.h"
+#include "game/fx/LeavingHomeFeedback.h"
+#include "game/fx/StageArrivingFeedback.h"
+#include "game/fx/StageResultBanner.h"
+#include "game/fx/StageWonFeedback.h"
+#include "game/fx/StickFeedback.h"
 #include "game/fx/ThrowHint.h"
 #include "tests/scenarios/GameScenario.h"
 
@@ -14,13 +23,18 @@ struct Outcome {
     float targetTurn;
 };
 
+template <typename... Pieces>
+void Silence() {
+    (..., [] {
+        for (Pieces* piece : Engine::Current().FindObjectsOfType<Pieces>()) piece->SetEnabled(false);
+    }());
+}
+
 // The feedback of every scene switched off as soon as the scene is there.
 void SilenceFeedback() {
-    for (GameFeedback* feedback : Engine::Current().FindObjectsOfType<GameFeedback>())
-        feedback->gameObject()->SetActive(false);
-    for (CameraShake* shake : Engine::Current().FindObjectsOfType<CameraShake>()) shake->SetEnabled(false);
-    for (ThrowHint* hint : Engine::Current().FindObjectsOfType<ThrowHint>()) hint->SetEnabled(false);
-    for (FallBackFade* piece : Engine::Current().FindObjectsOfType<FallBackFade>()) piece->SetEnabled(false);
+    Silence<StickFeedback, BounceFeedback, AppleFeedback, StageWonFeedback, StageResultBanner, AttemptOverFeedback,
+            GiftFeedback, LeavingHomeFeedback, StageArrivingFeedback, BossNameFeedback, CameraShake, ThrowHint,
+            FallBackFade>();
 }
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
-#include "game/fx/GameFeedback.h"
+#include "game/fx/StageWonFeedback.h"
 
 // The measurements the build makes of the art, against the pictures the game really loads.
 class PictureFactsScenarioTest : public GameScenario {
@@ -71,13 +71,13 @@ TEST_F(PictureFactsScenarioTest, ABrokenTargetCrumblesInItsOwnColour) {
     for (const auto& [sprite, colour] : context.StatePictureColours()) colourByName[sprite->name] = colour;
     std::string shown;
     for (int frame = 0; frame < 2400 && game->tally().stages() == 0; ++frame) {
-        for (GameFeedback* feedback : Engine::Current().FindObjectsOfType<GameFeedback>())
+        for (StageWonFeedback* feedback : Engine::Current().FindObjectsOfType<StageWonFeedback>())
             if (feedback->targetPicture->sprite) shown = feedback->targetPicture->sprite->name;
         game->RunFrames(1);
     }
     ASSERT_EQ(game->tally().stages(), 1) << "the run breaks its first target";
     ASSERT_TRUE(colourByName.count(shown)) << shown;
-    const GameFeedback& feedback = *Engine::Current().FindObjectsOfType<GameFeedback>().front();
+    const StageWonFeedback& feedback = *Engine::Current().FindObjectsOfType<StageWonFeedback>().front();
     const Color expected = Color::Lerp(colourByName[shown], Color::white(), 0.2f);
     EXPECT_NEAR(feedback.crumbs->startColor.r, expected.r, 1e-4f);
     EXPECT_NEAR(feedback.crumbs->startColor.g, expected.g, 1e-4f);
