@@ -18,7 +18,7 @@
 #include "game/screens/UIManagerKnife.h"
 
 namespace {
-// Where the autoplayer taps to throw: the middle of the play area, away from every button.
+// Where the autoplayer taps to throw: the middle of the frame, away from every button.
 constexpr Vector2 kThrowTap{0.5f, 0.5f};
 
 // Where the knife's line crosses the target's width, -1 (its left edge) to 1 (its right).

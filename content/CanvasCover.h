@@ -2,7 +2,7 @@
 #include "engine/core/Behaviour.h"
 
 // Keeps its element exactly over the whole canvas, whatever its parent's fit (a panel inside
-// the safe area): a picture drawn for the full play area then lines up with the world behind.
+// the safe area): a picture drawn for the full frame then lines up with the world behind.
 class CanvasCover : public Behaviour {
 public:
     void LateUpdate() override;

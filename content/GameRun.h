@@ -34,7 +34,7 @@ public:
     // folder's name). The constructor does it; a program that reads assets earlier calls it first.
     static void ApplyIdentity(const ApplicationIdentity& identity);
 
-    // One frame of the engine; then input and device follow the play area (a resized window).
+    // One frame of the engine; then input and device follow the frame (a resized window).
     void RunFrame();
     // Stores the window's size for the next run (no window, or full screen: nothing to keep).
     void RememberWindowSize();

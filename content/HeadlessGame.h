@@ -21,7 +21,7 @@ class HeadlessGame {
     GameRun run;  // first: `autoplay` refers into it
 
 public:
-    // The play area in pixels and the safe area the device reports (the whole screen if none).
+    // The frame in pixels and the safe area the device reports (the whole screen if none).
     struct Screen {
         Vector2 size{540, 960};
         std::optional<Rect> safeArea;

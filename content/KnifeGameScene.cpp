@@ -7,6 +7,7 @@
 #include "content/KnifeGameUi.h"
 #include "content/RgbaColor.h"
 #include "content/SceneContext.h"
+#include "content/WorldBackdrop.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -129,9 +130,7 @@ void KnifeGameScene::BuildWorld(SceneContext& context) {
     camera->orthographicSize = 8;
     camera->backgroundColor = Color::FromBytes(38, 30, 48);
 
-    auto* background = GameObject::Create("Background")->AddComponent<SpriteRenderer>();
-    background->sprite = context.Picture("background");
-    background->sortingOrder = KnifeGameTemplates::backgroundOrder;
+    WorldBackdrop::Build(context, KnifeGameTemplates::backgroundOrder);
 
     GameObject* targetObject = GameObject::Create("Target");
     targetObject->transform()->SetPosition({tuning.targetPosition[0], tuning.targetPosition[1], 0});

@@ -195,9 +195,10 @@ struct PlaySceneLayout {
         manager->gameplayPanel = curtain;
     }
 
-    // Above the knife in hand, for a new player's first stage (ThrowHint shows it).
+    // Above the knife in hand, for a new player's first stage (ThrowHint shows it): placed from
+    // the middle, as the knife is, so a taller screen's extra ground does not push them apart.
     void ThrowHintLabel(RectTransform* hud) {
-        Text* hint = ui.Label("Throw hint", hud, "Tap to throw", 68, bottom, {800, 110}, {0, 640});
+        Text* hint = ui.Label("Throw hint", hud, "Tap to throw", 68, centre, {800, 110}, {0, 640 - 960});
         Outlined(hint, 6);
         PopsInWhenShown(hint->gameObject(), "HintShow");
         // On the canvas, which is live before Play too: the hint counts the stage's knives

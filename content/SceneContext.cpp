@@ -11,6 +11,7 @@
 #include "engine/platform/AssetArrival.h"
 #include "engine/platform/AssetError.h"
 #include "engine/platform/Assets.h"
+#include "engine/render/DesignFit.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
@@ -29,14 +30,14 @@ constexpr float kPixelsPerUnit = 120.0f;
 // home screen and the shop show knives at twice their size, pressed buttons grow); larger
 // pictures (targets, bosses, pieces, the title) are drawn at their world size.
 constexpr size_t kSmallPictureBytes = size_t{1} << 20;
-// The canvas is laid out for a screen this many pixels wide: plain (1x) art matches it.
-constexpr float kReferenceWidth = 1080.0f;
+// The canvas and the world are laid out for a 1080 x 1920 design: plain (1x) art matches it.
+constexpr Vector2 kReferenceSize{1080.0f, 1920.0f};
 
 // The copy of art/<name>.png the screen draws: a small picture's densest copy, a large one's
 // least dense copy that still has a pixel for each pixel of the screen (the densest there is on
 // a screen denser than every copy).
 std::shared_ptr<Sprite> LoadForScreen(const std::string& name) {
-    const float screenDensity = Graphics::FrameSize().x / kReferenceWidth;
+    const float screenDensity = DesignFit::Scale(Graphics::FrameSize(), kReferenceSize);
     std::shared_ptr<Sprite> chosen;
     for (const PictureFiles::Candidate& candidate : PictureFiles::Candidates(name)) {  // densest first
         std::error_code error;

@@ -33,7 +33,7 @@ public:
     const SceneData& data() const { return sceneData; }
 
     // A whole-picture sprite of art/<name>.png (or the denser -3x / -2x / -1.5x copy the screen
-    // needs, chosen for the play area's size when the context is made), pivot at its centre,
+    // needs, chosen for the frame's size when the context is made), pivot at its centre,
     // 120 px per world unit at 1x.
     std::shared_ptr<Sprite> Picture(const std::string& name);
     // The same picture with its own pivot (0..1, origin bottom-left); one sprite per pivot.

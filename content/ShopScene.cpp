@@ -7,6 +7,7 @@
 #include "content/ShowWhileLabelled.h"
 #include "content/ShownKnifeName.h"
 #include "content/UiBuilder.h"
+#include "content/WorldBackdrop.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/SpriteHalo.h"
 #include "engine/fx/SpriteSilhouette.h"
@@ -27,8 +28,11 @@ constexpr Vector2 centre{0.5f, 0.5f};
 constexpr Vector2 top{0.5f, 1.0f};
 constexpr Vector2 bottom{0.5f, 0.0f};
 // The preview's place: world units above the screen's centre, and the same in canvas units.
+// What goes with the preview is placed from the middle, as the preview is, whatever the screen's height.
 constexpr float previewWorldY = 4.3f;
-constexpr float previewCanvasY = 960 + previewWorldY * 120;
+constexpr float previewCanvasY = previewWorldY * 120;
+// The price bar's bottom edge, under the preview; the collection reaches up to it.
+constexpr float priceBarY = previewCanvasY - 420;
 constexpr Color cellColor = Color::FromBytes(78, 66, 150);
 
 void AddCamera() {
@@ -100,7 +104,7 @@ struct ShopLayout {
 
     void Build() {
         AddCamera();
-        WorldPicture(context, "Background", "background", {0, 0, 0}, 1.0f, -100);
+        WorldBackdrop::Build(context, -100);
         GameObject* rays = WorldPicture(context, "Rays", "rays", {0, previewWorldY, 0}, 0.75f, -50)->gameObject();
         rays->GetComponent<SpriteRenderer>()->color = {1, 1, 1, 0.35f};
 
@@ -138,7 +142,7 @@ struct ShopLayout {
         auto* naming = screen->gameObject()->AddComponent<ShownKnifeName>();
         naming->preview = shop->selectedKnife;
         naming->label =
-            ui.Label("Knife name", screen, "", 60, bottom, {900, 90}, {0, previewCanvasY - 290}, UiBuilder::gold);
+            ui.Label("Knife name", screen, "", 60, centre, {900, 90}, {0, previewCanvasY - 290}, UiBuilder::gold);
         naming->label->effect = TextEffect::Outline;
         naming->label->effectColor = Color::FromBytes(30, 16, 40, 235);
         naming->label->effectDistance = 5;
@@ -156,8 +160,7 @@ struct ShopLayout {
     }
 
     void PriceAndBuy() {
-        constexpr float barY = previewCanvasY - 420;
-        RectTransform* price = ui.Element("Price", screen, bottom, {520, 100}, {-170, barY + 50});
+        RectTransform* price = ui.Element("Price", screen, centre, {520, 100}, {-170, priceBarY + 50});
         shop->characterPriceUI = price->gameObject();
         Image* coin = ui.Picture("Coin", price, "coin", {0.5f, 0.5f}, {64, 64}, {-60, 0});
         // A clear gap after the coin, as in the wallet.
@@ -169,7 +172,7 @@ struct ShopLayout {
         price->gameObject()->SetActive(false);
 
         Button* unlock =
-            ui.WideButton("Unlock", screen, "BUY", bottom, {260, barY + 50}, UiBuilder::green,
+            ui.WideButton("Unlock", screen, "BUY", centre, {260, priceBarY + 50}, UiBuilder::green,
                           UiBuilder::Press::Quiet([] { CharacterHandler::Instance()->UnlockBtn(); }), {360, 130});
         shop->unlockBtn = unlock->gameObject();
         shop->buyText = UiBuilder::CaptionOf(unlock);
@@ -181,13 +184,18 @@ struct ShopLayout {
         unlock->gameObject()->SetActive(false);
     }
 
+    // From above the free-coins button up to under the price bar: a taller screen shows more rows.
     void Grid() {
-        RectTransform* frame = ui.Element("Collection", screen, bottom, {1020, 840}, {0, 640});
+        RectTransform* frame = ui.Element("Collection", screen, bottom, {1020, 840});
+        frame->anchorMax = centre;
+        frame->offsetMin = {-510, 220};
+        frame->offsetMax = {510, priceBarY};
         Image* back = frame->gameObject()->AddComponent<Image>();
         back->sprite = context.Picture("panel");
         back->color = {1, 1, 1, 0.9f};
         back->raycastTarget = false;
-        RectTransform* view = ui.Element("Grid", frame, centre, {960, 780});
+        RectTransform* view = ui.Element("Grid", frame, centre, {0, 0});
+        view->Stretch(30, 30, 30, 30);
         view->gameObject()->AddComponent<Image>()->color = Color::clear();  // lets drags between cells scroll
         auto* grid = view->gameObject()->AddComponent<GridLayout>();
         grid->cellSize = {220, 290};

@@ -1,6 +1,7 @@
 #include "content/UiBuilder.h"
 
 #include "content/ButtonPressLook.h"
+#include "content/PanelFit.h"
 #include "content/SceneContext.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -33,6 +34,7 @@ RectTransform* UiBuilder::Panel(const std::string& name, RectTransform* parent) 
     RectTransform* rect = RectOf(panel);
     rect->Stretch();
     panel->AddComponent<SafeArea>()->Panel = rect;
+    panel->AddComponent<PanelFit>();
     return rect;
 }
 

@@ -47,7 +47,8 @@ public:
 
     // The root of a UI tree.
     RectTransform* Canvas(const std::string& name, int sortingOrder);
-    // A full-screen panel fitted into the safe area.
+    // A full-screen panel fitted into the safe area, scaled down by the shorter fit of the
+    // 1080 x 1920 design where the safe area is smaller (PanelFit).
     RectTransform* Panel(const std::string& name, RectTransform* parent);
     // A full-size group inside a panel that already fits the safe area (so no SafeArea of its own).
     RectTransform* Group(const std::string& name, RectTransform* parent);

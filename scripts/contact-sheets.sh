@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Contact sheets of every screen and of the moments between them, from headless runs (--capture
-# with --input scripts or the built-in player) at 540x960 and 1080x1920: home to board, a hit
-# and a failure, failure to game over, break to the next board, a boss's entrance and defeat,
-# the daily gift. Moments show every 2nd frame. Prints the folder that holds the sheets.
+# with --input scripts or the built-in player) at 540x960 and 1080x1920, or at the sizes asked
+# for: home to board, a hit and a failure, failure to game over, break to the next board, a
+# boss's entrance and defeat, the daily gift. Moments show every 2nd frame. Prints the folder
+# that holds the sheets.
 #
-#   scripts/contact-sheets.sh [--out DIR]
+#   scripts/contact-sheets.sh [--out DIR] [--size WxH]...
+#
+# --size (repeatable) makes sheets of that frame shape in place of the two default sizes, e.g.
+# --size 1080x2400 --size 1200x1600 --size 1920x1080.
 #
 # Needs a release build (built if missing), ImageMagick's montage and DejaVu Sans
 # (fonts-dejavu-core) for the frame numbers.
@@ -12,10 +16,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 out=""
+sizes=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --out) out=$2; shift 2 ;;
-    -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --size)
+      if ! [[ ${2:-} =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]]; then
+        echo "contact-sheets.sh: --size needs WIDTHxHEIGHT in pixels, e.g. 1080x2400" >&2
+        exit 2
+      fi
+      sizes+=("$2"); shift 2 ;;
+    -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "contact-sheets.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
   esac
 done
@@ -41,8 +52,16 @@ out=$(realpath "$out")
 work=$(mktemp -d "${TMPDIR:-/tmp}/knife-sheets-work.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# Where the home screen's buttons are, 0..1 from the bottom left.
-play="0.5 0.29" settings="0.22 0.12" shop="0.5 0.12" gift="0.78 0.12"
+[ ${#sizes[@]} -gt 0 ] || sizes=(540x960 1080x1920)
+
+# at SIZE DX UP: the tap position (0..1 of the frame from its bottom left) of a point DX canvas
+# units right of the middle and UP above the bottom edge. The canvas keeps its 1080x1920 design
+# whole and grows along the longer side, so bottom-anchored buttons keep their canvas offsets.
+at() {
+  awk -v size="$1" -v dx="$2" -v up="$3" 'BEGIN {
+    split(size, wh, "x"); s = wh[1] / 1080; if (wh[2] / 1920 < s) s = wh[2] / 1920
+    printf "%.4f %.4f\n", 0.5 + dx * s / wh[1], up * s / wh[2] }'
+}
 
 # run NAME SIZE "FRAMES" [knifegame options...]: one fresh data folder (prefs.json from $prefs
 # when set), frames written as NAME-SIZE-FRAME.png.
@@ -67,7 +86,9 @@ last_frame() {
 # sheet NAME SIZE: one picture of every captured frame, labelled with its number.
 sheet() {
   local name=$1 size=$2 tile
-  tile=$([ "$size" = 540x960 ] && echo 180x320 || echo 270x480)
+  local height
+  height=$([ "$size" = 540x960 ] && echo 320 || echo 480)
+  tile=$(awk -v size="$size" -v h="$height" 'BEGIN { split(size, wh, "x"); printf "%dx%d", h * wh[1] / wh[2], h }')
   # Each frame is shrunk as it is read ("[WxH]"), so a long 1080x1920 moment stays within
   # ImageMagick's memory limits.
   (cd "$work/$name-$size/frames" && montage -font "$font" -label '%t' -pointsize 14 "./*.png[$tile]" -tile 8x \
@@ -76,8 +97,10 @@ sheet() {
 
 seq_of() { seq "$1" "$2" "$3" | tr '\n' ' '; }
 
-for size in 540x960 1080x1920; do
+for size in "${sizes[@]}"; do
   prefs=""
+  # The home screen's buttons: Play above the middle of the bottom row of settings, shop, gift.
+  play=$(at "$size" 0 560) settings=$(at "$size" -302 230) shop=$(at "$size" 0 230) gift=$(at "$size" 302 230)
   printf '60 tap %s\n' "$settings" >"$work/settings.txt"
   printf '60 tap %s\n' "$shop" >"$work/shop.txt"
   printf '60 tap %s\n' "$gift" >"$work/gift.txt"

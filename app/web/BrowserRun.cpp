@@ -19,12 +19,6 @@ namespace {
 EM_JS(void, knife_publish, (const char* json),
       { window.knifeGame = Object.assign(window.knifeGame || {}, JSON.parse(UTF8ToString(json))); })
 
-// The page's background colour as 0xRRGGBB (the letterbox bars match it).
-EM_JS(int, knife_page_colour, (), {
-    var rgb = getComputedStyle(document.body).backgroundColor.match(/[0-9]+/g) || [ 0, 0, 0 ];
-    return (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
-})
-
 EM_JS(void, knife_page_event, (const char* name), {
     if (Module.knifePageEvent) Module.knifePageEvent(UTF8ToString(name));
 })
@@ -38,18 +32,16 @@ EM_JS(double, knife_inset, (int side), {
 })
 // clang-format on
 
-// The safe area in play-area pixels (origin bottom-left), from the insets of the page.
+// The safe area in frame pixels (origin bottom-left), from the insets of the page: the canvas
+// covers the viewport, so its CSS box and the frame are the same rectangle.
 Rect SafeAreaOf(Vector2 frame) {
     double width = 0, height = 0;
     emscripten_get_element_css_size("#canvas", &width, &height);
-    double playWidth = std::min(width, height * 9.0 / 16.0), playHeight = playWidth * 16.0 / 9.0;
-    if (playWidth <= 0 || frame.x <= 0) return {0, 0, frame.x, frame.y};
-    double left = (width - playWidth) / 2, top = (height - playHeight) / 2;
-    double x0 = std::max(left, knife_inset(3)), x1 = std::min(left + playWidth, width - knife_inset(1));
-    double y0 = std::max(top, knife_inset(0)), y1 = std::min(top + playHeight, height - knife_inset(2));
-    double scale = frame.x / playWidth;
-    return {float((x0 - left) * scale), float((top + playHeight - y1) * scale), float((x1 - x0) * scale),
-            float((y1 - y0) * scale)};
+    if (width <= 0 || height <= 0) return {0, 0, frame.x, frame.y};
+    const double left = knife_inset(3), right = width - knife_inset(1);
+    const double top = knife_inset(0), bottom = height - knife_inset(2);
+    const double sx = frame.x / width, sy = frame.y / height;
+    return {float(left * sx), float((height - bottom) * sy), float((right - left) * sx), float((bottom - top) * sy)};
 }
 }  // namespace
 
@@ -82,8 +74,6 @@ void BrowserRun::Start() {
         Publish("failed");
         return;
     }
-    const int page = knife_page_colour();
-    RenderModule::Current()->SetLetterboxColor(Color::FromBytes(page >> 16, (page >> 8) & 255, page & 255));
     emscripten_set_visibilitychange_callback(this, false, OnVisibilityChange);
     IndexedDbFolder::OnPageLeaving(OnPageLeaving, this);
     Publish("playing");

@@ -30,7 +30,7 @@ public:
 
     explicit DeviceModule(DeviceSettings settings = {});
 
-    // --- screen: pixels of the play area; the safe area is in those pixels, origin bottom-left
+    // --- screen: pixels of the whole frame; the safe area is in those pixels, origin bottom-left
     int screenWidth() const { return width; }
     int screenHeight() const { return height; }
     void SetScreen(int widthPixels, int heightPixels);

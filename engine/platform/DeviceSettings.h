@@ -7,7 +7,7 @@
 struct DeviceSettings {
     // The application's reverse-domain identifier.
     std::string applicationIdentifier;
-    // The play area in pixels (the window's logical size, or --size).
+    // The frame in pixels (the window's drawable, or --size).
     int screenWidth = 540;
     int screenHeight = 960;
     // Resolved by the program (ApplicationFolders::Resolve). Left empty, files go to the current folder.

@@ -21,7 +21,7 @@ public:
     static bool GetPointer();
     // Play-area pixels, origin bottom-left.
     static Vector2 mousePosition();
-    // 0..1 of the play area, origin bottom-left (outside 0..1 over the letterbox bars).
+    // 0..1 of the frame (the whole screen), origin bottom-left.
     static Vector2 mousePositionViewport();
     // Wheel movement collected since the previous frame (+ = up).
     static float mouseScrollDelta();

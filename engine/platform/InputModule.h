@@ -33,7 +33,7 @@ public:
     void SetPlayAreaPixels(Vector2 size);
     Vector2 PlayAreaPixels() const { return playArea; }
 
-    // Primary pointer (left mouse button), positions in 0..1 of the play area, origin bottom-left.
+    // Primary pointer (left mouse button), positions in 0..1 of the frame, origin bottom-left.
     void PointerDown(Vector2 viewport, bool fromTouchEmulation = false);
     void PointerUp(Vector2 viewport, bool fromTouchEmulation = false);
     void PointerMove(Vector2 viewport, bool fromTouchEmulation = false);

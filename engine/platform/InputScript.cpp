@@ -32,7 +32,7 @@ struct LineError {
 // time keep every clock the run reads inside it.
 constexpr int64_t kLatestUtcStart = 7'258'118'400'000'000'000LL;  // 2200-01-01T00:00:00Z
 constexpr int64_t kMostRecordedTime = 50LL * 366 * 24 * 3600 * 1'000'000'000LL;
-// Recorded positions lie over the play area or its letterbox, in play-area units: far inside
+// Recorded positions lie over the frame or beyond it, in frame units: far inside
 // what a float converts to screen pixels without overflowing.
 constexpr float kFarthestPosition = 10000.0f;
 
@@ -165,7 +165,7 @@ const char* NameOf(Press::Kind kind) {
     return "";
 }
 
-// The input events of a recording: any position (the letterbox lies outside 0..1).
+// The input events of a recording: any position (a drag may leave the window).
 bool ParseRecordedEvent(const std::vector<std::string>& words, Press& press) {
     const std::string action = words.size() > 1 ? words[1] : "";
     auto kind = std::find_if(std::begin(actionNames) + 2, std::end(actionNames),

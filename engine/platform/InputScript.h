@@ -12,7 +12,7 @@
 // Presses for a run, one a line:
 //
 //   # comment (also after a line's text)
-//   120 tap 0.5 0.25     frame 120: tap at x 0.5, y 0.25 of the play area from its bottom left
+//   120 tap 0.5 0.25     frame 120: tap at x 0.5, y 0.25 of the frame from its bottom left
 //   2.5s key o           at 2.5 s of game time: press the key "o"
 //   3.0 key escape       a number with a decimal point is a time in seconds too
 //
@@ -24,7 +24,7 @@
 //
 // A recorded run (--record) adds what replaying it exactly needs. Its input arrives as the
 // input module saw it, each event in its frame: "down X Y", "up X Y", "move X Y" (X, Y may lie
-// outside 0..1, over the letterbox), "wheel D", "keydown NAME", "keyup NAME". A window's frame
+// outside 0..1, dragged beyond the window), "wheel D", "keydown NAME", "keyup NAME". A window's frame
 // times vary, so each frame carries its step: "17 dt 0.016683421" (seconds, to the
 // nanosecond), and "17 pause 2.5" for time spent hidden before it, which counts in real time
 // but is no frame step; on the recorded clock a frame without a step takes 1/60 s. Steps and

@@ -5,6 +5,7 @@
 
 #include "engine/core/StaticState.h"
 #include "engine/core/Transform.h"
+#include "engine/render/DesignFit.h"
 #include "engine/render/Graphics.h"
 
 namespace {
@@ -35,29 +36,46 @@ float Camera::aspect() const {
     return frame.x / frame.y;
 }
 
-float Camera::pixelsPerUnit() const { return Graphics::FrameSize().y / (2.0f * orthographicSize); }
+Vector2 Camera::designHalfExtents() const { return {orthographicSize * designAspect, orthographicSize}; }
 
-Vector2 Camera::halfExtents() const { return {orthographicSize * aspect(), orthographicSize}; }
+Vector2 Camera::frameHalfExtents() const { return DesignFit::Extent(Graphics::FrameSize(), designHalfExtents()); }
+
+float Camera::pixelsPerUnit() const { return DesignFit::Scale(Graphics::FrameSize(), designHalfExtents() * 2.0f); }
+
+Rect Camera::FrameWorldRect() const {
+    Vector3 centre = transform()->position();
+    Vector2 half = frameHalfExtents();
+    return {centre.x - half.x, centre.y - half.y, half.x * 2, half.y * 2};
+}
+
+Rect Camera::DesignWorldRect() const {
+    Vector3 centre = transform()->position();
+    Vector2 half = designHalfExtents();
+    return {centre.x - half.x, centre.y - half.y, half.x * 2, half.y * 2};
+}
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
     Vector3 centre = transform()->position();
-    Vector2 half = halfExtents();
+    Vector2 half = designHalfExtents();
     return {centre.x + (viewport.x * 2 - 1) * half.x, centre.y + (viewport.y * 2 - 1) * half.y, centre.z + viewport.z};
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     Vector3 centre = transform()->position();
-    Vector2 half = halfExtents();
+    Vector2 half = designHalfExtents();
     return {((world.x - centre.x) / half.x + 1) / 2, ((world.y - centre.y) / half.y + 1) / 2, world.z - centre.z};
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     Vector2 frame = Graphics::FrameSize();
-    return ViewportToWorldPoint({screen.x / frame.x, screen.y / frame.y, screen.z});
+    Vector3 centre = transform()->position();
+    float ppu = pixelsPerUnit();
+    return {centre.x + (screen.x - frame.x / 2) / ppu, centre.y + (screen.y - frame.y / 2) / ppu, centre.z + screen.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     Vector2 frame = Graphics::FrameSize();
-    Vector3 v = WorldToViewportPoint(world);
-    return {v.x * frame.x, v.y * frame.y, v.z};
+    Vector3 centre = transform()->position();
+    float ppu = pixelsPerUnit();
+    return {frame.x / 2 + (world.x - centre.x) * ppu, frame.y / 2 + (world.y - centre.y) * ppu, world.z - centre.z};
 }

@@ -51,6 +51,17 @@ RenderModule::RenderModule(RenderSettings s) : settings(std::move(s)), impl(std:
 }
 
 void RenderModule::RestoreLostRenderer() {
+    RemakeRenderer();
+    Log::Info("renderer restored after the graphics device was lost");
+}
+
+void RenderModule::ResizeHeadlessFrame(Vector2 size) {
+    if (!settings.headless) throw std::logic_error("only a headless frame is resized by the program");
+    settings.size = size;
+    RemakeRenderer();
+}
+
+void RenderModule::RemakeRenderer() {
     // The renderer takes its textures along; each Texture sees the new generation and makes its own again.
     SDL_DestroyRenderer(impl->renderer);
     impl->renderer = nullptr;
@@ -60,7 +71,6 @@ void RenderModule::RestoreLostRenderer() {
     impl->clips.clear();
     CreateRenderer();
     impl->generation = ++lastGeneration;
-    Log::Info("renderer restored after the graphics device was lost");
 }
 
 RenderModule::~RenderModule() {
@@ -81,7 +91,8 @@ void RenderModule::CreateRenderer() {
         impl->software = true;
         impl->frameWidth = w;
         impl->frameHeight = h;
-        FitPlayArea();
+        FilterScaledPictures();
+        FollowOutputSize();
         return;
     }
     SDL_Window* window = windowPtr->native().window;
@@ -96,30 +107,25 @@ void RenderModule::CreateRenderer() {
         impl->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         Log::Info(std::string("renderer: ") + info.name + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
     }
-    FitPlayArea();
+    FilterScaledPictures();
+    FollowOutputSize();
 }
 
-// The play area is the largest 9:16 rectangle of the window's (or the headless frame's)
-// pixels; SDL's logical size letterboxes it (and maps pointer events into it) at a scale of
-// 1, so art stays sharp.
-void RenderModule::FitPlayArea() {
+// Pictures and labels are drawn from copies at least as dense as the frame, so most are scaled
+// down a little: on a graphics device, filtered rather than picked pixel by pixel, they stay
+// smooth at every size for free. SDL's software renderer filters at a third more per frame
+// (measured at 1080 x 2400), so it keeps picking pixels. Read when each texture is made.
+void RenderModule::FilterScaledPictures() {
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, impl->software ? "nearest" : "linear", SDL_HINT_DEFAULT);
+}
+
+// The frame is every pixel the renderer draws to: the headless surface, or the window's
+// drawable at its full (high-DPI) pixel size, followed as the window is resized or turned.
+void RenderModule::FollowOutputSize() {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(impl->renderer, &outW, &outH);
-    outW = std::max(outW, 9);
-    outH = std::max(outH, 16);
-    int w = outW, h = static_cast<int>(std::lround(outW * 16.0 / 9.0));
-    if (h > outH) {
-        h = outH;
-        w = std::min(outW, static_cast<int>(std::lround(outH * 9.0 / 16.0)));
-    }
-    impl->letterboxed = w != outW || h != outH;
-    if (w == impl->frameWidth && h == impl->frameHeight) return;
-    impl->frameWidth = w;
-    impl->frameHeight = h;
-    SDL_RenderSetLogicalSize(impl->renderer, w, h);
-    if (!windowPtr) return;
-    windowPtr->native().playWidth = w;
-    windowPtr->native().playHeight = h;
+    impl->frameWidth = std::max(outW, 1);
+    impl->frameHeight = std::max(outH, 1);
 }
 
 Vector2 RenderModule::FrameSize() const {
@@ -147,7 +153,7 @@ void RenderModule::Render() {
     drewThisFrame = false;
     const bool lost = windowPtr && std::exchange(windowPtr->native().rendererLost, false);
     if (GraphicsContextWatch::TakeRestored() || lost) RestoreLostRenderer();
-    if (windowPtr) FitPlayArea();
+    if (windowPtr) FollowOutputSize();
     if (!FrameWillBeRead()) return;
     impl->clips.clear();
     SDL_RenderSetClipRect(impl->renderer, nullptr);
@@ -164,19 +170,13 @@ void RenderModule::Render() {
     ++impl->drawnFrames;
 }
 
-// The letterbox bars in their own colour, the play area in the main camera's background colour.
 void RenderModule::Clear(bool worldHidesFrame) {
-    if (worldHidesFrame && !impl->letterboxed) return;
+    if (worldHidesFrame) return;
     Camera* camera = Camera::main();
-    Color background = camera && !impl->letterboxed ? camera->backgroundColor : letterboxColor;
+    Color background = camera ? camera->backgroundColor : Color::black();
     SDL_SetRenderDrawColor(impl->renderer, Color::ToByte(background.r), Color::ToByte(background.g),
                            Color::ToByte(background.b), 255);
     SDL_RenderClear(impl->renderer);
-    if (impl->letterboxed && camera && !worldHidesFrame) {
-        Color play = camera->backgroundColor;
-        play.a = 1;
-        Graphics::FillRect({0, 0, FrameSize().x, FrameSize().y}, play);
-    }
 }
 
 // Now and then, not every frame: the walk over the held textures is cheap but not free.
@@ -191,7 +191,7 @@ WorldView RenderModule::CameraView() const {
     WorldView view;
     view.frameSize = FrameSize();
     view.cameraCentre = camera ? Vector2(camera->transform()->position()) + camera->renderOffset : Vector2{};
-    view.pixelsPerUnit = view.frameSize.y / (2.0f * (camera ? camera->orthographicSize : 8.0f));
+    view.pixelsPerUnit = camera ? camera->pixelsPerUnit() : view.frameSize.y / 16.0f;
     return view;
 }
 

@@ -16,9 +16,10 @@ class Window;
 // renderers, particle systems) by sorting order then creation order; the UI module, added
 // after this one, draws on top in its own Render hook; Present shows the frame.
 //
-// Windowed: a window (see Window) with an accelerated, vsynced renderer (software under a
-// virtual X server); the play area is the largest 9:16 rectangle of the window's pixels,
-// letterboxed. Headless: SDL's software renderer into an in-memory frame of settings.size,
+// The frame is the whole output, whatever its shape: the camera keeps its design area whole
+// inside it (see Camera). Windowed: a window (see Window) with an accelerated, vsynced renderer
+// (software under a virtual X server) drawing every pixel of the window, followed as it is
+// resized. Headless: SDL's software renderer into an in-memory frame of settings.size,
 // without initialising SDL video; a frame is drawn only when something will read it
 // (RequestCapture, FrameCapture::RequestFrame, renderAll), otherwise Render does nothing.
 //
@@ -51,9 +52,6 @@ public:
     // Present waits for the display (no need for the program to pace frames itself).
     bool vsynced() const;
     bool headless() const { return settings.headless; }
-    // The bars beside a letterboxed play area: black unless the host's own surroundings differ
-    // (a web page's background).
-    void SetLetterboxColor(Color color) { letterboxColor = color; }
     // Null when headless.
     Window* window() const { return windowPtr.get(); }
     // The graphics device lost what it held (SDL's render-targets or device reset, a browser's
@@ -61,6 +59,9 @@ public:
     // from its kept pixels, its file or its maker when next drawn, so the next frame shows the
     // game. Called by Render when the window reports a loss; callable any time outside Render.
     void RestoreLostRenderer();
+    // Headless: the frame takes this size from now on, as a resized window's or a turned
+    // phone's does (the renderer is made again for it). Throws std::logic_error in a window.
+    void ResizeHeadlessFrame(Vector2 size);
 
     void Register(WorldDrawable* drawable);
     void Unregister(WorldDrawable* drawable);
@@ -72,8 +73,10 @@ private:
     void Clear(bool worldHidesFrame);
     WorldView CameraView() const;
     void SortDrawables();
-    void FitPlayArea();
+    void FollowOutputSize();
     void CreateRenderer();
+    void RemakeRenderer();
+    void FilterScaledPictures();
     void ReleaseIdleTextures();
 
     RenderSettings settings;
@@ -85,5 +88,4 @@ private:
     bool drawRequested = false;
     bool keepRequested = false;
     bool drewThisFrame = false;
-    Color letterboxColor = Color::black();
 };

@@ -14,7 +14,6 @@ struct RenderModule::Native {
     uint64_t drawnFrames = 0;  // frames drawn so far: when each texture was last drawn
     int frameWidth = 0;
     int frameHeight = 0;
-    bool software = false;     // SDL's software renderer (headless, a virtual X server)
-    bool letterboxed = false;  // the play area leaves bars of the window's pixels
+    bool software = false;  // SDL's software renderer (headless, a virtual X server)
     std::vector<SDL_Rect> clips;
 };

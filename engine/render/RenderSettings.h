@@ -7,7 +7,7 @@
 struct RenderSettings {
     // Software renderer into an in-memory frame, no display needed.
     bool headless = true;
-    // Headless: the frame (play-area) size. Window: the initial window size in window units.
+    // Headless: the frame size. Window: the initial window size in window units.
     Vector2 size{540, 960};
     bool fullscreen = false;
     // Headless: draw every frame, not only those something reads.

@@ -83,8 +83,11 @@ Window::~Window() {
 }
 
 namespace {
+// Mouse positions come in window units, whatever the drawable's pixel density.
 Vector2 ToViewport(const Window::Native& n, int x, int y) {
-    return {(x + 0.5f) / n.playWidth, 1.0f - (y + 0.5f) / n.playHeight};
+    int w = 1, h = 1;
+    SDL_GetWindowSize(n.window, &w, &h);
+    return {(x + 0.5f) / std::max(w, 1), 1.0f - (y + 0.5f) / std::max(h, 1)};
 }
 
 bool TranslateWindowEvent(const SDL_WindowEvent& e, WindowEvent& out) {
@@ -136,7 +139,7 @@ bool Translate(const SDL_Event& e, const Window::Native& n, WindowEvent& out) {
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION:
-            // The renderer has already mapped finger positions into the letterboxed play area.
+            // Finger positions are already 0..1 of the window, which the frame fills.
             out.type = e.type == SDL_FINGERDOWN ? WindowEvent::Type::TouchDown
                        : e.type == SDL_FINGERUP ? WindowEvent::Type::TouchUp
                                                 : WindowEvent::Type::TouchMove;

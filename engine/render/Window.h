@@ -6,8 +6,8 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/WindowEvent.h"
 
-// The desktop window: resizable, high-DPI aware, portrait. Made and owned by a windowed
-// RenderModule (which letterboxes the 9:16 play area inside it); the program pumps its events.
+// The desktop window: resizable to any shape, high-DPI aware, portrait at first. Made and owned
+// by a windowed RenderModule (whose frame fills it); the program pumps its events.
 class Window {
 public:
     // Initialises SDL video and opens the window. Throws DisplayError when there is no display.

@@ -3,8 +3,8 @@
 
 #include "engine/math/Vector2.h"
 
-// One happening of the window, already free of SDL: pointer positions are 0..1 of the play
-// area from its bottom-left (outside the letterbox they fall outside 0..1).
+// One happening of the window, already free of SDL: pointer positions are 0..1 of the frame
+// (the whole window) from its bottom-left.
 struct WindowEvent {
     enum class Type {
         Quit,

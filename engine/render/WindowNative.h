@@ -10,9 +10,6 @@ struct Window::Native {
     SDL_Window* window = nullptr;
     // A virtual X server (no GPU): draw with the software renderer straight into the window.
     bool softwareOnly = false;
-    // The play area in logical pixels, for mapping pointer positions.
-    int playWidth = 1;
-    int playHeight = 1;
     // Open game controllers by joystick instance id; opened and closed as they come and go.
     std::map<SDL_JoystickID, SDL_GameController*> controllers;
     bool controllersReady = false;  // the game controller subsystem started

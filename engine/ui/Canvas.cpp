@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/DesignFit.h"
 #include "engine/ui/UIModule.h"
 
 namespace {
@@ -12,16 +13,9 @@ Vector2 Canvas::FrameSize() {
     return module ? module->FrameSize() : DefaultSize();
 }
 
-float Canvas::scaleFactor() const {
-    Vector2 frame = FrameSize();
-    return referenceResolution.x > 0 ? frame.x / referenceResolution.x : 1.0f;
-}
+float Canvas::scaleFactor() const { return DesignFit::Scale(FrameSize(), referenceResolution); }
 
-Vector2 Canvas::size() const {
-    Vector2 frame = FrameSize();
-    if (frame.x <= 0) return referenceResolution;
-    return {referenceResolution.x, referenceResolution.x * frame.y / frame.x};
-}
+Vector2 Canvas::size() const { return DesignFit::Extent(FrameSize(), referenceResolution); }
 
 void Canvas::OnEnable() {
     if (UIModule* module = Module()) module->Register(this);

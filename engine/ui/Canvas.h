@@ -3,8 +3,9 @@
 #include "engine/math/Vector2.h"
 
 // The root of a UI tree, on an object made with CreateWith<RectTransform>. Its rectangle is the
-// whole canvas: `referenceResolution` wide and as tall as the play area's shape allows (1920 for
-// the 9:16 play area), drawn scaled to the frame (scale = frame width / reference width).
+// whole frame: `referenceResolution` kept whole and centred, grown along the frame's longer
+// side (1080 x 2400 units on a 1080 x 2400 screen, 3413 x 1920 on a 16:9 one), drawn scaled to
+// the frame by the shorter fit.
 // Canvases draw after the world, lower sortingOrder first, equal ones in the order enabled.
 class Canvas : public Behaviour {
 public:
@@ -17,7 +18,7 @@ public:
 
     // The reference canvas of the game (1080 x 1920).
     static Vector2 DefaultSize() { return {1080, 1920}; }
-    // The play area in pixels as the UI module last saw it (the reference size without one).
+    // The frame in pixels as the UI module last saw it (the reference size without one).
     static Vector2 FrameSize();
 
     void OnEnable() override;

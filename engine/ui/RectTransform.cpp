@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/DesignFit.h"
 #include "engine/ui/Canvas.h"
 
 namespace {
@@ -141,10 +142,10 @@ const Canvas* CanvasOf(const RectTransform& element) {
 
 Vector2 RectTransform::CanvasSize() const {
     const Canvas* canvas = CanvasOf(*this);
-    return canvas ? canvas->size() : Canvas::DefaultSize();
+    return canvas ? canvas->size() : DesignFit::Extent(Canvas::FrameSize(), Canvas::DefaultSize());
 }
 
 float RectTransform::CanvasScale() const {
     const Canvas* canvas = CanvasOf(*this);
-    return canvas ? canvas->scaleFactor() : Canvas::FrameSize().x / Canvas::DefaultSize().x;
+    return canvas ? canvas->scaleFactor() : DesignFit::Scale(Canvas::FrameSize(), Canvas::DefaultSize());
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
+#include "engine/render/DesignFit.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -138,12 +139,6 @@ UIModule::Hit UIModule::Raycast(Vector2 viewportPoint) {
     return hit;
 }
 
-Vector2 UIModule::ToCanvasUnits(Vector2 viewportDelta) const {
-    Vector2 canvas = Canvas::DefaultSize();
-    if (frameSize.x > 0) canvas.y = canvas.x * frameSize.y / frameSize.x;
-    return {viewportDelta.x * canvas.x, viewportDelta.y * canvas.y};
-}
-
 void UIModule::SampleInput() {
     RefreshFrameSize();
     Vector2 point = Input::mousePositionViewport();
@@ -174,6 +169,14 @@ void UIModule::Press(Vector2 point) {
     if (hit.button) hit.button->pressed = true;
     pressPoint = lastPoint = point;
 }
+
+namespace {
+// Drags are measured on the game's reference canvas, as every canvas of the game fits alike.
+Vector2 ToCanvasUnits(Vector2 viewportDelta) {
+    Vector2 canvas = DesignFit::Extent(Canvas::FrameSize(), Canvas::DefaultSize());
+    return {viewportDelta.x * canvas.x, viewportDelta.y * canvas.y};
+}
+}  // namespace
 
 void UIModule::Drag(Vector2 point) {
     if (!dragging && ToCanvasUnits(point - pressPoint).magnitude() > dragThreshold) {

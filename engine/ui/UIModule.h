@@ -34,7 +34,7 @@ public:
     void Register(Canvas* canvas);
     void Unregister(Canvas* canvas);
 
-    // The play area in pixels, read from the renderer each frame.
+    // The frame in pixels, read from the renderer each frame.
     Vector2 FrameSize() const { return frameSize; }
     TextCache& textCache() { return *texts; }
 
@@ -43,7 +43,7 @@ public:
         Button* button = nullptr;    // the interactable button that target belongs to, if any
         GridLayout* grid = nullptr;  // the grid that target scrolls with, if any
     };
-    // What lies under a point of the play area (0..1 from its bottom left).
+    // What lies under a point of the frame (0..1 from its bottom left).
     Hit Raycast(Vector2 viewportPoint);
 
 private:
@@ -54,7 +54,6 @@ private:
     void Drag(Vector2 viewportPoint);
     void Release(Vector2 viewportPoint);
     void ClearPress();
-    Vector2 ToCanvasUnits(Vector2 viewportDelta) const;
 
     std::vector<Ref<Canvas>> canvases;
     std::unique_ptr<TextCache> texts;

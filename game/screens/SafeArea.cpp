@@ -7,13 +7,21 @@ void SafeArea::Refresh() {
     if (r != LastSafeArea) ApplySafeArea(r);
 }
 
+void SafeArea::LateUpdate() {
+    const bool applied = appliedScreen != Vector2{};
+    if (applied && (ScreenSize() != appliedScreen || GetSafeArea() != LastSafeArea)) ApplySafeArea(GetSafeArea());
+}
+
 Rect SafeArea::GetSafeArea() const { return Device::safeArea(); }
+
+Vector2 SafeArea::ScreenSize() {
+    return {static_cast<float>(Device::screenWidth()), static_cast<float>(Device::screenHeight())};
+}
 
 void SafeArea::ApplySafeArea(Rect r) {
     LastSafeArea = r;
     if (!Panel) return;
-    float width = static_cast<float>(Device::screenWidth());
-    float height = static_cast<float>(Device::screenHeight());
-    Panel->anchorMin = Vector2{r.x / width, r.y / height};
-    Panel->anchorMax = Vector2{(r.x + r.width) / width, (r.y + r.height) / height};
+    appliedScreen = ScreenSize();
+    Panel->anchorMin = Vector2{r.x / appliedScreen.x, r.y / appliedScreen.y};
+    Panel->anchorMax = Vector2{(r.x + r.width) / appliedScreen.x, (r.y + r.height) / appliedScreen.y};
 }

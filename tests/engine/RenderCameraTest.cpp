@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "RenderTestWorld.h"
 
 namespace {
@@ -48,4 +51,49 @@ TEST(CameraConversions, MainIsTheTaggedCameraAndFollowsEnabling) {
     EXPECT_EQ(Camera::main(), second);
     other->SetActive(false);
     EXPECT_EQ(Camera::main(), nullptr);
+}
+
+// The design area (9 x 16 units at the default size) stays whole and centred in a frame of any
+// shape; the longer side shows more of the world, and screen points cover the whole frame.
+TEST(CameraConversions, TheDesignAreaStaysWholeAndCentredInEveryFrame) {
+    struct Case {
+        Vector2 frame;
+        float pixelsPerUnit;
+        Vector2 frameWorldSize;
+    };
+    const Case cases[] = {
+        {{540, 960}, 60, {9, 16}},
+        {{1080, 2400}, 120, {9, 20}},
+        {{1200, 1600}, 100, {12, 16}},
+        {{1920, 1080}, 67.5f, {1920 / 67.5f, 16}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.frame.x)) + "x" + std::to_string(int(c.frame.y)));
+        RenderTestWorld world(c.frame);
+        world.camera->transform()->SetPosition({1, 2, -10});
+        EXPECT_FLOAT_EQ(world.camera->pixelsPerUnit(), c.pixelsPerUnit);
+        ExpectNear({-3.5f, -6, 0}, world.camera->ViewportToWorldPoint({0, 0, 10}), "design bottom-left");
+        ExpectNear({5.5f, 10, 0}, world.camera->ViewportToWorldPoint({1, 1, 10}), "design top-right");
+        const Rect seen = world.camera->FrameWorldRect();
+        EXPECT_NEAR(seen.width, c.frameWorldSize.x, 1e-3);
+        EXPECT_NEAR(seen.height, c.frameWorldSize.y, 1e-3);
+        EXPECT_NEAR(seen.center().x, 1, 1e-4);
+        EXPECT_NEAR(seen.center().y, 2, 1e-4);
+        ExpectNear({seen.xMin(), seen.yMin(), 0}, world.camera->ScreenToWorldPoint({0, 0, 10}), "frame corner");
+        ExpectNear({c.frame.x, c.frame.y, 10}, world.camera->WorldToScreenPoint({seen.xMax(), seen.yMax(), 0}),
+                   "far frame corner");
+    }
+}
+
+// Every pixel of a frame of any shape is drawn: the camera's background reaches every edge.
+TEST(CameraConversions, TheBackgroundReachesEveryEdgeOfTheFrame) {
+    for (Vector2 size : {Vector2{1080, 2400}, Vector2{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+        RenderTestWorld world(size);
+        world.camera->backgroundColor = Color::FromBytes(20, 140, 60);
+        const CapturedFrame frame = world.DrawFrame();
+        const int w = frame.width - 1, h = frame.height - 1;
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{w, 0}, std::pair{0, h}, std::pair{w, h}, std::pair{w / 2, 0}})
+            EXPECT_EQ(PixelAt(frame, x, y), world.camera->backgroundColor) << x << "," << y;
+    }
 }

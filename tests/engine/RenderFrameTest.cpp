@@ -94,26 +94,20 @@ TEST(RenderFrame, RenderAllDrawsEveryHeadlessFrame) {
     }
 }
 
-// A headless frame of any shape holds the play area a window of that size would show: the
-// largest 9:16 rectangle, so that the interface lays out as on a phone.
-TEST(RenderFrame, HeadlessFramesLetterboxThePlayAreaLikeAWindow) {
-    struct Shape {
-        Vector2 frame;
-        Vector2 playArea;
-    };
-    for (const Shape& shape :
-         {Shape{{1920, 1080}, {608, 1080}}, Shape{{540, 960}, {540, 960}}, Shape{{1080, 2400}, {1080, 1920}}}) {
+// A headless frame is the whole size asked for, whatever its shape: no bands.
+TEST(RenderFrame, HeadlessFramesAreTheSizeAskedForInEveryShape) {
+    for (Vector2 size : {Vector2{1920, 1080}, Vector2{540, 960}, Vector2{1080, 2400}, Vector2{1200, 1600}}) {
+        SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
         Engine engine;
         RenderSettings settings;
-        settings.size = shape.frame;
+        settings.size = size;
         settings.renderAll = true;
         auto* render = engine.AddModule(std::make_unique<RenderModule>(settings));
-        EXPECT_EQ(render->FrameSize().x, shape.playArea.x) << shape.frame.x << "x" << shape.frame.y;
-        EXPECT_EQ(render->FrameSize().y, shape.playArea.y) << shape.frame.x << "x" << shape.frame.y;
+        EXPECT_EQ(render->FrameSize(), size);
         engine.RunFrame();
         const CapturedFrame frame = render->ReadFrame();
-        EXPECT_EQ(frame.width, static_cast<int>(shape.playArea.x));
-        EXPECT_EQ(frame.height, static_cast<int>(shape.playArea.y));
+        EXPECT_EQ(frame.width, static_cast<int>(size.x));
+        EXPECT_EQ(frame.height, static_cast<int>(size.y));
     }
 }
 

@@ -93,11 +93,42 @@ TEST_F(SafeAreaWorld, EnablingAgainUnderTheSameSafeAreaAppliesItOnce) {
     EXPECT_FLOAT_EQ(panelRect->anchorMax.y, 1.0f);
 }
 
-TEST_F(SafeAreaWorld, ChangeWhileEnabledWaitsForTheNextEnable) {
+// A resized window or a turned phone re-lays the panel in the next frame, without an enable.
+TEST_F(SafeAreaWorld, AFittedPanelFollowsANewScreenOrSafeArea) {
+    struct Change {
+        const char* label;
+        int width, height;
+        Rect safe;
+        Vector2 anchorMin, anchorMax;
+    };
+    const Change changes[] = {
+        {"safe area shrinks", 540, 960, {0, 0, 540, 900}, {0, 0}, {1, 900.0f / 960}},
+        {"phone turned", 960, 540, {0, 0, 960, 540}, {0, 0}, {1, 1}},
+        {"same safe area, larger screen", 1080, 1920, {0, 0, 540, 960}, {0, 0}, {0.5f, 0.5f}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.label);
+        SetUp();
+        device->SetSafeArea({0, 0, 540, 960});
+        Enable();
+        device->SetScreen(c.width, c.height);
+        device->SetSafeArea(c.safe);
+        engine->RunFrame();
+        EXPECT_FLOAT_EQ(panelRect->anchorMin.x, c.anchorMin.x);
+        EXPECT_FLOAT_EQ(panelRect->anchorMin.y, c.anchorMin.y);
+        EXPECT_FLOAT_EQ(panelRect->anchorMax.x, c.anchorMax.x);
+        EXPECT_FLOAT_EQ(panelRect->anchorMax.y, c.anchorMax.y);
+        EXPECT_EQ(fitter->LastSafeArea, c.safe);
+    }
+}
+
+// Nothing fitted yet (a zero safe area at the first enable): the scene's own anchors stay.
+TEST_F(SafeAreaWorld, APanelNeverFittedIsNotFollowed) {
+    device->SetSafeArea({0, 0, 0, 0});
     Enable();
-    Vector2 before = panelRect->anchorMax;
-    device->SetSafeArea({0, 0, 540, 900});
+    device->SetScreen(1080, 2400);
     engine->RunFrame();
-    EXPECT_EQ(panelRect->anchorMax, before);
+    EXPECT_EQ(panelRect->anchorMin, (Vector2{0.25f, 0.25f}));
+    EXPECT_EQ(panelRect->anchorMax, (Vector2{0.75f, 0.75f}));
 }
 }  // namespace

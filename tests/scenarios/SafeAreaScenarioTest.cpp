@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/SceneManager.h"
+#include "engine/render/RenderModule.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/collection/CharacterHandler.h"
@@ -25,6 +26,9 @@ const Notch notches[] = {
     {"TallPhoneWithTopNotchAndGestureBar", {1080, 2400}, {0, 80, 1080, 2240}},
     {"CutOutsOnEverySide", {1080, 2400}, {48, 120, 984, 2200}},
     {"ShortPhone", {720, 1280}, {0, 40, 720, 1180}},
+    {"TallPhoneWithATallTopInset", {1080, 2400}, {0, 0, 1080, 2280}},
+    {"TabletWithAHomeBar", {1200, 1600}, {0, 40, 1200, 1560}},
+    {"DesktopLandscape", {1920, 1080}, {0, 0, 1920, 1080}},
 };
 
 UIManagerKnife* Screens() { return UIManagerKnife::Instance(); }
@@ -122,3 +126,44 @@ TEST_P(SafeAreaScenario, EveryScreenKeepsItsControlsAndLabelsInsideTheSafeArea) 
 
 INSTANTIATE_TEST_SUITE_P(Devices, SafeAreaScenario, ::testing::ValuesIn(notches),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// A 1080 x 2400 screen whose safe area ends 80 px below its top: the home screen's panel takes
+// anchors (0, 0) and (1, 2320 / 2400), and the coin counter is drawn hanging from the safe
+// area's top right corner, at the canvas's scale of 1 pixel a unit.
+class SafeAreaOnATallPhone : public GameScenario {
+protected:
+    void SetUp() override {
+        screen.size = {1080, 2400};
+        screen.safeArea = Rect{0, 0, 1080, 2320};
+        GameScenario::SetUp();
+    }
+};
+
+TEST_F(SafeAreaOnATallPhone, PanelsTakeTheSafeAreaAnchorsAndTheCoinCounterHangsFromItsTop) {
+    WaitForTheHomeScreen();
+    const RectTransform* home = UiProbe::Find("Canvas/Home");
+    ASSERT_NE(home, nullptr);
+    EXPECT_FLOAT_EQ(home->anchorMin.x, 0);
+    EXPECT_FLOAT_EQ(home->anchorMin.y, 0);
+    EXPECT_FLOAT_EQ(home->anchorMax.x, 1);
+    EXPECT_FLOAT_EQ(home->anchorMax.y, 2320.0f / 2400.0f);
+
+    // 280 x 100 units, its centre 160 in from the right and 90 down from the safe area's top.
+    const RectTransform* coins = UiProbe::Find("Canvas/Home/Home page/Coins");
+    ASSERT_NE(coins, nullptr);
+    const Rect drawn = UiProbe::PixelRect(*coins);
+    EXPECT_NEAR(drawn.xMin(), 780, 0.5f);
+    EXPECT_NEAR(drawn.xMax(), 1060, 0.5f);
+    EXPECT_NEAR(drawn.yMin(), 2180, 0.5f);
+    EXPECT_NEAR(drawn.yMax(), 2280, 0.5f);
+
+    // And the coin itself is there in the drawn frame: 72 px wide, centred 36 px in from the
+    // counter's left edge, halfway up it.
+    RenderModule::Current()->RequestCapture();
+    game->RunFrames(1);
+    const CapturedFrame frame = RenderModule::Current()->TakeCapturedFrame();
+    ASSERT_EQ(frame.height, 2400);
+    const uint8_t* coin = &frame.rgb[(static_cast<size_t>(2400 - 2230) * frame.width + 816) * 3];
+    EXPECT_GT(coin[0], 150) << "the coin's gold";
+    EXPECT_LT(coin[2], 120) << "the coin's gold";
+}
