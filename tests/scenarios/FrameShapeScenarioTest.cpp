@@ -10,7 +10,7 @@
 #include "engine/render/RenderModule.h"
 #include "game/collection/CharacterHandler.h"
 #include "game/flow/GameManagerKnife.h"
-#include "game/fx/GameFeedback.h"
+#include "game/fx/StageWonFeedback.h"
 #include "game/screens/UIManagerKnife.h"
 #include "tests/scenarios/GameScenario.h"
 #include "tests/scenarios/UiProbe.h"
@@ -98,7 +98,7 @@ TEST_P(FrameShapeScenario, TheSkyReachesEveryEdgeOnEveryScreen) {
     ExpectWholeFramePainted("in play");
 
     // The strongest shake the game makes, at its full reach, towards each corner.
-    GameFeedback* feedback = Engine::Current().FindObjectOfType<GameFeedback>();
+    StageWonFeedback* feedback = Engine::Current().FindObjectOfType<StageWonFeedback>();
     ASSERT_NE(feedback, nullptr);
     const float reach = feedback->bossDefeated.shake;
     for (Vector2 towards : {Vector2{1, 1}, Vector2{-1, -1}, Vector2{1, -1}, Vector2{-1, 1}}) {
