@@ -59,12 +59,14 @@ constexpr float pieceFallBackHeight = 5.5f;
 
 BandSky::Look SkyLook(const SkyTints::Sky& tints) { return {RgbaColor(tints.sky), RgbaColor(tints.hills)}; }
 
-void BandSkies(const WorldBackdrop::Built& backdrop, const SkyTints& tints) {
+void BandSkies(const WorldBackdrop::Built& backdrop, const SceneData& data) {
+    const SkyTints& tints = data.skies;
     auto* skies = backdrop.sky->gameObject()->AddComponent<BandSky>();
     skies->sky = backdrop.sky;
     skies->hills = backdrop.hills;
     for (const SkyTints::Sky& band : tints.bands) skies->bands.push_back(SkyLook(band));
     skies->boss = SkyLook(tints.boss);
+    for (const BossStateConfig& row : data.bossStates) skies->bossStages.insert(row.FinishedState);
 }
 
 void AddBrokenPieces(TargetController& target, SceneContext& context) {
@@ -141,7 +143,7 @@ void KnifeGameScene::BuildWorld(SceneContext& context) {
     camera->orthographicSize = 8;
     camera->backgroundColor = Color::FromBytes(38, 30, 48);
 
-    BandSkies(WorldBackdrop::Build(context, KnifeGameTemplates::backgroundOrder), data.skies);
+    BandSkies(WorldBackdrop::Build(context, KnifeGameTemplates::backgroundOrder), data);
 
     GameObject* targetObject = GameObject::Create("Target");
     targetObject->transform()->SetPosition({tuning.targetPosition[0], tuning.targetPosition[1], 0});

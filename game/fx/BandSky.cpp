@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/flow/GameManagerKnife.h"
 #include "game/flow/StateManager.h"
+#include "game/fx/UpcomingStage.h"
 
 using knifeByFernhollow::StateManager;
 
@@ -35,6 +36,24 @@ BandSky::Look BandSky::LookFor(int stage, bool bossStage) const {
     return bands[std::min(band, bands.size() - 1)];
 }
 
+void BandSky::OnEnable() { GameManagerKnife::GameStateChanged.Subscribe(this, &BandSky::OnGameStateChanged); }
+
+void BandSky::OnDisable() { GameManagerKnife::GameStateChanged.Unsubscribe(this, &BandSky::OnGameStateChanged); }
+
+void BandSky::OnGameStateChanged(GameState state) {
+    const GameManagerKnife* game = GameManagerKnife::Instance();
+    const StateManager* progress = StateManager::Instance();
+    if (state != GameState::FinishState || !game || !progress) return;
+    const UpcomingStage next = UpcomingStage::After(progress->CurrentState(), game->IsBossState(), bossStages);
+    BlendTo(LookFor(next.stage, next.boss), closeDelay);
+}
+
+void BandSky::BlendTo(const Look& look, float delay) {
+    from = anyShown ? lastShown : look;
+    to = look;
+    age = -delay;
+}
+
 // The game manager prepares its stage in its Start; this runs after every Start of the frame.
 void BandSky::Update() {
     if (!chosen) {
@@ -42,12 +61,12 @@ void BandSky::Update() {
         const StateManager* progress = StateManager::Instance();
         if (!game || !progress) return;
         chosen = true;
-        to = LookFor(std::max(1, progress->CurrentState()), game->IsBossState());
-        from = anyShown ? lastShown : to;
+        BlendTo(LookFor(std::max(1, progress->CurrentState()), game->IsBossState()), 0);
     }
     age += Time::deltaTime();
+    if (age < 0) return;
     const float t = blendTime > 0 ? Mathf::Clamp01(age / blendTime) : 1.0f;
-    Show({Color::Lerp(from.sky, to.sky, t), Color::Lerp(from.hills, to.hills, t)});
+    Show(t < 1 ? Look{Color::Lerp(from.sky, to.sky, t), Color::Lerp(from.hills, to.hills, t)} : to);
 }
 
 void BandSky::Show(const Look& look) {
