@@ -61,8 +61,10 @@ constexpr Vector2 homeGiftPlace{300, 220};
 constexpr Vector2 homeKnifeBarPlace{0, 360};
 constexpr Vector2 overKnifeBarPlace{0, 140};
 constexpr Vector2 runCoinsPlace{0, 55};
-// The milestones are celebrated where the board was, clear of the stage's own banner below.
+// The milestones are celebrated where the board was, clear of the stage's own banner below; a
+// new best over the game-over screen's heading, clear of its best stage.
 constexpr Vector2 momentPlace{0, 400};
+constexpr Vector2 newBestPlace{0, -110};
 // The stage banner holds this long and then fades, over the curtain: gone as the next stage
 // loads, 2.5 s after the break, so the sky never stands still in between.
 constexpr float bannerHoldTime = 2.15f;
@@ -720,19 +722,18 @@ struct PlaySceneLayout {
 
     // Over every panel: the milestones' banners, each with its own burst and sound.
     void Moments() {
-        RectTransform* layer = ui.Element("Moments", canvas, centre, {0, 0});
-        layer->Stretch();
+        RectTransform* layer = ui.Panel("Moments", canvas);
         auto* stages = layer->gameObject()->AddComponent<StageMilestoneFeedback>();
         const SceneClips& clips = context.data().sceneClips;
         stages->firstStageCleared = ProgressWidgets::Moment(ui, context, layer, "First clear!", UiBuilder::gold,
-                                                            clips.firstStageCleared, momentPlace);
+                                                            clips.firstStageCleared, centre, momentPlace);
         stages->firstBossBeaten = ProgressWidgets::Moment(ui, context, layer, "Boss beaten!", UiBuilder::coral,
-                                                          clips.firstBossBeaten, momentPlace);
-        stages->fifthBoss =
-            ProgressWidgets::Moment(ui, context, layer, "Boss master!", UiBuilder::lilac, clips.fifthBoss, momentPlace);
+                                                          clips.firstBossBeaten, centre, momentPlace);
+        stages->fifthBoss = ProgressWidgets::Moment(ui, context, layer, "Boss master!", UiBuilder::lilac,
+                                                    clips.fifthBoss, centre, momentPlace);
         for (const BossStateConfig& boss : context.data().bossStates) stages->bossStages.push_back(boss.FinishedState);
-        layer->gameObject()->AddComponent<NewBestFeedback>()->newBest =
-            ProgressWidgets::Moment(ui, context, layer, "New record!", UiBuilder::green, clips.newBest, momentPlace);
+        layer->gameObject()->AddComponent<NewBestFeedback>()->newBest = ProgressWidgets::Moment(
+            ui, context, layer, "New record!", UiBuilder::green, clips.newBest, top, newBestPlace);
     }
 
     // The one daily gift button, with its caption and its rule, on the home page and at the

@@ -102,9 +102,9 @@ KnifeProgressBar* ProgressWidgets::KnifeBar(UiBuilder& ui, RectTransform* parent
 }
 
 Celebration* ProgressWidgets::Moment(UiBuilder& ui, SceneContext& context, RectTransform* layer,
-                                     const std::string& words, Color colour, const std::string& clip,
+                                     const std::string& words, Color colour, const std::string& clip, Vector2 anchor,
                                      Vector2 position) {
-    RectTransform* banner = ui.Element(words, layer, centre, {1000, 260}, position);
+    RectTransform* banner = ui.Element(words, layer, anchor, {1000, 260}, position);
     banner->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
     auto* celebration = layer->gameObject()->AddComponent<Celebration>();
     for (int i = 0; i < sparkCount; ++i) celebration->sparks.emplace_back(Spark(ui, banner, i, colour));

@@ -139,8 +139,9 @@ struct ShopLayout {
         RectTransform* layer = ui.Element("Moments", screen, centre, {0, 0});
         layer->Stretch();
         auto* unlocked = layer->gameObject()->AddComponent<KnifeUnlockedFeedback>();
-        unlocked->newKnife = ProgressWidgets::Moment(ui, context, layer, "New knife!", UiBuilder::gold,
-                                                     context.data().sceneClips.newKnife, {0, previewCanvasY + 330});
+        unlocked->newKnife =
+            ProgressWidgets::Moment(ui, context, layer, "New knife!", UiBuilder::gold,
+                                    context.data().sceneClips.newKnife, centre, {0, previewCanvasY - 60});
         for (const KnifeCatalogueEntry& knife : context.data().knives)
             unlocked->names.emplace(CharacterInfo::UnlockKey(knife.characterName), knife.characterName);
     }

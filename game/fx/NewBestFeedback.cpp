@@ -1,7 +1,5 @@
 #include "game/fx/NewBestFeedback.h"
 
-#include <string>
-
 #include "game/flow/GameManagerKnife.h"
 #include "game/flow/StateManager.h"
 #include "game/fx/CelebratedMoments.h"
@@ -23,5 +21,5 @@ void NewBestFeedback::OnGameStateChanged(GameState state) {
     const int earlierBest = CelebratedMoments::Remembered(CelebratedMoments::bestStageKey);
     const int best = progress->HighestState();
     if (CelebratedMoments::Beyond(CelebratedMoments::bestStageKey, best) && earlierBest > 0 && newBest)
-        newBest->Play("Stage " + std::to_string(best) + ", your best yet");
+        newBest->Play("");
 }
