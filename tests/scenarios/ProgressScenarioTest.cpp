@@ -201,3 +201,33 @@ TEST_F(ProgressScenario, TheShopOpensOnTheNextKnifeToBuy) {
         Forget();
     }
 }
+
+// The labels of the progress and the celebrations, each with the longest text it can show, on a
+// phone-sized screen: none runs past its own rectangle.
+TEST_F(ProgressScenario, ProgressAndCelebrationLabelsHoldTheirLongestTexts) {
+    StartWith(0, {});
+    std::string longestName;
+    for (const KnifeCatalogueEntry& knife : Knives())
+        if (knife.characterName.size() > longestName.size()) longestName = knife.characterName;
+    const std::string bar = std::string(homePage) + "Knife progress/";
+    const std::string moments = "Canvas/Moments/";
+    const std::string bosses = std::to_string(RealSceneData().bossStates.size());
+    const std::vector<std::pair<std::string, std::string>> labels = {
+        {bar + "Bar/Numbers", "99999 / 99999"},
+        {bar + "Complete", "Every knife is yours!"},
+        {std::string(gameOver) + "Run coins", "+9999 coins this run"},
+        {moments + "First clear!/Words", "First clear!"},
+        {moments + "First clear!/Detail", "Stage 1000 cleared"},
+        {moments + "Boss beaten!/Words", "Boss beaten!"},
+        {moments + "Boss beaten!/Detail", "Your first boss!"},
+        {moments + "Boss master!/Words", "Boss master!"},
+        {moments + "Boss master!/Detail", "Boss " + bosses + " of " + bosses},
+        {moments + "New record!/Words", "New record!"},
+    };
+    for (const auto& [path, text] : labels) UiProbe::ExpectFits(path, text);
+
+    UiProbe::Tap(*game, std::string(homePage) + "Shop");
+    ASSERT_TRUE(game->RunUntil([] { return InScene("Character") && CharacterHandler::Instance(); }, 120));
+    UiProbe::ExpectFits("Shop canvas/Shop screen/Moments/New knife!/Words", "New knife!");
+    UiProbe::ExpectFits("Shop canvas/Shop screen/Moments/New knife!/Detail", longestName);
+}
