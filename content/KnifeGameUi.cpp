@@ -62,9 +62,10 @@ constexpr Vector2 homeKnifeBarPlace{0, 360};
 constexpr Vector2 overKnifeBarPlace{0, 140};
 constexpr Vector2 runCoinsPlace{0, 55};
 // The milestones are celebrated where the board was, clear of the stage's own banner below; a
-// new best over the game-over screen's heading, clear of its best stage.
+// new best over the lower part of the game-over screen's card, under its best stage and its
+// "New best!", clear of the heading and the coin counter.
 constexpr Vector2 momentPlace{0, 400};
-constexpr Vector2 newBestPlace{0, -110};
+constexpr Vector2 newBestPlace{0, -840};
 // The stage banner holds this long and then fades, over the curtain: gone as the next stage
 // loads, 2.5 s after the break, so the sky never stands still in between.
 constexpr float bannerHoldTime = 2.15f;
