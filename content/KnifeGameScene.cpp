@@ -24,6 +24,7 @@
 #include "game/economy/DailyRewardManager.h"
 #include "game/flow/GameManagerKnife.h"
 #include "game/flow/StateManager.h"
+#include "game/fx/BandSky.h"
 
 using namespace knifeByFernhollow;
 
@@ -55,6 +56,18 @@ void GiveLiveServicesArrivedClips(SceneContext& context) {
 // its own piece so that the break pushes it outward from the middle.
 // Above the board's top edge a falling piece would cross the HUD (the camera sees up to 8).
 constexpr float pieceFallBackHeight = 5.5f;
+
+BandSky::Look SkyLook(const SkyTints::Sky& tints) { return {RgbaColor(tints.sky), RgbaColor(tints.hills)}; }
+
+void BandSkies(const WorldBackdrop::Built& backdrop, const SceneData& data) {
+    const SkyTints& tints = data.skies;
+    auto* skies = backdrop.sky->gameObject()->AddComponent<BandSky>();
+    skies->sky = backdrop.sky;
+    skies->hills = backdrop.hills;
+    for (const SkyTints::Sky& band : tints.bands) skies->bands.push_back(SkyLook(band));
+    skies->boss = SkyLook(tints.boss);
+    for (const BossStateConfig& row : data.bossStates) skies->bossStages.insert(row.FinishedState);
+}
 
 void AddBrokenPieces(TargetController& target, SceneContext& context) {
     const SceneData& data = context.data();
@@ -130,7 +143,7 @@ void KnifeGameScene::BuildWorld(SceneContext& context) {
     camera->orthographicSize = 8;
     camera->backgroundColor = Color::FromBytes(38, 30, 48);
 
-    WorldBackdrop::Build(context, KnifeGameTemplates::backgroundOrder);
+    BandSkies(WorldBackdrop::Build(context, KnifeGameTemplates::backgroundOrder), data);
 
     GameObject* targetObject = GameObject::Create("Target");
     targetObject->transform()->SetPosition({tuning.targetPosition[0], tuning.targetPosition[1], 0});

@@ -10,6 +10,7 @@
 #include "content/ElementDock.h"
 #include "content/KeyShortcut.h"
 #include "content/KnifeCounterLayout.h"
+#include "content/ProgressWidgets.h"
 #include "content/RgbaColor.h"
 #include "content/SceneContext.h"
 #include "content/SteadyTurn.h"
@@ -31,12 +32,18 @@
 #include "game/audio/SoundsSetting.h"
 #include "game/flow/GameManagerKnife.h"
 #include "game/fx/BossNameFeedback.h"
+#include "game/fx/Celebration.h"
 #include "game/fx/CoinFlight.h"
 #include "game/fx/ComfortSettings.h"
 #include "game/fx/FeedbackTweens.h"
 #include "game/fx/GiftFeedback.h"
+#include "game/fx/GiftPulse.h"
 #include "game/fx/LeavingHomeFeedback.h"
+#include "game/fx/NewBestFeedback.h"
+#include "game/fx/RunCoinsLabel.h"
+#include "game/fx/ShopBadge.h"
 #include "game/fx/StageArrivingFeedback.h"
+#include "game/fx/StageMilestoneFeedback.h"
 #include "game/fx/StageResultBanner.h"
 #include "game/fx/ThrowHint.h"
 #include "game/screens/ShareImage.h"
@@ -50,6 +57,16 @@ constexpr Vector2 topLeft{0, 1};
 constexpr Vector2 topRight{1, 1};
 constexpr const char* gameTitle = "Knife by Fernhollow";
 constexpr Vector2 homeGiftPlace{300, 220};
+// The bar towards the next knife: on the home page between the bottom row and Play, on the
+// game-over screen under its row of buttons (clear of the gift's caption), the run's coins under it.
+constexpr Vector2 homeKnifeBarPlace{0, 360};
+constexpr Vector2 overKnifeBarPlace{0, 140};
+constexpr Vector2 runCoinsPlace{0, 55};
+// The milestones are celebrated where the board was, clear of the stage's own banner below; a
+// new best over the lower part of the game-over screen's card, under its best stage and its
+// "New best!", clear of the heading and the coin counter.
+constexpr Vector2 momentPlace{0, 400};
+constexpr Vector2 newBestPlace{0, -840};
 // The stage banner holds this long and then fades, over the curtain: gone as the next stage
 // loads, 2.5 s after the break, so the sky never stands still in between.
 constexpr float bannerHoldTime = 2.15f;
@@ -112,6 +129,7 @@ struct PlaySceneLayout {
                    "NoInternetPanelClose", [] { Screens()->CloseNoInternetPopUp(); })
                 ->gameObject();
         ExitDialog();
+        Moments();
         ArrivalSpinner();
         return built;
     }
@@ -473,6 +491,7 @@ struct PlaySceneLayout {
         manager->playBtn = play->gameObject();
         play->gameObject()->AddComponent<DefaultButton>();
         BottomRow(page);
+        ProgressWidgets::KnifeBar(ui, page, bottom, homeKnifeBarPlace);
         Settings(home);
         manager->FreeCoinPanel =
             Notice("Free coins", "Free coins", "Watch a short video\nto earn free coins.", "FreeCoinPanelOpen",
@@ -524,6 +543,29 @@ struct PlaySceneLayout {
         manager->dailyRewardBtn = gift;
         manager->dailyRewardText = GiftCaption(gift);
         for (Button* b : {settings, shop, gift}) manager->bottomBtns.emplace_back(b->transform());
+        Badge(shop, page);
+        Pulse(gift);
+    }
+
+    // A knife the wallet covers waits in the shop.
+    void Badge(Button* shop, RectTransform* page) {
+        Image* badge = ui.Picture("Badge", shop->GetComponent<RectTransform>(), "page_dot", topRight, {70, 70},
+                                  {-18, -18}, UiBuilder::coral);
+        badge->raycastTarget = false;
+        Text* mark = ui.Label("Mark", badge->rectTransform(), "!", 52, centre, {70, 70}, {0, 2});
+        mark->raycastTarget = false;
+        badge->gameObject()->SetActive(false);
+        page->gameObject()->AddComponent<ShopBadge>()->badge = badge->gameObject();
+    }
+
+    // A glow breathing round the gift button while the gift is due; it goes wherever the button
+    // is docked.
+    void Pulse(Button* gift) {
+        Image* glow = ui.Picture("Glow", gift->GetComponent<RectTransform>(), "ring", centre, {215, 215}, {0, 0},
+                                 UiBuilder::gold);
+        glow->raycastTarget = false;
+        glow->gameObject()->SetActive(false);
+        canvas->gameObject()->AddComponent<GiftPulse>()->glow = glow;
     }
 
     Text* GiftCaption(Button* gift) {
@@ -728,6 +770,32 @@ struct PlaySceneLayout {
             },
             170);
         GiftButtonOnBothScreens(over);
+        RunProgress(over);
+    }
+
+    // What this run earned and how near it brought the next knife.
+    void RunProgress(RectTransform* over) {
+        Text* coins = ui.Label("Run coins", over, "", 52, bottom, {800, 80}, runCoinsPlace, UiBuilder::gold);
+        Outlined(coins, 5);
+        // On the canvas: the apples are counted while the game-over screen is still hidden.
+        canvas->gameObject()->AddComponent<RunCoinsLabel>()->label = coins;
+        ProgressWidgets::KnifeBar(ui, over, bottom, overKnifeBarPlace);
+    }
+
+    // Over every panel: the milestones' banners, each with its own burst and sound.
+    void Moments() {
+        RectTransform* layer = ui.Panel("Moments", canvas);
+        auto* stages = layer->gameObject()->AddComponent<StageMilestoneFeedback>();
+        const SceneClips& clips = context.data().sceneClips;
+        stages->firstStageCleared = ProgressWidgets::Moment(ui, context, layer, "First clear!", UiBuilder::gold,
+                                                            clips.firstStageCleared, centre, momentPlace);
+        stages->firstBossBeaten = ProgressWidgets::Moment(ui, context, layer, "Boss beaten!", UiBuilder::coral,
+                                                          clips.firstBossBeaten, centre, momentPlace);
+        stages->fifthBoss = ProgressWidgets::Moment(ui, context, layer, "Boss master!", UiBuilder::lilac,
+                                                    clips.fifthBoss, centre, momentPlace);
+        for (const BossStateConfig& boss : context.data().bossStates) stages->bossStages.push_back(boss.FinishedState);
+        layer->gameObject()->AddComponent<NewBestFeedback>()->newBest = ProgressWidgets::Moment(
+            ui, context, layer, "New record!", UiBuilder::green, clips.newBest, top, newBestPlace);
     }
 
     // The one daily gift button, with its caption and its rule, on the home page and at the

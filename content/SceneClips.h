@@ -14,6 +14,13 @@ struct SceneClips {
     std::string bossEntrance;
     std::string bossDefeat;
     std::string bossMusic;
+    // The celebrations of the milestones (each once): the first stage cleared, the first boss
+    // beaten, every fifth boss, a new best stage and a knife unlocked.
+    std::string firstStageCleared;
+    std::string firstBossBeaten;
+    std::string fifthBoss;
+    std::string newBest;
+    std::string newKnife;
 
     struct Entry {
         const char* name;
@@ -21,7 +28,7 @@ struct SceneClips {
     };
 
     // Every clip by its field name, for loading, checking and preloading them alike.
-    static constexpr std::array<Entry, 8> Entries() {
+    static constexpr std::array<Entry, 13> Entries() {
         return {{
             {"continueCountdown", &SceneClips::continueCountdown},
             {"settingsClick", &SceneClips::settingsClick},
@@ -31,6 +38,11 @@ struct SceneClips {
             {"bossEntrance", &SceneClips::bossEntrance},
             {"bossDefeat", &SceneClips::bossDefeat},
             {"bossMusic", &SceneClips::bossMusic},
+            {"firstStageCleared", &SceneClips::firstStageCleared},
+            {"firstBossBeaten", &SceneClips::firstBossBeaten},
+            {"fifthBoss", &SceneClips::fifthBoss},
+            {"newBest", &SceneClips::newBest},
+            {"newKnife", &SceneClips::newKnife},
         }};
     }
 };

@@ -6,6 +6,7 @@
 #include "content/ParticlePresets.h"
 #include "content/SceneClips.h"
 #include "content/SceneTuning.h"
+#include "content/SkyTints.h"
 #include "content/SoundEntryClips.h"
 #include "game/flow/BossStateConfig.h"
 #include "game/flow/NormalStateConfig.h"
@@ -21,4 +22,5 @@ struct SceneData {
     SceneTuning tuning;
     EconomyTuning economy;
     ParticlePresets particles;
+    SkyTints skies;
 };

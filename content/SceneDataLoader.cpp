@@ -203,6 +203,14 @@ ParticlePresets ReadParticlePresets(JsonRecordReader presets) {
     return particles;
 }
 
+SkyTints::Sky ReadSky(JsonRecordReader values) {
+    SkyTints::Sky sky;
+    sky.sky = ReadFloats<4>(values, "sky");
+    sky.hills = ReadFloats<4>(values, "hills");
+    values.RejectUnknownFields();
+    return sky;
+}
+
 template <typename Row, typename ReadRow>
 std::vector<Row> ReadRows(JsonRecordReader& top, const char* field, ReadRow readRow) {
     const nlohmann::json& list = top.Array(field);
@@ -216,6 +224,14 @@ std::vector<Row> ReadRows(JsonRecordReader& top, const char* field, ReadRow read
 
 // The JSON library keeps the last of repeated keys; in hand-edited tables a repeated field is
 // a slip that would silently drop one of the values, so it is refused.
+SkyTints ReadSkies(JsonRecordReader values) {
+    SkyTints skies;
+    skies.bands = ReadRows<SkyTints::Sky>(values, "bands", ReadSky);
+    skies.boss = ReadSky(values.Object("boss"));
+    values.RejectUnknownFields();
+    return skies;
+}
+
 nlohmann::json::parser_callback_t RefuseRepeatedKeys(std::vector<std::set<std::string>>& openObjects,
                                                      const std::string& fileName) {
     return [&openObjects, &fileName](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
@@ -272,6 +288,7 @@ SceneData SceneDataLoader::LoadText(const std::string& text, const std::string& 
     data.sounds = ReadSounds(top.Object("sounds"));
     data.sceneClips = ReadSceneClips(top.Object("sceneClips"));
     data.particles = ReadParticlePresets(top.Object("particlePresets"));
+    data.skies = ReadSkies(top.Object("skies"));
     top.RejectUnknownFields();
     SceneDataValidator(fileNameForMessages, assetsRoot).Validate(data);
     return data;

@@ -78,6 +78,21 @@ void SceneDataValidator::Validate(const SceneData& data) const {
     for (const ParticlePresets::Entry& entry : ParticlePresets::Entries()) {
         ValidateParticlePreset(data.particles.*entry.preset, std::string("particlePresets.") + entry.name);
     }
+    ValidateSkies(data.skies, data.normalStates.size());
+}
+
+// Every band of the normal table has a sky of its own.
+void SceneDataValidator::ValidateSkies(const SkyTints& skies, std::size_t bandCount) const {
+    if (skies.bands.size() < bandCount)
+        Fail("skies.bands", "needs a sky for each of the " + std::to_string(bandCount) + " rows of normalStates (has " +
+                                std::to_string(skies.bands.size()) + ")");
+    for (std::size_t i = 0; i < skies.bands.size(); ++i) {
+        const std::string where = "skies.bands[" + std::to_string(i) + "]";
+        RequireColor(skies.bands[i].sky, where + ".sky");
+        RequireColor(skies.bands[i].hills, where + ".hills");
+    }
+    RequireColor(skies.boss.sky, "skies.boss.sky");
+    RequireColor(skies.boss.hills, "skies.boss.hills");
 }
 
 void SceneDataValidator::ValidateTuning(const SceneTuning& tuning) const {

@@ -61,6 +61,7 @@ private:
     void ValidateKnives(const std::vector<KnifeCatalogueEntry>& knives) const;
     void ValidateSounds(const SoundEntryClips& sounds, const SceneClips& sceneClips) const;
     void ValidateParticlePreset(const ParticlePreset& preset, const std::string& where) const;
+    void ValidateSkies(const SkyTints& skies, std::size_t bandCount) const;
 
     void RequireAtLeast(std::int32_t value, std::int32_t low, const std::string& where) const;
     void RequireRange(std::int32_t value, std::int32_t low, std::int32_t high, const std::string& where) const;

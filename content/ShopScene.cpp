@@ -1,6 +1,7 @@
 #include "content/ShopScene.h"
 
 #include "content/KeyShortcut.h"
+#include "content/ProgressWidgets.h"
 #include "content/RgbaColor.h"
 #include "content/SceneContext.h"
 #include "content/ScrollHint.h"
@@ -21,7 +22,10 @@
 #include "game/collection/CharacterHandler.h"
 #include "game/collection/CharacterInfo.h"
 #include "game/collection/CharacterManager.h"
+#include "game/fx/Celebration.h"
+#include "game/fx/KnifeUnlockedFeedback.h"
 #include "game/fx/SelectedKnifeMark.h"
+#include "game/fx/ShopScrollToNextKnife.h"
 
 namespace {
 constexpr Vector2 centre{0.5f, 0.5f};
@@ -127,6 +131,19 @@ struct ShopLayout {
         Grid();
         FreeCoins();
         Popups();
+        NewKnifeMoment();
+    }
+
+    // Over the popups: a knife unlocked is celebrated over its preview.
+    void NewKnifeMoment() {
+        RectTransform* layer = ui.Element("Moments", screen, centre, {0, 0});
+        layer->Stretch();
+        auto* unlocked = layer->gameObject()->AddComponent<KnifeUnlockedFeedback>();
+        unlocked->newKnife =
+            ProgressWidgets::Moment(ui, context, layer, "New knife!", UiBuilder::gold,
+                                    context.data().sceneClips.newKnife, centre, {0, previewCanvasY - 60});
+        for (const KnifeCatalogueEntry& knife : context.data().knives)
+            unlocked->names.emplace(CharacterInfo::UnlockKey(knife.characterName), knife.characterName);
     }
 
     void TopBar() {
@@ -206,6 +223,7 @@ struct ShopLayout {
         DressCatalogueEntries(context);
         SelectionMark(grid);
         MoreBelow(frame, grid);
+        grid->gameObject()->AddComponent<ShopScrollToNextKnife>()->grid = grid;
     }
 
     // A gold rim around the cell of the knife that is thrown.

@@ -20,9 +20,10 @@ FrameCover* CoveringPicture(SceneContext& context, const char* name, const char*
 }
 }  // namespace
 
-void WorldBackdrop::Build(SceneContext& context, int sortingOrder) {
-    CoveringPicture(context, "Background", "background", sortingOrder);
+WorldBackdrop::Built WorldBackdrop::Build(SceneContext& context, int sortingOrder) {
+    FrameCover* sky = CoveringPicture(context, "Background", "background", sortingOrder);
     FrameCover* hills = CoveringPicture(context, "Hills", "hills", sortingOrder + 1);
     hills->fit = FrameCover::Fit::Ground;
     hills->groundTop = kHillsTop;
+    return {sky->GetComponent<SpriteRenderer>(), hills->GetComponent<SpriteRenderer>()};
 }

@@ -1,10 +1,16 @@
 #pragma once
 
 class SceneContext;
+class SpriteRenderer;
 
 // The night sky behind a scene's world, over the camera's whole frame: the sky picture covering
 // it, and the hills along its bottom edge, drawn just above the sky (FrameCover places both).
 class WorldBackdrop {
 public:
-    static void Build(SceneContext& context, int sortingOrder);
+    struct Built {
+        SpriteRenderer* sky = nullptr;
+        SpriteRenderer* hills = nullptr;
+    };
+
+    static Built Build(SceneContext& context, int sortingOrder);
 };

@@ -3,16 +3,18 @@
 # with --input scripts or the built-in player) at 540x960 and 1080x1920, or at the sizes asked
 # for: home to board, a hit and a failure, failure to game over, the last knife and the break to
 # the next board, a break whose coins fly to the counter, a boss's entrance and defeat, the daily
-# gift (left alone and tapped). Moments show every 2nd frame. Prints the folder that holds the
-# sheets.
+# gift (left alone and tapped); the sky of every band; the progress shown on the home screen; the
+# milestones' celebrations (the first clear, the first boss, the fifth boss, a new best, a knife
+# unlocked). Moments show every 2nd frame (the celebrations every 4th). Prints the folder that
+# holds the sheets.
 #
 #   scripts/contact-sheets.sh [--out DIR] [--size WxH]...
 #
 # --size (repeatable) makes sheets of that frame shape in place of the two default sizes, e.g.
 # --size 1080x2400 --size 1200x1600 --size 1920x1080.
 #
-# Needs a release build (built if missing), ImageMagick's montage and DejaVu Sans
-# (fonts-dejavu-core) for the frame numbers.
+# Needs a release build (built if missing), ImageMagick's montage, DejaVu Sans
+# (fonts-dejavu-core) for the frame numbers and jq for the stages of the bands.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,12 +29,16 @@ while [ $# -gt 0 ]; do
         exit 2
       fi
       sizes+=("$2"); shift 2 ;;
-    -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "contact-sheets.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
   esac
 done
 if ! command -v montage >/dev/null; then
   echo "contact-sheets.sh: needs ImageMagick: sudo apt-get install -y --no-install-recommends imagemagick" >&2
+  exit 1
+fi
+if ! command -v jq >/dev/null; then
+  echo "contact-sheets.sh: needs jq: sudo apt-get install -y --no-install-recommends jq" >&2
   exit 1
 fi
 # Named by its file: ImageMagick's own default (Helvetica) is missing on many systems.
@@ -63,6 +69,24 @@ at() {
     split(size, wh, "x"); s = wh[1] / 1080; if (wh[2] / 1920 < s) s = wh[2] / 1920
     printf "%.4f %.4f\n", 0.5 + dx * s / wh[1], up * s / wh[2] }'
 }
+
+# at_middle SIZE DX DY: the tap position of a point DX, DY canvas units from the frame's middle
+# (where the shop's grid and buttons are placed from).
+at_middle() {
+  awk -v size="$1" -v dx="$2" -v dy="$3" 'BEGIN {
+    split(size, wh, "x"); s = wh[1] / 1080; if (wh[2] / 1920 < s) s = wh[2] / 1920
+    printf "%.4f %.4f\n", 0.5 + dx * s / wh[1], 0.5 + dy * s / wh[2] }'
+}
+
+# The first stage each band of the normal table serves (bands may share their end stages), and
+# the first boss at or after it.
+band_stages() {
+  jq -r '[.normalStates[] | [.MinState, .MaxState]] as $r | [.bossStates[].FinishedState] as $b
+    | range(0; $r | length) as $i
+    | (if $i == 0 then $r[0][0] else ([$r[$i][0], $r[$i - 1][1] + 1] | max) end) as $s
+    | "\($s) \([$b[] | select(. >= $s)] | (first // $b[-1]))"' data/scene.json
+}
+boss_stage() { jq -r ".bossStates[$1 - 1].FinishedState" data/scene.json; }
 
 # run NAME SIZE "FRAMES" [knifegame options...]: one fresh data folder (prefs.json from $prefs
 # when set), frames written as NAME-SIZE-FRAME.png.
@@ -136,8 +160,44 @@ for size in "${sizes[@]}"; do
   end=$(last_frame --stages 2)
   run boss-defeat "$size" "$(seq_of $((end - 4)) 2 $((end + 120)))" --autoplay --frames $((end + 121))
 
+  # Every band's sky on the home screen of its first stage, one frame each.
+  mkdir -p "$work/skies-$size/frames"
+  band=0
+  while read -r stage boss; do
+    prefs="{\"STATE_SAVED_POINT\": $stage, \"BOSS_SAVED_STATE\": $boss}"
+    run sky "$size" "60" --frames 61
+    mv "$work/sky-$size/frames/00060.png" "$work/skies-$size/frames/band-$(printf '%02d' "$band")-stage-$stage.png"
+    band=$((band + 1))
+  done < <(band_stages)
+
+  # The bar and the badge with a knife affordable.
+  prefs='{"knife_COINS": 30}'
+  run home-progress "$size" "30 60" --frames 61
+
+  # The milestones: each celebrated on a store that has not celebrated it yet.
+  prefs=""
+  end=$(last_frame --stages 1)
+  run moment-first-clear "$size" "$(seq_of $((end - 2)) 4 $((end + 130)))" --autoplay --frames $((end + 131))
+  stage=$(boss_stage 1)
+  prefs="{\"STATE_SAVED_POINT\": $stage, \"BOSS_SAVED_STATE\": $stage, \"MomentFirstStageCleared\": 1}"
+  end=$(last_frame --stages 2)
+  run moment-first-boss "$size" "$(seq_of $((end - 2)) 4 $((end + 130)))" --autoplay --frames $((end + 131))
+  stage=$(boss_stage 5)
+  prefs="{\"STATE_SAVED_POINT\": $stage, \"BOSS_SAVED_STATE\": $stage, \"MomentFirstStageCleared\": 1,
+    \"MomentFirstBossBeaten\": 1}"
+  end=$(last_frame --stages 2)
+  run moment-fifth-boss "$size" "$(seq_of $((end - 2)) 4 $((end + 130)))" --autoplay --frames $((end + 131))
+  prefs='{"HIGHESTSTATE": 1, "MomentBestStage": 1, "STATE_SAVED_POINT": 2, "MomentFirstStageCleared": 1}'
+  run moment-new-best "$size" "$(seq_of 200 4 330)" --frames 331 --input "$work/throws.txt"
+  # The cheapest knife's cell (second in the grid's first row), then BUY.
+  prefs='{"knife_COINS": 25}'
+  { printf '60 tap %s\n' "$shop"; printf '100 tap %s\n' "$(at_middle "$size" -124 -91)"
+    printf '130 tap %s\n' "$(at_middle "$size" 260 146)"; } >"$work/unlock.txt"
+  run moment-new-knife "$size" "$(seq_of 126 4 250)" --frames 251 --input "$work/unlock.txt"
+
   for name in screens-home screens-settings screens-shop home-to-board gift gift-tapped hit-and-failure \
-    failure-to-game-over last-knife break-to-next-board coin-flight boss-entrance boss-defeat; do
+    failure-to-game-over last-knife break-to-next-board coin-flight boss-entrance boss-defeat skies home-progress \
+    moment-first-clear moment-first-boss moment-fifth-boss moment-new-best moment-new-knife; do
     sheet "$name" "$size"
   done
 done

@@ -8,6 +8,7 @@
 #include "game/flow/StateManager.h"
 #include "game/fx/FeedbackTweens.h"
 #include "game/fx/GameMoments.h"
+#include "game/fx/UpcomingStage.h"
 
 using knifeByFernhollow::StateManager;
 
@@ -40,19 +41,14 @@ void StageResultBanner::WriteResult(const Ref<Text>& line) const {
     if (auto* tween = line->GetComponent<TweenEvents>()) tween->Play(FeedbackTweens::show);
 }
 
-// A boss shares the number of the stage before it: after that stage it comes next. A boss with
-// no later one in the table comes back, as the game moves its boss point on to no later row.
 std::string StageResultBanner::WhatComesNext() const {
     const StateManager* progress = StateManager::Instance();
     const GameManagerKnife* game = GameManagerKnife::Instance();
     if (!progress || !game) return "";
-    const int stage = progress->CurrentState();
-    if (game->IsBossState())
-        return bossStages.upper_bound(stage) != bossStages.end() ? StageAfter(stage) : "Next: the boss again";
-    return bossStages.count(stage) > 0 ? "Next: the boss" : StageAfter(stage);
+    const UpcomingStage next = UpcomingStage::After(progress->CurrentState(), game->IsBossState(), bossStages);
+    if (!next.boss) return "Next: stage " + std::to_string(next.stage);
+    return game->IsBossState() ? "Next: the boss again" : "Next: the boss";
 }
-
-std::string StageResultBanner::StageAfter(int stage) { return "Next: stage " + std::to_string(stage + 1); }
 
 void StageResultBanner::Update() {
     if (nextDotIn < 0) return;

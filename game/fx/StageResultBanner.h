@@ -36,7 +36,6 @@ private:
     void OnGameStateChanged(GameState state);
     void WriteResult(const Ref<Text>& line) const;
     std::string WhatComesNext() const;
-    static std::string StageAfter(int stage);
     void LightNextDot();
 
     int coinsThisStage = 0;

@@ -54,7 +54,9 @@ const char* const fixtureText = R"({
              "rewarded": "", "tick": "countdown_tick"},
   "sceneClips": {"continueCountdown": "countdown_tick", "settingsClick": "button_click", "settingsMusic": "music_loop",
                  "lastKnife": "last_knife", "stageClear": "stage_clear", "bossEntrance": "boss_entrance",
-                 "bossDefeat": "boss_defeat", "bossMusic": "boss_loop"},
+                 "bossDefeat": "boss_defeat", "bossMusic": "boss_loop", "firstStageCleared": "first_stage",
+                 "firstBossBeaten": "first_boss", "fifthBoss": "fifth_boss", "newBest": "new_best",
+                 "newKnife": "new_knife"},
   "particlePresets": {
     "hitSparks": {"picture": "spark", "burstCount": 14, "startLifetime": 0.6, "startLifetimeMultiplier": 1,
                  "startSpeedMin": 2, "startSpeedMax": 6, "spreadAngle": 140, "gravity": 9, "startColor": [1, 0.5, 0.25, 1],
@@ -77,7 +79,9 @@ const char* const fixtureText = R"({
     "appleJuice": {"picture": "star", "burstCount": 18, "startLifetime": 0.6, "startLifetimeMultiplier": 1,
                  "startSpeedMin": 2, "startSpeedMax": 6, "spreadAngle": 360, "gravity": 9, "startColor": [1, 0.5, 0.25, 1],
                  "endColor": [1, 1, 1, 0], "startSize": 0.3, "endSize": 0.1, "spinSpeedMax": 360}
-  }
+  },
+  "skies": {"bands": [{"sky": [1, 1, 1, 1], "hills": [1, 1, 1, 1]}, {"sky": [0.8, 0.9, 1, 1], "hills": [0.7, 0.8, 1, 1]}],
+            "boss": {"sky": [0.6, 0.4, 0.4, 1], "hills": [0.4, 0.3, 0.3, 1]}}
 })";
 
 nlohmann::json Fixture() { return nlohmann::json::parse(fixtureText); }
@@ -337,6 +341,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "(is \"store.example.org/evil?\")"},
         BrokenVariant{"/tuning/shopLockedColor/0", -0.5,
                       "data/levels.json: tuning.shopLockedColor[0]: must be from 0 to 1 (is -0.5)"},
+        // The skies: one for each band, colours in range.
+        BrokenVariant{"/skies/bands", nlohmann::json::array({{{"sky", {1, 1, 1, 1}}, {"hills", {1, 1, 1, 1}}}}),
+                      "data/levels.json: skies.bands: needs a sky for each of the 2 rows of normalStates (has 1)"},
+        BrokenVariant{"/skies/bands/0/hills/2", 1.5,
+                      "data/levels.json: skies.bands[0].hills[2]: must be from 0 to 1 (is 1.5)"},
+        BrokenVariant{"/skies/boss/sky", removed, "data/levels.json: skies.boss.sky: missing"},
+        BrokenVariant{"/skies/boss/stars", 1, "data/levels.json: skies.boss.stars: unknown field"},
+        BrokenVariant{"/sceneClips/newKnife", removed, "data/levels.json: sceneClips.newKnife: missing"},
         // The wallet and the daily gift.
         BrokenVariant{"/economy/rewardHours", removed, "data/levels.json: economy.rewardHours: missing"},
         BrokenVariant{"/economy/initialCoins", -1,

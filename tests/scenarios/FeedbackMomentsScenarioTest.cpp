@@ -31,18 +31,6 @@ std::string Longest(const std::vector<Row>& rows, Field field) {
     return longest;
 }
 
-// Whether `text`, as the label at `path` draws it, fits the label's width.
-void ExpectFits(const std::string& path, const std::string& text) {
-    RectTransform* element = UiProbe::Find(path);
-    ASSERT_NE(element, nullptr) << path;
-    Text* label = element->GetComponent<Text>();
-    ASSERT_NE(label, nullptr) << path;
-    label->text = text;
-    auto picture = Engine::Current().GetModule<UIModule>()->textCache().Get(label->Style());
-    ASSERT_NE(picture, nullptr) << path;
-    EXPECT_LE(static_cast<float>(picture->width()), UiProbe::PixelRect(*element).width)
-        << path << " does not hold \"" << text << "\"";
-}
 }  // namespace
 
 // The labels the feedback writes, each with the longest text it can show, on a phone-sized
@@ -69,11 +57,12 @@ TEST_F(FeedbackLabels, EveryFeedbackLabelHoldsItsLongestText) {
         {"Canvas/Game over/Best/New best", "New best!"},
         {feedback + "Stage arriving", "Stage 1000"},
     };
-    for (const auto& [path, text] : labels) ExpectFits(path, text);
+    for (const auto& [path, text] : labels) UiProbe::ExpectFits(path, text);
 
     UiProbe::Tap(*game, "Canvas/Home/Home page/Shop");
     ASSERT_TRUE(game->RunUntil([] { return CharacterHandler::Instance() != nullptr; }, 120));
-    ExpectFits("Shop canvas/Shop screen/Knife name", Longest(data.knives, &KnifeCatalogueEntry::characterName));
+    UiProbe::ExpectFits("Shop canvas/Shop screen/Knife name",
+                        Longest(data.knives, &KnifeCatalogueEntry::characterName));
 }
 
 // "New best!" on the game-over screen only when the stage that ended raised the best stage.

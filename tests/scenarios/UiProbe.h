@@ -12,6 +12,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextCache.h"
+#include "engine/ui/UIModule.h"
 
 // Finds interface elements of the running scene by their path of object names from the
 // canvas ("Canvas/Home/Home page/Play") and presses them where they are drawn, as a finger
@@ -68,6 +71,19 @@ public:
         game.RunFrames(1);
         game.input().PointerUp(viewport);
         game.RunFrames(1);
+    }
+
+    // Whether `text`, as the label at `path` draws it, fits the label's width.
+    static void ExpectFits(const std::string& path, const std::string& text) {
+        RectTransform* element = Find(path);
+        ASSERT_NE(element, nullptr) << path;
+        Text* label = element->GetComponent<Text>();
+        ASSERT_NE(label, nullptr) << path;
+        label->text = text;
+        auto picture = Engine::Current().GetModule<UIModule>()->textCache().Get(label->Style());
+        ASSERT_NE(picture, nullptr) << path;
+        EXPECT_LE(static_cast<float>(picture->width()), PixelRect(*element).width)
+            << path << " does not hold \"" << text << "\"";
     }
 
 private:
