@@ -37,22 +37,15 @@ if ! command -v montage >/dev/null; then
   echo "contact-sheets.sh: needs ImageMagick: sudo apt-get install -y --no-install-recommends imagemagick" >&2
   exit 1
 fi
-if ! command -v jq >/dev/null; then
-  echo "contact-sheets.sh: needs jq: sudo apt-get install -y --no-install-recommends jq" >&2
-  exit 1
-fi
+source scripts/designer-tool.sh
+need_jq contact-sheets.sh
 # Named by its file: ImageMagick's own default (Helvetica) is missing on many systems.
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 if [ ! -r "$font" ]; then
   echo "contact-sheets.sh: needs DejaVu Sans: sudo apt-get install -y --no-install-recommends fonts-dejavu-core" >&2
   exit 1
 fi
-game=build/release/knifegame
-if [ ! -x "$game" ]; then
-  cmake --preset release >/dev/null
-  cmake --build --preset release -j 6 --target knifegame >/dev/null
-fi
-game=$(realpath "$game")
+game=$(release_game)
 [ -n "$out" ] || out=$(mktemp -d "${TMPDIR:-/tmp}/knife-sheets.XXXXXX")
 mkdir -p "$out"
 out=$(realpath "$out")

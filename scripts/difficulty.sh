@@ -59,19 +59,12 @@ case "$player" in
 esac
 [ "$jobs" -ge 1 ] || { echo "difficulty.sh: --jobs needs at least 1" >&2; exit 2; }
 
-if ! command -v jq >/dev/null; then
-  echo "difficulty.sh: needs jq: sudo apt-get install -y --no-install-recommends jq" >&2
-  exit 1
-fi
+source scripts/designer-tool.sh
+need_jq difficulty.sh
 [ -r "$scene_data" ] || { echo "difficulty.sh: cannot read $scene_data" >&2; exit 1; }
 scene_data=$(realpath "$scene_data")
 
-game=build/release/knifegame
-if [ ! -x "$game" ]; then
-  cmake --preset release >/dev/null
-  cmake --build --preset release -j 6 --target knifegame >/dev/null
-fi
-game=$(realpath "$game")
+game=$(release_game)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/knife-difficulty.XXXXXX")
 trap 'rm -rf "$work"' EXIT

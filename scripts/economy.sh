@@ -47,19 +47,12 @@ for number in "$minutes" "$session" "$seeds" "$jobs"; do
 done
 [ "$session" -le "$minutes" ] || session=$minutes
 
-if ! command -v jq >/dev/null; then
-  echo "economy.sh: needs jq: sudo apt-get install -y --no-install-recommends jq" >&2
-  exit 1
-fi
+source scripts/designer-tool.sh
+need_jq economy.sh
 [ -r "$scene_data" ] || { echo "economy.sh: cannot read $scene_data" >&2; exit 1; }
 scene_data=$(realpath "$scene_data")
 
-game=build/release/knifegame
-if [ ! -x "$game" ]; then
-  cmake --preset release >/dev/null
-  cmake --build --preset release -j 6 --target knifegame >/dev/null
-fi
-game=$(realpath "$game")
+game=$(release_game)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/knife-economy.XXXXXX")
 trap 'rm -rf "$work"' EXIT
