@@ -78,6 +78,8 @@ void CutShort(const fs::path& file) {
 
 // The picture's own copy in place of its link, changed by `change`.
 void RewritePicture(const fs::path& file, const std::function<void(std::vector<uint8_t>&)>& change) {
+    // A picture the game no longer ships would make up a damage it never meets.
+    ASSERT_TRUE(fs::is_regular_file(file)) << file << " is not one of the game's pictures";
     std::vector<uint8_t> bytes = Bytes(file);
     fs::remove(file);
     change(bytes);
@@ -111,7 +113,7 @@ const Trouble troubles[] = {
      ": damaged PNG (the IDAT chunk fails its checksum)"},
     {"ShopPictureWithDamagedPixels", "art/shop_cell-2x.png", FlipPixelData, 1,
      ": damaged PNG (the IDAT chunk fails its checksum)"},
-    {"GiftPictureCutShort", "art/gift_box.png", CutPictureShort, 1, ": damaged PNG (the file ends early)"},
+    {"GiftPictureCutShort", "art/gift_box_lid.png", CutPictureShort, 1, ": damaged PNG (the file ends early)"},
     {"SoundIsAFifo", "sounds/button.ogg", Fifo, 0, ": is not a regular file but a FIFO" + kPlaysOn},
     {"SoundLinkToZero", "sounds/hit_target.ogg", LinkToZero, 0,
      ": is not a regular file but a character device, through a link to /dev/zero" + kPlaysOn},
