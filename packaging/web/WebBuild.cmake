@@ -245,7 +245,7 @@ add_custom_command(OUTPUT ${maskable}
 list(APPEND web_icons ${maskable})
 add_custom_target(web_page_files ALL DEPENDS ${web_icons}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_src}/manifest.webmanifest ${web_src}/page.js ${web_src}/page.css
-    ${web_out}/)
+    ${web_src}/screenshot-home.png ${web_src}/screenshot-play.png ${web_out}/)
 add_dependencies(knifegame web_page_files)
 add_custom_target(web_service_worker ALL
   COMMAND ${CMAKE_COMMAND} -DSITE=${web_out} -DTEMPLATE=${web_src}/sw.js.in -DVERSION=${PROJECT_VERSION}

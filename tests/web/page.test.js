@@ -56,16 +56,21 @@ test("the loading bar is up from the first frame and fills with the bytes receiv
   assert.equal(values.at(-1), 100);
 });
 
-test("the manifest offers a maskable icon beside the others", limit, async () => {
-  const manifest = await (await fetch(site.url + "manifest.webmanifest")).json();
-  const maskable = manifest.icons.filter((icon) => icon.purpose === "maskable");
-  assert.equal(maskable.length, 1);
-  assert.ok(manifest.icons.some((icon) => icon.purpose === "any"));
-  const png = Buffer.from(await (await fetch(site.url + maskable[0].src)).arrayBuffer());
-  assert.equal(png.subarray(1, 4).toString(), "PNG");
-  // The width and height of its header match the size the manifest gives.
-  assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, maskable[0].sizes);
-});
+test("the manifest offers a maskable icon beside the others, and screenshots for the install card", limit,
+  async () => {
+    const manifest = await (await fetch(site.url + "manifest.webmanifest")).json();
+    assert.equal(manifest.icons.filter((icon) => icon.purpose === "maskable").length, 1);
+    assert.ok(manifest.icons.some((icon) => icon.purpose === "any"));
+    assert.ok(manifest.screenshots.length >= 1 && manifest.screenshots.every((shot) => shot.label));
+    assert.equal(manifest.lang, "en");
+    assert.ok(manifest.categories.includes("games"));
+    // Every picture it names is served, and the width and height of its header match the size given.
+    for (const picture of [...manifest.icons, ...manifest.screenshots]) {
+      const png = Buffer.from(await (await fetch(site.url + picture.src)).arrayBuffer());
+      assert.equal(png.subarray(1, 4).toString(), "PNG", picture.src);
+      assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, picture.sizes, picture.src);
+    }
+  });
 
 test("the browser is asked to keep the saves once, when there is first something saved", limit, async (t) => {
   const context = await site.context(t, { viewport: { width: 390, height: 844 } });
