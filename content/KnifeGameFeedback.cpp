@@ -95,6 +95,8 @@ void KnifeGameFeedback::Build(SceneContext& context, Camera& camera, TargetContr
     auto* over = holder->AddComponent<AttemptOverFeedback>();
     over->targetPicture = picture;
     over->newBestLabel = ui.newBestLabel;
+    over->coinLine = ui.attemptCoinLine;
+    over->newBestLine = ui.attemptNewBestLine;
     over->boardCopy = GameObject::Create("Board copy", holder->transform())->AddComponent<FadingCopy>();
     // A little past the game-over screen's arrival, so the two overlap.
     over->boardCopy->fadeTime = 0.6f;

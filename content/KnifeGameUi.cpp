@@ -70,9 +70,14 @@ constexpr float giftLabelHeight = 430;
 // From the gift's press to the reload of the scene; its moment fades over the last of it.
 constexpr float giftTime = 4;
 constexpr float giftFadeTime = 0.4f;
+constexpr float giftRaysOpenTime = 1.2f;
 constexpr float homeFadeInTime = 0.3f;
 // At most this many of a stage's coins fly to the counter after its break.
 constexpr int coinFlightMost = 6;
+// The attempt's lines over the sinking board: a little above the banners' place, rising.
+constexpr Vector2 attemptCoinsPlace{0, -120};
+constexpr float attemptLineRise = 150;
+constexpr float attemptLineTime = 1.3f;
 
 // Handlers reach the live screen manager at click time: the canvas dies with its scene.
 UIManagerKnife* Screens() { return UIManagerKnife::Instance(); }
@@ -244,6 +249,7 @@ struct PlaySceneLayout {
         GiftMoment(layer);
         StageArriving(layer);
         Text* stageResult = StageResult(layer);
+        AttemptLines(layer);
 
         // The HUD's coin counter swells for a moment with each coin an apple pays.
         auto* wallet = static_cast<RectTransform*>(manager->coinsTxt->transform()->parent());
@@ -253,6 +259,38 @@ struct PlaySceneLayout {
         pulse.steps = {TweenStep::Scale({1.3f, 1.3f}, {1, 1}, 0.25f, Ease::OutQuad)};
         built.coinPulse->Add(FeedbackTweens::show, pulse);
         CoinFlights(layer, stageResult->rectTransform(), wallet);
+    }
+
+    // The attempt's coins and "New best!" rising over the sinking board after a failure; the
+    // game-over screen covers them as it arrives.
+    void AttemptLines(RectTransform* layer) {
+        built.attemptCoinLine = AttemptLine("Attempt coins", layer, UiBuilder::gold, attemptCoinsPlace, 0);
+        built.attemptNewBestLine =
+            AttemptLine("Attempt new best", layer, UiBuilder::coral, attemptCoinsPlace + Vector2{0, 140}, 0.15f);
+        built.attemptNewBestLine->text = "New best!";
+    }
+
+    Text* AttemptLine(const std::string& name, RectTransform* layer, Color color, Vector2 place, float delay) {
+        Text* line = ui.Label(name, layer, "", 96, centre, {900, 120}, place, color);
+        Outlined(line, 6);
+        auto* tweens = line->gameObject()->AddComponent<TweenEvents>();
+        const Vector2 from = place - Vector2{0, attemptLineRise};
+        // Rising the whole while, so the wait before the game-over screen never stands still.
+        TweenEvents::Animation rising;
+        rising.steps = {
+            TweenStep::Fade(0, 1, 0.2f, Ease::Linear, delay),
+            TweenStep::Scale({0.4f, 0.4f}, {1, 1}, 0.35f, Ease::OutBack, delay),
+            TweenStep::Move(from, place + Vector2{0, attemptLineRise}, attemptLineTime, Ease::OutCubic, delay),
+            TweenStep::Fade(1, 0, 0.3f, Ease::InQuad, delay + attemptLineTime - 0.3f)};
+        rising.deactivateAtEnd = true;
+        tweens->Add(FeedbackTweens::show, rising);
+        TweenEvents::Animation gently;
+        gently.steps = {TweenStep::Fade(0, 1, 0.3f, Ease::Linear, delay),
+                        TweenStep::Fade(1, 0, 0.3f, Ease::InQuad, delay + attemptLineTime - 0.3f)};
+        gently.deactivateAtEnd = true;
+        tweens->Add(FeedbackTweens::showGently, gently);
+        line->gameObject()->SetActive(false);
+        return line;
     }
 
     // The stage's coins flying from the banner's result line to the counter after a break.
@@ -285,7 +323,11 @@ struct PlaySceneLayout {
             ui.Picture("Rays", gift, "rays", centre, {1100, 1100}, {0, giftLabelHeight}, {1, 0.85f, 0.5f, 0.3f});
         rays->raycastTarget = false;
         TweenEvents::Animation glowing;
-        glowing.steps = {TweenStep::Scale({0.5f, 0.5f}, {1.3f, 1.3f}, giftTime, Ease::OutQuad)};
+        // They open out with the box, then swell ever faster into the moment's fade, so its
+        // last second, after the apples have landed, is never only the rays turning.
+        glowing.steps = {
+            TweenStep::Scale({0.5f, 0.5f}, {1, 1}, giftRaysOpenTime, Ease::OutQuad),
+            TweenStep::Scale({1, 1}, {2.4f, 2.4f}, giftTime - giftRaysOpenTime, Ease::InQuad, giftRaysOpenTime)};
         rays->gameObject()->AddComponent<TweenEvents>()->Add(FeedbackTweens::show, glowing);
         auto* feedback = layer->gameObject()->AddComponent<GiftFeedback>();
         GiftBox(gift, *feedback);
