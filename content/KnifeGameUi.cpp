@@ -71,6 +71,8 @@ constexpr float giftLabelHeight = 430;
 constexpr float giftTime = 4;
 constexpr float giftFadeTime = 0.4f;
 constexpr float giftRaysOpenTime = 1.2f;
+constexpr int giftRings = 3;
+constexpr float giftRingTime = 0.6f;
 constexpr float homeFadeInTime = 0.3f;
 // At most this many of a stage's coins fly to the counter after its break.
 constexpr int coinFlightMost = 6;
@@ -325,10 +327,10 @@ struct PlaySceneLayout {
         TweenEvents::Animation glowing;
         // They open out with the box, then swell ever faster into the moment's fade, so its
         // last second, after the apples have landed, is never only the rays turning.
-        glowing.steps = {
-            TweenStep::Scale({0.5f, 0.5f}, {1, 1}, giftRaysOpenTime, Ease::OutQuad),
-            TweenStep::Scale({1, 1}, {2.4f, 2.4f}, giftTime - giftRaysOpenTime, Ease::InQuad, giftRaysOpenTime)};
+        glowing.steps = {TweenStep::Scale({0.3f, 0.3f}, {1, 1}, giftRaysOpenTime, Ease::OutQuad),
+                         TweenStep::Scale({1, 1}, {3, 3}, giftTime - giftRaysOpenTime, Ease::InQuad, giftRaysOpenTime)};
         rays->gameObject()->AddComponent<TweenEvents>()->Add(FeedbackTweens::show, glowing);
+        GiftRings(gift);
         auto* feedback = layer->gameObject()->AddComponent<GiftFeedback>();
         GiftBox(gift, *feedback);
         // Under the box, clear of the amount rising above it.
@@ -341,11 +343,31 @@ struct PlaySceneLayout {
         feedback->amountPlace = {0, giftLabelHeight};
     }
 
+    // Rings of light widening from the closed box one after another while it waits to open.
+    void GiftRings(RectTransform* gift) {
+        for (int i = 0; i < giftRings; ++i) {
+            Image* ring =
+                ui.Picture("Ring", gift, "ring", centre, {300, 300}, {0, giftLabelHeight}, {1, 0.9f, 0.6f, 1});
+            ring->raycastTarget = false;
+            const float delay = static_cast<float>(i) * giftRingTime / 2;
+            TweenEvents::Animation widening;
+            widening.steps = {TweenStep::Scale({0.5f, 0.5f}, {2.6f, 2.6f}, giftRingTime, Ease::OutQuad, delay),
+                              TweenStep::Fade(0, 0.6f, 0.05f, Ease::Linear, delay),
+                              TweenStep::Fade(0.6f, 0, giftRingTime - 0.05f, Ease::InQuad, delay + 0.05f)};
+            ring->gameObject()->AddComponent<TweenEvents>()->Add(FeedbackTweens::show, widening);
+        }
+    }
+
     // The box pops in closed; opening, its lid flies up and away and the box sinks and fades.
     void GiftBox(RectTransform* gift, GiftFeedback& feedback) {
         RectTransform* box = ui.Element("Box", gift, centre, {300, 300}, {0, giftLabelHeight});
         TweenEvents::Animation popping;
-        popping.steps = {TweenStep::Scale({0.3f, 0.3f}, {1, 1}, 0.3f, Ease::OutBack)};
+        // Then it strains at its lid until it opens, so the wait for it is never a still box.
+        const Vector2 straining{1.12f, 0.9f};
+        popping.steps = {TweenStep::Scale({0.3f, 0.3f}, {1, 1}, 0.3f, Ease::OutBack),
+                         TweenStep::Scale({1, 1}, straining, 0.1f, Ease::OutQuad, 0.3f),
+                         TweenStep::Scale(straining, {0.92f, 1.1f}, 0.1f, Ease::InOutQuad, 0.4f),
+                         TweenStep::Scale({0.92f, 1.1f}, {1, 1}, 0.1f, Ease::OutBack, 0.5f)};
         box->gameObject()->AddComponent<TweenEvents>()->Add(FeedbackTweens::show, popping);
         Image* base = ui.Picture("Base", box, "gift_box_base", centre, {300, 300}, {0, 0});
         Image* lid = ui.Picture("Lid", box, "gift_box_lid", centre, {300, 300}, {0, 0});
@@ -465,7 +487,7 @@ struct PlaySceneLayout {
         TweenEvents::Animation show;
         // After its pop it keeps growing and rising, so the held words are never a still picture.
         show.steps = {TweenStep::Scale({0.4f, 0.4f}, {1, 1}, 0.35f, Ease::OutBack),
-                      TweenStep::Scale({1, 1}, {1.1f, 1.1f}, bannerHoldTime, Ease::Linear, 0.35f),
+                      TweenStep::Scale({1, 1}, {1.25f, 1.25f}, bannerHoldTime, Ease::Linear, 0.35f),
                       TweenStep::Move(bannerPlace, bannerPlace + Vector2{0, bannerRise},
                                       bannerHoldTime + bannerFadeTime - 0.35f, Ease::InOutQuad, 0.35f),
                       TweenStep::Fade(1, 0, bannerFadeTime, Ease::InQuad, bannerHoldTime)};
