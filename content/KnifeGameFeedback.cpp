@@ -16,6 +16,7 @@
 #include "game/fx/AppleFeedback.h"
 #include "game/fx/AttemptOverFeedback.h"
 #include "game/fx/BounceFeedback.h"
+#include "game/fx/BreakConfetti.h"
 #include "game/fx/LastKnifeFeedback.h"
 #include "game/fx/NextTargetSweep.h"
 #include "game/fx/StageWonFeedback.h"
@@ -84,6 +85,10 @@ void KnifeGameFeedback::Build(SceneContext& context, Camera& camera, TargetContr
     won->targetPicture = picture;
     won->crumbs = Effect(holder, "Break crumbs", presets.breakCrumbs, context);
     won->bossAfterimage = TargetLikePicture(holder, "Boss afterimage");
+
+    auto* confetti = holder->AddComponent<BreakConfetti>();
+    confetti->stars = Effect(holder, "Break stars", presets.breakStars, context);
+    confetti->targetPicture = picture;
 
     auto* next = holder->AddComponent<NextTargetSweep>();
     next->targetPicture = picture;
