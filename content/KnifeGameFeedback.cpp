@@ -17,6 +17,7 @@
 #include "game/fx/AttemptOverFeedback.h"
 #include "game/fx/BounceFeedback.h"
 #include "game/fx/BreakConfetti.h"
+#include "game/fx/KnifeEdgeFade.h"
 #include "game/fx/LastKnifeFeedback.h"
 #include "game/fx/NextTargetSweep.h"
 #include "game/fx/StageWonFeedback.h"
@@ -96,6 +97,8 @@ void KnifeGameFeedback::Build(SceneContext& context, Camera& camera, TargetContr
     won->pictureColours = context.StatePictureColours();
 
     holder->AddComponent<LastKnifeFeedback>();
+    // After the last knife's glow, whose tint it keeps but for the alpha.
+    holder->AddComponent<KnifeEdgeFade>();
 
     auto* over = holder->AddComponent<AttemptOverFeedback>();
     over->targetPicture = picture;
