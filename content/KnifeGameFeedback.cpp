@@ -97,7 +97,6 @@ void KnifeGameFeedback::Build(SceneContext& context, Camera& camera, TargetContr
     won->pictureColours = context.StatePictureColours();
 
     holder->AddComponent<LastKnifeFeedback>();
-    // After the last knife's glow, whose tint it keeps but for the alpha.
     holder->AddComponent<KnifeEdgeFade>();
 
     auto* over = holder->AddComponent<AttemptOverFeedback>();

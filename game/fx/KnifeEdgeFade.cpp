@@ -19,7 +19,7 @@ float ShownAbove(const SpriteRenderer& knife, float edge) {
 }
 }  // namespace
 
-void KnifeEdgeFade::Update() {
+void KnifeEdgeFade::LateUpdate() {
     const GameManagerKnife* game = GameManagerKnife::Instance();
     const Camera* camera = Camera::main();
     if (!game || !camera) return;

@@ -5,8 +5,9 @@
 // screen lies above the frame's own edge: a failed knife is put away there and the next knife
 // rises from there. So each knife is only as opaque as it is above that edge: it fades out
 // crossing it on its way down and fades in crossing it on its way up. Only the knives' alpha
-// changes, never where they are. Must update after anything that tints the knives.
+// changes, never where they are: late in the frame, once the game has moved the knives and
+// anything else has tinted them.
 class KnifeEdgeFade : public Behaviour {
 public:
-    void Update() override;
+    void LateUpdate() override;
 };
