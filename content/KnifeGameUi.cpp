@@ -76,10 +76,11 @@ constexpr float giftRingTime = 0.6f;
 constexpr float homeFadeInTime = 0.3f;
 // At most this many of a stage's coins fly to the counter after its break.
 constexpr int coinFlightMost = 6;
-// The attempt's lines over the sinking board: a little above the banners' place, rising.
+// The attempt's lines over the sinking board: a little above the banners' place, rising, and gone
+// as the game-over screen arrives (half a second after the board went).
 constexpr Vector2 attemptCoinsPlace{0, -120};
 constexpr float attemptLineRise = 150;
-constexpr float attemptLineTime = 1.3f;
+constexpr float attemptLineTime = 0.8f;
 
 // Handlers reach the live screen manager at click time: the canvas dies with its scene.
 UIManagerKnife* Screens() { return UIManagerKnife::Instance(); }
