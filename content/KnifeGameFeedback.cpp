@@ -16,6 +16,8 @@
 #include "game/fx/AppleFeedback.h"
 #include "game/fx/AttemptOverFeedback.h"
 #include "game/fx/BounceFeedback.h"
+#include "game/fx/BreakConfetti.h"
+#include "game/fx/KnifeEdgeFade.h"
 #include "game/fx/LastKnifeFeedback.h"
 #include "game/fx/NextTargetSweep.h"
 #include "game/fx/StageWonFeedback.h"
@@ -85,16 +87,23 @@ void KnifeGameFeedback::Build(SceneContext& context, Camera& camera, TargetContr
     won->crumbs = Effect(holder, "Break crumbs", presets.breakCrumbs, context);
     won->bossAfterimage = TargetLikePicture(holder, "Boss afterimage");
 
+    auto* confetti = holder->AddComponent<BreakConfetti>();
+    confetti->stars = Effect(holder, "Break stars", presets.breakStars, context);
+    confetti->targetPicture = picture;
+
     auto* next = holder->AddComponent<NextTargetSweep>();
     next->targetPicture = picture;
     next->sweep = TargetLikePicture(holder, "Next target");
     won->pictureColours = context.StatePictureColours();
 
     holder->AddComponent<LastKnifeFeedback>();
+    holder->AddComponent<KnifeEdgeFade>();
 
     auto* over = holder->AddComponent<AttemptOverFeedback>();
     over->targetPicture = picture;
     over->newBestLabel = ui.newBestLabel;
+    over->coinLine = ui.attemptCoinLine;
+    over->newBestLine = ui.attemptNewBestLine;
     over->boardCopy = GameObject::Create("Board copy", holder->transform())->AddComponent<FadingCopy>();
     // A little past the game-over screen's arrival, so the two overlap.
     over->boardCopy->fadeTime = 0.6f;

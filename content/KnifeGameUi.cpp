@@ -87,9 +87,17 @@ constexpr float giftLabelHeight = 430;
 // From the gift's press to the reload of the scene; its moment fades over the last of it.
 constexpr float giftTime = 4;
 constexpr float giftFadeTime = 0.4f;
+constexpr float giftRaysOpenTime = 1.2f;
+constexpr int giftRings = 3;
+constexpr float giftRingTime = 0.6f;
 constexpr float homeFadeInTime = 0.3f;
 // At most this many of a stage's coins fly to the counter after its break.
 constexpr int coinFlightMost = 6;
+// The attempt's lines over the sinking board: a little above the banners' place, rising, and gone
+// as the game-over screen arrives (half a second after the board went).
+constexpr Vector2 attemptCoinsPlace{0, -120};
+constexpr float attemptLineRise = 150;
+constexpr float attemptLineTime = 0.8f;
 
 // Handlers reach the live screen manager at click time: the canvas dies with its scene.
 UIManagerKnife* Screens() { return UIManagerKnife::Instance(); }
@@ -262,6 +270,7 @@ struct PlaySceneLayout {
         GiftMoment(layer);
         StageArriving(layer);
         Text* stageResult = StageResult(layer);
+        AttemptLines(layer);
 
         // The HUD's coin counter swells for a moment with each coin an apple pays.
         auto* wallet = static_cast<RectTransform*>(manager->coinsTxt->transform()->parent());
@@ -271,6 +280,38 @@ struct PlaySceneLayout {
         pulse.steps = {TweenStep::Scale({1.3f, 1.3f}, {1, 1}, 0.25f, Ease::OutQuad)};
         built.coinPulse->Add(FeedbackTweens::show, pulse);
         CoinFlights(layer, stageResult->rectTransform(), wallet);
+    }
+
+    // The attempt's coins and "New best!" rising over the sinking board after a failure; the
+    // game-over screen covers them as it arrives.
+    void AttemptLines(RectTransform* layer) {
+        built.attemptCoinLine = AttemptLine("Attempt coins", layer, UiBuilder::gold, attemptCoinsPlace, 0);
+        built.attemptNewBestLine =
+            AttemptLine("Attempt new best", layer, UiBuilder::coral, attemptCoinsPlace + Vector2{0, 140}, 0.15f);
+        built.attemptNewBestLine->text = "New best!";
+    }
+
+    Text* AttemptLine(const std::string& name, RectTransform* layer, Color color, Vector2 place, float delay) {
+        Text* line = ui.Label(name, layer, "", 96, centre, {900, 120}, place, color);
+        Outlined(line, 6);
+        auto* tweens = line->gameObject()->AddComponent<TweenEvents>();
+        const Vector2 from = place - Vector2{0, attemptLineRise};
+        // Rising the whole while, so the wait before the game-over screen never stands still.
+        TweenEvents::Animation rising;
+        rising.steps = {
+            TweenStep::Fade(0, 1, 0.2f, Ease::Linear, delay),
+            TweenStep::Scale({0.4f, 0.4f}, {1, 1}, 0.35f, Ease::OutBack, delay),
+            TweenStep::Move(from, place + Vector2{0, attemptLineRise}, attemptLineTime, Ease::OutCubic, delay),
+            TweenStep::Fade(1, 0, 0.3f, Ease::InQuad, delay + attemptLineTime - 0.3f)};
+        rising.deactivateAtEnd = true;
+        tweens->Add(FeedbackTweens::show, rising);
+        TweenEvents::Animation gently;
+        gently.steps = {TweenStep::Fade(0, 1, 0.3f, Ease::Linear, delay),
+                        TweenStep::Fade(1, 0, 0.3f, Ease::InQuad, delay + attemptLineTime - 0.3f)};
+        gently.deactivateAtEnd = true;
+        tweens->Add(FeedbackTweens::showGently, gently);
+        line->gameObject()->SetActive(false);
+        return line;
     }
 
     // The stage's coins flying from the banner's result line to the counter after a break.
@@ -303,8 +344,12 @@ struct PlaySceneLayout {
             ui.Picture("Rays", gift, "rays", centre, {1100, 1100}, {0, giftLabelHeight}, {1, 0.85f, 0.5f, 0.3f});
         rays->raycastTarget = false;
         TweenEvents::Animation glowing;
-        glowing.steps = {TweenStep::Scale({0.5f, 0.5f}, {1.3f, 1.3f}, giftTime, Ease::OutQuad)};
+        // They open out with the box, then swell ever faster into the moment's fade, so its
+        // last second, after the apples have landed, is never only the rays turning.
+        glowing.steps = {TweenStep::Scale({0.3f, 0.3f}, {1, 1}, giftRaysOpenTime, Ease::OutQuad),
+                         TweenStep::Scale({1, 1}, {3, 3}, giftTime - giftRaysOpenTime, Ease::InQuad, giftRaysOpenTime)};
         rays->gameObject()->AddComponent<TweenEvents>()->Add(FeedbackTweens::show, glowing);
+        GiftRings(gift);
         auto* feedback = layer->gameObject()->AddComponent<GiftFeedback>();
         GiftBox(gift, *feedback);
         // Under the box, clear of the amount rising above it.
@@ -317,11 +362,31 @@ struct PlaySceneLayout {
         feedback->amountPlace = {0, giftLabelHeight};
     }
 
+    // Rings of light widening from the closed box one after another while it waits to open.
+    void GiftRings(RectTransform* gift) {
+        for (int i = 0; i < giftRings; ++i) {
+            Image* ring =
+                ui.Picture("Ring", gift, "ring", centre, {300, 300}, {0, giftLabelHeight}, {1, 0.9f, 0.6f, 1});
+            ring->raycastTarget = false;
+            const float delay = static_cast<float>(i) * giftRingTime / 2;
+            TweenEvents::Animation widening;
+            widening.steps = {TweenStep::Scale({0.5f, 0.5f}, {2.6f, 2.6f}, giftRingTime, Ease::OutQuad, delay),
+                              TweenStep::Fade(0, 0.6f, 0.05f, Ease::Linear, delay),
+                              TweenStep::Fade(0.6f, 0, giftRingTime - 0.05f, Ease::InQuad, delay + 0.05f)};
+            ring->gameObject()->AddComponent<TweenEvents>()->Add(FeedbackTweens::show, widening);
+        }
+    }
+
     // The box pops in closed; opening, its lid flies up and away and the box sinks and fades.
     void GiftBox(RectTransform* gift, GiftFeedback& feedback) {
         RectTransform* box = ui.Element("Box", gift, centre, {300, 300}, {0, giftLabelHeight});
         TweenEvents::Animation popping;
-        popping.steps = {TweenStep::Scale({0.3f, 0.3f}, {1, 1}, 0.3f, Ease::OutBack)};
+        // Then it strains at its lid until it opens, so the wait for it is never a still box.
+        const Vector2 straining{1.12f, 0.9f};
+        popping.steps = {TweenStep::Scale({0.3f, 0.3f}, {1, 1}, 0.3f, Ease::OutBack),
+                         TweenStep::Scale({1, 1}, straining, 0.1f, Ease::OutQuad, 0.3f),
+                         TweenStep::Scale(straining, {0.92f, 1.1f}, 0.1f, Ease::InOutQuad, 0.4f),
+                         TweenStep::Scale({0.92f, 1.1f}, {1, 1}, 0.1f, Ease::OutBack, 0.5f)};
         box->gameObject()->AddComponent<TweenEvents>()->Add(FeedbackTweens::show, popping);
         Image* base = ui.Picture("Base", box, "gift_box_base", centre, {300, 300}, {0, 0});
         Image* lid = ui.Picture("Lid", box, "gift_box_lid", centre, {300, 300}, {0, 0});
@@ -441,7 +506,7 @@ struct PlaySceneLayout {
         TweenEvents::Animation show;
         // After its pop it keeps growing and rising, so the held words are never a still picture.
         show.steps = {TweenStep::Scale({0.4f, 0.4f}, {1, 1}, 0.35f, Ease::OutBack),
-                      TweenStep::Scale({1, 1}, {1.1f, 1.1f}, bannerHoldTime, Ease::Linear, 0.35f),
+                      TweenStep::Scale({1, 1}, {1.25f, 1.25f}, bannerHoldTime, Ease::Linear, 0.35f),
                       TweenStep::Move(bannerPlace, bannerPlace + Vector2{0, bannerRise},
                                       bannerHoldTime + bannerFadeTime - 0.35f, Ease::InOutQuad, 0.35f),
                       TweenStep::Fade(1, 0, bannerFadeTime, Ease::InQuad, bannerHoldTime)};

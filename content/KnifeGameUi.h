@@ -5,6 +5,7 @@
 
 class FloatingLabels;
 class SceneContext;
+class Text;
 class ScreenFlash;
 class TweenEvents;
 class UIManagerKnife;
@@ -29,6 +30,8 @@ public:
         FloatingLabels* coinLabels = nullptr;
         TweenEvents* coinPulse = nullptr;
         GameObject* newBestLabel = nullptr;
+        Text* attemptCoinLine = nullptr;
+        Text* attemptNewBestLine = nullptr;
         GameObject* arrivalSpinner = nullptr;
     };
 

@@ -12,6 +12,7 @@ struct ParticlePresets {
     ParticlePreset bounceSparks;   // a throw bouncing off a blocking object: a metal clink
     ParticlePreset breakCrumbs;    // a breaking target (its colours are the picture's own)
     ParticlePreset appleJuice;     // the juice of a burst apple
+    ParticlePreset breakStars;     // stars drifting down the sky after a break
 
     struct Entry {
         const char* name;
@@ -19,7 +20,7 @@ struct ParticlePresets {
     };
 
     // The presets by name, for reading and checking them uniformly.
-    static constexpr std::array<Entry, 7> Entries() {
+    static constexpr std::array<Entry, 8> Entries() {
         return {{
             {"hitSparks", &ParticlePresets::hitSparks},
             {"appleBurst", &ParticlePresets::appleBurst},
@@ -28,6 +29,7 @@ struct ParticlePresets {
             {"bounceSparks", &ParticlePresets::bounceSparks},
             {"breakCrumbs", &ParticlePresets::breakCrumbs},
             {"appleJuice", &ParticlePresets::appleJuice},
+            {"breakStars", &ParticlePresets::breakStars},
         }};
     }
 };

@@ -78,6 +78,9 @@ const char* const fixtureText = R"({
                  "endColor": [1, 1, 1, 0], "startSize": 0.3, "endSize": 0.1, "spinSpeedMax": 360},
     "appleJuice": {"picture": "star", "burstCount": 18, "startLifetime": 0.6, "startLifetimeMultiplier": 1,
                  "startSpeedMin": 2, "startSpeedMax": 6, "spreadAngle": 360, "gravity": 9, "startColor": [1, 0.5, 0.25, 1],
+                 "endColor": [1, 1, 1, 0], "startSize": 0.3, "endSize": 0.1, "spinSpeedMax": 360},
+    "breakStars": {"picture": "star", "burstCount": 18, "startLifetime": 0.6, "startLifetimeMultiplier": 1,
+                 "startSpeedMin": 2, "startSpeedMax": 6, "spreadAngle": 360, "gravity": 9, "startColor": [1, 0.5, 0.25, 1],
                  "endColor": [1, 1, 1, 0], "startSize": 0.3, "endSize": 0.1, "spinSpeedMax": 360}
   },
   "skies": {"bands": [{"sky": [1, 1, 1, 1], "hills": [1, 1, 1, 1]}, {"sky": [0.8, 0.9, 1, 1], "hills": [0.7, 0.8, 1, 1]}],

@@ -56,6 +56,8 @@ TEST_F(FeedbackLabels, EveryFeedbackLabelHoldsItsLongestText) {
         {feedback + "Boss defeated/Result", result},
         {"Canvas/Game over/Best/New best", "New best!"},
         {feedback + "Stage arriving", "Stage 1000"},
+        {feedback + "Attempt coins", "1000 coins"},
+        {feedback + "Attempt new best", "New best!"},
     };
     for (const auto& [path, text] : labels) UiProbe::ExpectFits(path, text);
 
@@ -65,7 +67,8 @@ TEST_F(FeedbackLabels, EveryFeedbackLabelHoldsItsLongestText) {
                         Longest(data.knives, &KnifeCatalogueEntry::characterName));
 }
 
-// "New best!" on the game-over screen only when the stage that ended raised the best stage.
+// "New best!" on the game-over screen, and rising over the board before it, only when the
+// stage that ended raised the best stage.
 class NewBestMoment : public GameScenario {};
 
 TEST_F(NewBestMoment, ShowsOnlyWhenTheEndedStageWasANewBest) {
@@ -96,6 +99,14 @@ TEST_F(NewBestMoment, ShowsOnlyWhenTheEndedStageWasANewBest) {
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->gameObject()->activeInHierarchy(), c.shown)
             << "best " << c.bestBefore << " before stage " << c.stage;
+        // Over the sinking board too, with the attempt's coins (no apple was hit).
+        RectTransform* line = UiProbe::Find("Canvas/Feedback/Attempt new best");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->gameObject()->activeInHierarchy(), c.shown);
+        RectTransform* coins = UiProbe::Find("Canvas/Feedback/Attempt coins");
+        ASSERT_NE(coins, nullptr);
+        EXPECT_TRUE(coins->gameObject()->activeInHierarchy());
+        EXPECT_EQ(coins->GetComponent<Text>()->text, "0 coins");
         std::filesystem::remove(folder / "prefs.json");
     }
 }

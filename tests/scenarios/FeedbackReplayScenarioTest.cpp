@@ -8,7 +8,9 @@
 #include "game/fx/AttemptOverFeedback.h"
 #include "game/fx/BossNameFeedback.h"
 #include "game/fx/BounceFeedback.h"
+#include "game/fx/BreakConfetti.h"
 #include "game/fx/GiftFeedback.h"
+#include "game/fx/KnifeEdgeFade.h"
 #include "game/fx/LeavingHomeFeedback.h"
 #include "game/fx/StageArrivingFeedback.h"
 #include "game/fx/StageResultBanner.h"
@@ -34,7 +36,7 @@ void Silence() {
 void SilenceFeedback() {
     Silence<StickFeedback, BounceFeedback, AppleFeedback, StageWonFeedback, StageResultBanner, AttemptOverFeedback,
             GiftFeedback, LeavingHomeFeedback, StageArrivingFeedback, BossNameFeedback, CameraShake, ThrowHint,
-            FallBackFade>();
+            FallBackFade, BreakConfetti, KnifeEdgeFade>();
 }
 }  // namespace
 
