@@ -20,9 +20,9 @@ constexpr int height = 640;
 // Headless frames are fixed steps of 1/60 s: half a second is 30 frame-to-frame changes.
 constexpr int halfSecond = 30;
 // Below this mean change of a pixel's red, green and blue (0..1) from one frame to the next,
-// over half a second, nothing on the frame is seen moving: a slowly turning backdrop alone, or
-// a dimming board, stays under it.
-constexpr double stillBelow = 0.003;
+// nothing on the frame is seen moving: the home screen's turning rays alone change it by about
+// 0.0009 a frame, a dimming board or a turning target about as little.
+constexpr double stillBelow = 0.0015;
 
 std::vector<unsigned char> Pixels(const fs::path& file) {
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
@@ -116,12 +116,18 @@ TEST_P(WaitMotion, NoHalfSecondStandsStill) {
         previous = std::move(pixels);
     }
     ASSERT_GE(changes.size(), size_t{halfSecond});
-    for (size_t start = 0; start + halfSecond <= changes.size(); ++start) {
-        double sum = 0;
-        for (size_t i = start; i < start + halfSecond; ++i) sum += changes[i];
-        const int from = first + static_cast<int>(start);
-        EXPECT_GE(sum / halfSecond, stillBelow) << "frames " << from << " to " << from + halfSecond << " stand still";
+    // The longest run of frames on which nothing is seen moving.
+    size_t stillFrom = 0, stillRun = 0, longestFrom = 0, longest = 0;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (changes[i] >= stillBelow) {
+            stillRun = 0;
+            continue;
+        }
+        if (stillRun++ == 0) stillFrom = i;
+        if (stillRun > longest) longest = stillRun, longestFrom = stillFrom;
     }
+    const int from = first + static_cast<int>(longestFrom);
+    EXPECT_LT(longest, size_t{halfSecond}) << "frames " << from << " to " << from + longest << " stand still";
 }
 
 // The failure: throws as fast as the knives come until one lands on a stuck knife, then its
