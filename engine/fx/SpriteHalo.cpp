@@ -8,7 +8,11 @@ void SpriteHalo::Start() { Follow(); }
 void SpriteHalo::LateUpdate() { Follow(); }
 
 void SpriteHalo::Follow() {
-    if (!source || source->sprite == followed) return;
+    auto* renderer = GetComponent<SpriteRenderer>();
+    if (!source || !renderer) return;
+    if (ownAlpha < 0) ownAlpha = renderer->color.a;
+    renderer->color.a = ownAlpha * source->color.a;
+    if (source->sprite == followed) return;
     followed = source->sprite;
-    if (auto* renderer = GetComponent<SpriteRenderer>()) renderer->sprite = SpriteSilhouette::Of(followed, margin);
+    renderer->sprite = SpriteSilhouette::Of(followed, margin);
 }

@@ -8,7 +8,8 @@ class SpriteRenderer;
 // A soft halo around another picture, so a dark picture reads against a dark background: the
 // SpriteRenderer on its own object (drawn just behind `source`, at its pose) shows `source`'s
 // current picture grown by `margin` pixels as a silhouette, tinted by the renderer's colour. It
-// follows picture changes of the source.
+// follows picture changes of the source, and its fades: the halo of a picture faded to half
+// shows at half its own alpha, so a fading picture never leaves its halo standing alone.
 class SpriteHalo : public Behaviour {
 public:
     Ref<SpriteRenderer> source;
@@ -21,4 +22,5 @@ private:
     void Follow();
 
     std::shared_ptr<Sprite> followed;
+    float ownAlpha = -1;  // the halo renderer's alpha at the start; below 0 until then
 };

@@ -1,6 +1,8 @@
 // Silhouettes, outlines and mean colours made from a picture: their pixels, that they are not
 // made early, and that the source is read once: its pixels are let go, the shape is kept.
+#include "engine/fx/SpriteHalo.h"
 #include "engine/fx/SpriteSilhouette.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include "EngineTestWorld.h"
 
@@ -90,3 +92,20 @@ TEST_F(SpriteSilhouetteTest, MadePicturesAreRemadeAfterTheirPixelsAreLetGo) {
 }
 
 }  // namespace
+
+// A halo fades with the picture it surrounds, from its own alpha, and comes back with it.
+TEST_F(SpriteSilhouetteTest, AHaloFadesWithItsPicture) {
+    GameObject* knife = GameObject::Create("Knife");
+    auto* picture = knife->AddComponent<SpriteRenderer>();
+    picture->sprite = Source();
+    GameObject* glow = GameObject::Create("Halo", knife->transform());
+    auto* haloPicture = glow->AddComponent<SpriteRenderer>();
+    haloPicture->color = {1, 0.9f, 0.8f, 0.6f};
+    glow->AddComponent<SpriteHalo>()->source = picture;
+    for (float alpha : {1.0f, 0.5f, 0.0f, 1.0f}) {
+        picture->color.a = alpha;
+        engine->RunFrame();
+        EXPECT_FLOAT_EQ(haloPicture->color.a, 0.6f * alpha) << "the picture at alpha " << alpha;
+    }
+    EXPECT_FLOAT_EQ(haloPicture->color.r, 1.0f) << "only its alpha follows";
+}
