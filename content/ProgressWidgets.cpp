@@ -81,7 +81,7 @@ KnifeProgressBar* ProgressWidgets::KnifeBar(UiBuilder& ui, RectTransform* parent
     progress->silhouette = silhouette;
 
     RectTransform* bar = ui.Element("Bar", holder, {1, 0.5f}, barSize, {-barSize.x / 2, 0});
-    bar->gameObject()->AddComponent<Image>()->color = track;
+    ui.Fill("Track", bar, track)->raycastTarget = false;
     // Inside a rim of the track; an empty bar is no fill at all.
     RectTransform* inside = ui.Element("Inside", bar, centre, {0, 0});
     inside->Stretch(4, 4, 4, 4);
@@ -89,7 +89,8 @@ KnifeProgressBar* ProgressWidgets::KnifeBar(UiBuilder& ui, RectTransform* parent
     fill->Stretch();
     fill->anchorMax = {0, 1};
     progress->fill = fill;
-    progress->fillPicture = fill->gameObject()->AddComponent<Image>();
+    progress->fillPicture = ui.Fill("Colour", fill, saving);
+    progress->fillPicture->raycastTarget = false;
     progress->numbers = ui.Label("Numbers", bar, "", 40, centre, {barSize.x, barSize.y + 20});
     Outline(progress->numbers.get(), 4);
     progress->bar = bar->gameObject();
