@@ -5,6 +5,7 @@
 #include "content/KnifeGameSounds.h"
 #include "content/KnifeGameTemplates.h"
 #include "content/KnifeGameUi.h"
+#include "content/PicturesAhead.h"
 #include "content/RgbaColor.h"
 #include "content/SceneContext.h"
 #include "content/WorldBackdrop.h"
@@ -15,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "game/audio/AudioSourcesScript.h"
 #include "game/audio/SoundManager.h"
 #include "game/board/PlayerController.h"
@@ -25,6 +27,7 @@
 #include "game/flow/GameManagerKnife.h"
 #include "game/flow/StateManager.h"
 #include "game/fx/BandSky.h"
+#include "game/screens/UIManagerKnife.h"
 
 using namespace knifeByFernhollow;
 
@@ -90,6 +93,12 @@ void AddBrokenPieces(TargetController& target, SceneContext& context) {
         target.brokenPieces.emplace_back(body);
         piece->SetActive(false);
     }
+}
+void PrepareStagePicturesAhead(GameManagerKnife& manager, const UIManagerKnife& screens) {
+    auto* ahead = manager.gameObject()->AddComponent<PicturesAhead>();
+    ahead->game = &manager;
+    for (const Image* image : screens.bossFightUI->GetComponentsInChildren<Image>(true))
+        if (image->sprite) ahead->bossOpening.push_back(image->sprite->texture);
 }
 }  // namespace
 
@@ -188,4 +197,5 @@ void KnifeGameScene::BuildWorld(SceneContext& context) {
     manager->ActivePaggingImg1 = ui.ActivePaggingImg1;
 
     KnifeGameFeedback::Build(context, *camera, *target, ui);
+    PrepareStagePicturesAhead(*manager, *ui.manager);
 }

@@ -201,6 +201,27 @@ void Texture::ReleaseDecodedPixels() const {
     if (Remakeable()) std::vector<uint8_t>().swap(pixels);
 }
 
+bool Texture::Prepare() const {
+    RenderModule* module = RenderModule::Current();
+    if (!module || native->decodeFailed) return false;
+    RenderModule::Native& renderer = module->native();
+    // The software renderer draws sprites from its own picture; the others from their texture.
+    const bool held = native->generation == renderer.generation &&
+                      (renderer.software ? native->picture != nullptr : native->texture != nullptr);
+    if (held) {
+        native->lastDrawn = renderer.drawnFrames;
+        return false;
+    }
+    if (renderer.software) SoftwarePictureHandle();
+    else NativeHandle();
+    return true;
+}
+
+void Texture::Release() const {
+    DropNative();
+    ReleaseDecodedPixels();
+}
+
 bool Texture::opaque() const { return native->facts.opaque; }
 
 std::optional<Color> Texture::uniformColor() const {

@@ -60,6 +60,13 @@ public:
     std::optional<Color> uniformColor() const;
     // The last decode of the file failed (damaged past its header): it draws nothing.
     bool decodeFailed() const;
+    // Makes what the current renderer draws of the picture now (decoding it), so that its first
+    // draw costs nothing, and counts as drawn for the idle release. True when it had to be made
+    // now; false when already held, with no renderer or for a damaged picture.
+    bool Prepare() const;
+    // Lets go of the renderer's form and the decoded pixels now; made again when next drawn or
+    // prepared.
+    void Release() const;
 
     // Engine-internal: the renderer's texture for the current renderer (an SDL_Texture*).
     void* NativeHandle() const;

@@ -72,6 +72,37 @@ TEST(RenderTextureRestore, APictureNotDrawnForAWhileLetsGoOfItsTextureAndDrawsTh
     EXPECT_EQ(world.picture.made, 2) << "let go while idle, filled again when shown";
 }
 
+// Made ahead of its first draw (so that draw decodes nothing), kept while prepared though not
+// drawn, and made again after a release.
+TEST(RenderTextureRestore, APreparedPictureIsMadeOnceAheadOfItsDrawsUntilReleased) {
+    DrawnWorld world;
+    const Texture& texture = *world.picture.sprite->texture;
+    EXPECT_TRUE(texture.Prepare());
+    EXPECT_EQ(world.picture.made, 1);
+    EXPECT_FALSE(texture.Prepare()) << "already held";
+    EXPECT_EQ(world.CentrePixel(), Color::red());
+    EXPECT_EQ(world.picture.made, 1) << "the draw used what was prepared";
+
+    world.renderer->SetEnabled(false);
+    for (int i = 0; i < 3 * DrawnWorld::kIdleFrames; ++i) {
+        EXPECT_FALSE(texture.Prepare());
+        world.RunFrames(1);
+    }
+    world.renderer->SetEnabled(true);
+    EXPECT_EQ(world.CentrePixel(), Color::red());
+    EXPECT_EQ(world.picture.made, 1) << "a picture kept prepared is not let go as idle";
+
+    texture.Release();
+    EXPECT_EQ(world.CentrePixel(), Color::red());
+    EXPECT_EQ(world.picture.made, 2) << "made again when drawn after a release";
+}
+
+TEST(RenderTextureRestore, NothingIsPreparedWithoutARenderer) {
+    CountedPicture picture;
+    EXPECT_FALSE(picture.sprite->texture->Prepare());
+    EXPECT_EQ(picture.made, 0);
+}
+
 TEST(RenderTextureRestore, ARestoredRendererDrawsEveryPictureAgain) {
     DrawnWorld world;
     EXPECT_EQ(world.CentrePixel(), Color::red());
