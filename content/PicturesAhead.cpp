@@ -29,7 +29,8 @@ void PicturesAhead::Update() {
     std::vector<std::shared_ptr<Texture>> wanted = opening;
     const std::vector<std::string> next = game->NextStatePictures();
     for (auto& texture : TexturesNamed(next)) wanted.push_back(std::move(texture));
-    if (!next.empty() && IsBossPicture(next.front())) wanted.insert(wanted.end(), bossOpening.begin(), bossOpening.end());
+    if (!next.empty() && IsBossPicture(next.front()))
+        wanted.insert(wanted.end(), bossOpening.begin(), bossOpening.end());
     for (const auto& texture : wanted)
         if (texture->Prepare()) return;
 }
