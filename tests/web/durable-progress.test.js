@@ -21,6 +21,15 @@ const readPrefs = () => {
   }
 };
 
+// In the page: the gift's timer is in the saved file (the gift's own forced save wrote it).
+const giftTimerWritten = () => {
+  try {
+    return FS.readFile("/persistent/knifegame/prefs.json", { encoding: "utf8" }).includes("DAILY_REWARD_TIME");
+  } catch {
+    return false;
+  }
+};
+
 // What a gift may pay, as the shipped scene data sets it.
 const giftRange = () =>
   JSON.parse(readFileSync(new URL("../../data/scene.json", import.meta.url), "utf8")).economy;
@@ -81,13 +90,7 @@ describe("durable progress", () => {
     await waitForGame(page, playing);
     await tapButton(page, "Gift", 60);
     // The moment the timer is written (the gift's own forced save), and not a frame more.
-    await page.waitForFunction(() => {
-      try {
-        return FS.readFile("/persistent/knifegame/prefs.json", { encoding: "utf8" }).includes("DAILY_REWARD_TIME");
-      } catch {
-        return false;
-      }
-    }, null, { timeout: 20000, polling: "raf" });
+    await page.waitForFunction(giftTimerWritten, null, { timeout: 20000, polling: "raf" });
     await page.reload();
     await waitForGame(page, playing);
 
@@ -116,13 +119,7 @@ describe("durable progress", () => {
     await waitForGame(page, playing);
     await tapButton(page, "Gift", 60);
     // The coins are the gift's once its timer is written: paid, or due and paid at the next start.
-    await page.waitForFunction(() => {
-      try {
-        return FS.readFile("/persistent/knifegame/prefs.json", { encoding: "utf8" }).includes("DAILY_REWARD_TIME");
-      } catch {
-        return false;
-      }
-    }, null, { timeout: 30000 });
+    await page.waitForFunction(giftTimerWritten, null, { timeout: 30000 });
     const saved = await page.evaluate(readPrefs);
     const owed = (saved.knife_COINS ?? 0) + (saved.knife_GIFT_COINS_DUE ?? 0);
     await savesStored(page);
