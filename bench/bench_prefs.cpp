@@ -19,15 +19,19 @@
 namespace fs = std::filesystem;
 
 namespace {
+// 24 knives and 25 texts; with the coin balance the benchmarks change, 50 keys.
+void FillLikeALongPlayedGame(PreferenceStore& store) {
+    for (int i = 0; i < 24; ++i) store.SetInt("KNIFE_" + std::to_string(i), i);
+    for (int i = 0; i < 25; ++i) store.SetString("text_" + std::to_string(i), "value number " + std::to_string(i));
+}
+
 // A save with the disk flushes, at about the size of a long-played game's preferences.
 void BM_PreferenceStoreSave50Keys(benchmark::State& state) {
     const fs::path folder = fs::temp_directory_path() / ("knife-bench-prefs-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     {
         PreferenceStore store(folder);
-        // 24 knives, 25 texts and the coin balance the loop changes: 50 keys.
-        for (int i = 0; i < 24; ++i) store.SetInt("KNIFE_" + std::to_string(i), i);
-        for (int i = 0; i < 25; ++i) store.SetString("text_" + std::to_string(i), "value number " + std::to_string(i));
+        FillLikeALongPlayedGame(store);
         int round = 0;
         for (auto _ : state) {
             store.SetInt("knife_COINS", ++round);
@@ -46,8 +50,7 @@ void BM_PreferenceStoreStartSave50Keys(benchmark::State& state) {
     fs::remove_all(folder);
     {
         PreferenceStore store(folder);
-        for (int i = 0; i < 24; ++i) store.SetInt("KNIFE_" + std::to_string(i), i);
-        for (int i = 0; i < 25; ++i) store.SetString("text_" + std::to_string(i), "value number " + std::to_string(i));
+        FillLikeALongPlayedGame(store);
         int round = 0;
         for (auto _ : state) {
             store.SetInt("knife_COINS", ++round);
